@@ -1,0 +1,26 @@
+# Quillon! - the two commands of the quick start, and the benchmarks.
+JOBS ?= $(shell nproc)
+PRESET ?= release
+BUILD := build/$(PRESET)
+
+.PHONY: run test bench deps build clean
+
+deps:
+	@bash scripts/install-deps.sh
+
+build: deps
+	@cmake --preset $(PRESET) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+
+# Starts the program against the simulated analyzer.
+run: build
+	$(BUILD)/tools/quillon-cli/quillon-cli info --port SIM
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	$(BUILD)/bench/quillon_bench
+
+clean:
+	rm -rf build

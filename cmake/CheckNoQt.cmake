@@ -1,0 +1,16 @@
+# Fails when a source outside a ui/ folder includes a Qt header.
+file(GLOB_RECURSE sources ${ROOT}/src/*.h ${ROOT}/src/*.cpp ${ROOT}/sim/*.h ${ROOT}/sim/*.cpp
+     ${ROOT}/tools/*.h ${ROOT}/tools/*.cpp)
+set(bad "")
+foreach(f ${sources})
+    if(f MATCHES "/ui/")
+        continue()
+    endif()
+    file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]Q")
+    if(lines)
+        list(APPEND bad ${f})
+    endif()
+endforeach()
+if(bad)
+    message(FATAL_ERROR "Qt included outside ui/: ${bad}")
+endif()

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "link/BusConfig.h"
+
+#include <cstdint>
+#include <string>
+
+namespace sim {
+
+// What a simulated board reports about itself.
+struct SimBoardConfig {
+    std::string modelName = "Osprey"; // as the board record spells it
+    int variant = 1;
+    int bufferSizeK = 512;
+    int firmwareTimes10 = 48;
+    int hardwareTimes10 = 20;
+    int serialNumber = 1234;
+    // The register the board starts with (mode code, width, voltage, master lock, frequency).
+    analyzer::BusConfigRegister busConfig{0, 33};
+    // The rate the board answers at over a serial line.
+    std::uint32_t rate = 57600;
+
+    // A plausible board of the named model (case-blind); the Osprey for an unknown name.
+    static SimBoardConfig ForModel(const std::string& name);
+};
+
+} // namespace sim

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace sim {
+
+class SimBoard;
+
+// The wire between the host and a simulated board, with the board running on its own thread. Bytes
+// the host writes queue up for the board; its answers queue up for the host. On the serial kind the
+// board answers only bytes sent at its own rate and its acknowledgements travel as '*'; on the USB
+// kind acknowledgements are not sent.
+class SimLine {
+public:
+    enum class Kind { Serial, Usb };
+
+    SimLine(std::shared_ptr<SimBoard> board, Kind kind);
+    ~SimLine();
+    SimLine(const SimLine&) = delete;
+    SimLine& operator=(const SimLine&) = delete;
+
+    // `lineRate` is the rate the host's side is set to (ignored on USB).
+    void HostWrite(const std::uint8_t* data, std::size_t count, std::uint32_t lineRate);
+    // Waits up to `timeoutMs` until `wanted` bytes are there (or any, when `wanted` is 0) and takes at most
+    // `max`. Returns -1 once the board side is closed and nothing is left.
+    int HostRead(std::uint8_t* buffer, std::size_t max, std::size_t wanted, int timeoutMs);
+    // Ends the board side: the host's reads then fail.
+    void CloseBoardSide();
+    // Discards what the board has answered and the host not read.
+    void DiscardReplies();
+
+    SimBoard& Board() { return *board; }
+
+private:
+    void Run();
+
+    std::shared_ptr<SimBoard> board;
+    Kind kind;
+    std::mutex lock;
+    std::condition_variable toBoard;
+    std::condition_variable toHost;
+    std::vector<std::uint8_t> input;
+    std::deque<std::uint8_t> output;
+    bool closed = false;
+    bool stopping = false;
+    std::thread thread;
+};
+
+} // namespace sim

@@ -1,0 +1,30 @@
+#include "sim/SimPortFactory.h"
+
+#include "link/PortName.h"
+#include "sim/SimBoard.h"
+#include "sim/SimLine.h"
+#include "sim/SimSerialPort.h"
+
+namespace sim {
+
+SimPortFactory::SimPortFactory(const SimBoardConfig& config, analyzer::PortFactory* fallback)
+    : board(std::make_shared<SimBoard>(config)), fallback(fallback) {}
+
+SimPortFactory::~SimPortFactory() = default;
+
+std::unique_ptr<analyzer::SerialPort> SimPortFactory::OpenSerialPort(const std::string& portName) {
+    if (portName == analyzer::kSimPortName) {
+        // A new line each time, as a real port reopened starts with nothing in its buffers.
+        line = std::make_shared<SimLine>(board, SimLine::Kind::Serial);
+        return std::make_unique<SimSerialPort>(line);
+    }
+    return fallback ? fallback->OpenSerialPort(portName) : nullptr;
+}
+
+analyzer::PortFactory::UsbOpenResult SimPortFactory::OpenUsbDevice(platform::MessageSink& messages) {
+    if (fallback)
+        return fallback->OpenUsbDevice(messages);
+    return {};
+}
+
+} // namespace sim

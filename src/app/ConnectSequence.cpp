@@ -1,0 +1,26 @@
+#include "app/ConnectSequence.h"
+
+#include "link/AnalyzerLink.h"
+#include "platform/Profile.h"
+#include "platform/ProfileKeys.h"
+#include "platform/WaitHelper.h"
+
+namespace app {
+
+void ConnectSequence::Run(const std::function<void()>& afterConnect) {
+    const bool otherRate = link.Open();
+    link.Identify();
+    if (otherRate) {
+        link.WaitIdle();
+        const int rate = profile.GetInt(platform::keys::kSetup, platform::keys::kBaudRate,
+                                        platform::keys::kDefaultBaudRate);
+        link.ChangeBaudRate(static_cast<std::uint32_t>(rate));
+    }
+    link.WaitIdle();
+    waiter.Pause(2000);
+    link.LoadBusConfig();
+    if (afterConnect)
+        afterConnect();
+}
+
+} // namespace app

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+
+namespace platform {
+class Profile;
+class WaitHelper;
+} // namespace platform
+
+namespace analyzer {
+class AnalyzerLink;
+}
+
+namespace app {
+
+// Connecting to the analyzer, as the program does at start-up and after a new board setup: open the
+// link, identify the board, move the board to the configured rate when it answered at another one,
+// let it settle, and load the bus configuration. The windows add the status bar and the signal
+// catalogs through `afterConnect`.
+class ConnectSequence {
+public:
+    ConnectSequence(analyzer::AnalyzerLink& link, platform::Profile& profile, platform::WaitHelper& waiter)
+        : link(link), profile(profile), waiter(waiter) {}
+
+    void Run(const std::function<void()>& afterConnect = {});
+
+private:
+    analyzer::AnalyzerLink& link;
+    platform::Profile& profile;
+    platform::WaitHelper& waiter;
+};
+
+} // namespace app

@@ -1,0 +1,662 @@
+#include "link/AnalyzerLink.h"
+
+#include "link/CommandStateTable.h"
+#include "link/PortFactory.h"
+#include "link/PortName.h"
+#include "link/SerialTransport.h"
+#include "link/UsbTransport.h"
+#include "platform/Clock.h"
+#include "platform/Event.h"
+#include "platform/Format.h"
+#include "platform/MessageSink.h"
+#include "platform/Profile.h"
+#include "platform/ProfileKeys.h"
+#include "platform/WaitHelper.h"
+
+#include <cstring>
+
+namespace analyzer {
+
+namespace {
+
+constexpr const char* kDemoMessage =
+    "Unable to establish communications with the analyzer.\nGo to the Utilities/Setup menu to select the "
+    "proper interface and\nrestart the program. Program will run in DEMO mode.";
+constexpr const char* kCommsError = "Communications error with analyzer. Check serial port connections.";
+
+constexpr std::uint8_t kAck = '*';
+
+// The function codes that states 18..32 send, in state order.
+constexpr std::uint8_t kSingleFunctions[] = {11, 12, 13, 15, 16, 17, 18, 21, 22, 19, 20, 23, 24, 25, 26};
+
+bool IsReadState(std::uint32_t state) {
+    return state == 11 || state == 12 || state == 13 || state == 33 || state == 34 || state == 35;
+}
+
+} // namespace
+
+AnalyzerLink::AnalyzerLink(platform::Profile& profile, platform::MessageSink& messages,
+                           platform::Clock& clock, platform::WaitHelper& waiter)
+    : profile(profile), messages(messages), deferred(messages), clock(clock), waiter(waiter) {}
+
+AnalyzerLink::~AnalyzerLink() { Close(); }
+
+// ---- Commands -------------------------------------------------------------------------------------
+
+std::unique_ptr<LinkCommand> AnalyzerLink::CreateCommand(std::uint32_t command, void* owner,
+                                                         Completion callback) {
+    auto record = std::make_unique<LinkCommand>();
+    record->command = command;
+    record->owner = owner;
+    record->callback = std::move(callback);
+    return record;
+}
+
+void AnalyzerLink::Submit(std::unique_ptr<LinkCommand> command) {
+    Lock lock(queueLock);
+    if (!connected) {
+        lock.unlock();
+        CompleteAtOnce(std::move(command));
+        return;
+    }
+    command->savedParam = command->param;
+    command->savedData = command->data;
+    SetUp(*command);
+    queue.push_back(std::move(command));
+    if (queue.size() == 1) {
+        ring.DiscardUnread();
+        SendState(*queue.front());
+    }
+    lock.unlock();
+    deferred.Flush();
+}
+
+void AnalyzerLink::CompleteAtOnce(std::unique_ptr<LinkCommand> command) {
+    if (command->callback) {
+        command->status = kSuccess;
+        Completion callback = command->callback;
+        callback(std::move(command));
+    }
+}
+
+void AnalyzerLink::WaitIdle() {
+    waiter.WaitUntil([this] { return IsIdle(); }, 100, 50);
+}
+
+bool AnalyzerLink::IsIdle() const {
+    std::lock_guard guard(queueLock);
+    return queue.empty() && completing == 0;
+}
+
+void AnalyzerLink::SendKeepAlive() {
+    bool usb = false;
+    {
+        std::lock_guard guard(queueLock);
+        usb = transport && transport->Kind() == TransportKind::Packet;
+    }
+    if (usb && connected && !stopFlag)
+        Submit(CreateCommand(52));
+}
+
+void AnalyzerLink::RegisterBlockBuilder(std::uint32_t command, BlockBuilder builder) {
+    std::lock_guard guard(queueLock);
+    commandSet.RegisterBuilder(command, std::move(builder));
+}
+
+void AnalyzerLink::SetUp(LinkCommand& c) {
+    c.state = 0;
+    c.expected = c.received = c.status = 0;
+    c.commErrors = 0;
+    c.readIndex = 0;
+    c.firstByte = c.lastByte = 0;
+    c.failed = false;
+    c.block.clear();
+    c.blockBuilt = false;
+    std::uint32_t first = CommandStateTable::Instance().Next(c.command, 0);
+    if (first == 0) {
+        deferred.Show(platform::Format("Error finding initial state for serial command %d.", c.command));
+        return;
+    }
+    c.state = first;
+    commandSet.SetUp(c);
+}
+
+void AnalyzerLink::SendFrame(LinkCommand& c, std::uint8_t opcode, std::uint8_t operand) {
+    const std::uint8_t frame[2] = {opcode, operand};
+    lastSendTime = clock.NowSeconds();
+    SendBlock(c, frame, 2);
+}
+
+void AnalyzerLink::SendBlock(LinkCommand& c, const std::uint8_t* data, std::size_t count) {
+    if (!transport->WriteBytes(data, count) && transport->Kind() == TransportKind::Packet)
+        c.status = kTransferError;
+}
+
+void AnalyzerLink::SendState(LinkCommand& c) {
+    if (!transport)
+        return;
+    const std::uint32_t s = c.state;
+    const std::uint32_t p0 = c.param[0];
+    const std::uint32_t p1 = c.param[1];
+    c.expected = 1;
+    if (s == 11 || s == 35)
+        c.expected = static_cast<int>(p1) + 2;
+    else if (s == 12 || s == 13 || s == 33 || s == 34)
+        c.expected = static_cast<int>(18 * p1) + 2;
+
+    auto low = [](std::uint32_t v, int shift) { return static_cast<std::uint8_t>(v >> shift & 0xFF); };
+    switch (s) {
+    case 1: SendFrame(c, 4, low(p0, 0)); break;
+    case 2: SendFrame(c, 6, low(p0, 8)); break;
+    case 3: SendFrame(c, 8, low(p0, 16)); break;
+    case 4: SendFrame(c, 10, low(p1, 0)); break;
+    case 5: SendFrame(c, 12, low(p1, 8)); break;
+    case 6: SendFrame(c, 2, 30); break;
+    case 7: SendBlock(c, static_cast<const std::uint8_t*>(c.data), c.data ? p1 : 0); break;
+    case 8: SendFrame(c, 2, 2); break;
+    case 9: {
+        const std::uint8_t byte = low(c.param[2], 0);
+        SendBlock(c, &byte, 1);
+        break;
+    }
+    case 10: SendFrame(c, 2, 29); break;
+    case 11: SendFrame(c, 2, 1); break;
+    case 12: SendFrame(c, 2, 3); break;
+    case 13: SendFrame(c, 2, 5); break;
+    case 14:
+    case 16: SendFrame(c, 2, 2); break;
+    case 15:
+    case 17: {
+        std::vector<std::uint8_t> block = std::move(c.block);
+        c.block.clear();
+        SendBlock(c, block.data(), block.size());
+        break;
+    }
+    case 33: SendFrame(c, 2, 35); break;
+    case 34: SendFrame(c, 2, 36); break;
+    case 35: SendFrame(c, 2, 9); break;
+    case 36: SendFrame(c, 2, 10); break;
+    case 37: SendFrame(c, 2, 39); break;
+    case 38: SendFrame(c, 2, 40); break;
+    default:
+        if (s >= 18 && s <= 32)
+            SendFrame(c, 2, kSingleFunctions[s - 18]);
+        break;
+    }
+    if (transport->Kind() == TransportKind::Packet)
+        wake->Set();
+}
+
+// ---- The engine's step ----------------------------------------------------------------------------
+
+void AnalyzerLink::Process() {
+    {
+        Lock lock(queueLock);
+        Step(lock);
+    }
+    deferred.Flush();
+}
+
+void AnalyzerLink::Step(Lock& lock) {
+    if (queue.empty() || !transport)
+        return;
+    LinkCommand& c = *queue.front();
+
+    if (transport->Kind() == TransportKind::Packet && !FillPacketReply(c)) {
+        c.failed = true;
+        c.retries = 4;
+    }
+    if (!c.failed) {
+        const std::uint32_t available = ring.Available();
+        c.received = static_cast<int>(available);
+        c.readIndex = static_cast<int>(ring.ReadIndex());
+        c.writeIndex = static_cast<int>(ring.WriteIndex());
+        if (available >= static_cast<std::uint32_t>(c.expected)) {
+            if (CheckReply(c) && c.status == kPending) {
+                std::uint32_t next = CommandStateTable::Instance().Next(c.command, c.state);
+                if (next == 0) {
+                    deferred.Show(platform::Format("Error finding next state for serial command %d, current state %d.",
+                                                   c.command, c.state));
+                    c.status = kInvalidState;
+                } else {
+                    c.state = next;
+                    if (next == kFinishedState) {
+                        c.status = kSuccess;
+                    } else {
+                        SendState(c);
+                        return;
+                    }
+                }
+            }
+        } else if (!TimedOut(c)) {
+            return;
+        }
+    }
+    RetryOrFinish(lock, c);
+}
+
+// Over USB the engine builds the reply the serial board would have sent: '*' alone for an acknowledged
+// state, or '*', the data read from the device, '*'.
+bool AnalyzerLink::FillPacketReply(LinkCommand& c) {
+    if (c.status != kPending)
+        return false;
+    if (c.expected < 1)
+        return true;
+    ring.Reset();
+    std::uint8_t* bytes = ring.Data();
+    bytes[0] = kAck;
+    ring.SetWriteIndex(1);
+    if (c.expected >= 3) {
+        if (!transport->ReadBytes(bytes + 1, static_cast<std::size_t>(c.expected - 2))) {
+            c.status = kTransferError;
+            return false;
+        }
+        bytes[c.expected - 1] = kAck;
+        ring.SetWriteIndex(static_cast<std::uint32_t>(c.expected));
+    }
+    return true;
+}
+
+bool AnalyzerLink::CheckReply(LinkCommand& c) {
+    if (c.state < 1 || c.state > 38) {
+        c.status = kInvalidState;
+        return false;
+    }
+    if (!IsReadState(c.state)) {
+        if (ring.Take() == kAck)
+            return true;
+        c.status = kBadAcknowledge;
+        return false;
+    }
+    if (ring.Take() != kAck) {
+        c.status = kBadAcknowledge;
+        return false;
+    }
+    auto* destination = static_cast<std::uint8_t*>(c.data);
+    for (int i = 0; i < c.expected - 2; ++i) {
+        std::uint8_t byte = ring.Take();
+        if (destination)
+            destination[i] = byte;
+    }
+    if (ring.Take() != kAck) {
+        c.status = kBadAcknowledge;
+        return false;
+    }
+    return true;
+}
+
+int AnalyzerLink::TimeoutSeconds(const LinkCommand& c) const {
+    std::int64_t baseMs = Capabilities().IsVmeFamily() ? 4000 : 2000;
+    std::int64_t limitMs = baseMs;
+    const std::uint32_t rate = currentBaud;
+    if (transport->Kind() == TransportKind::Stream && rate != 0) {
+        if (c.command == 14)
+            baseMs = 60000;
+        limitMs = baseMs + static_cast<std::int64_t>(c.expected) * 11000 / rate;
+    }
+    return static_cast<int>((limitMs + 500) / 1000);
+}
+
+bool AnalyzerLink::TimedOut(LinkCommand& c) {
+    const std::int64_t elapsed = clock.NowSeconds() - lastSendTime;
+    if (elapsed <= TimeoutSeconds(c))
+        return false;
+    c.commErrors = transport->ClearErrors();
+    c.status = kTimeout;
+    const std::uint32_t available = ring.Available();
+    c.firstByte = ring.Peek(0);
+    if (available > 0)
+        c.lastByte = ring.Peek(available - 1);
+    return true;
+}
+
+// A failed command starts over from its first state with its parameters as submitted, up to its
+// retry limit; a finished one leaves the queue and goes to its callback without the lock held.
+bool AnalyzerLink::RetryOrFinish(Lock& lock, LinkCommand& c) {
+    const int limit = pendingOperation == kIdentifyBoard ? 1 : 4;
+    if (c.status != kSuccess && c.retries < limit) {
+        ++c.retries;
+        c.param = c.savedParam;
+        c.data = c.savedData;
+        SetUp(c);
+        ring.DiscardUnread();
+        SendState(c);
+        return false;
+    }
+    std::unique_ptr<LinkCommand> done = std::move(queue.front());
+    queue.pop_front();
+    const bool more = !queue.empty();
+    ++completing;
+    lock.unlock();
+    deferred.Flush();
+    Complete(std::move(done));
+    lock.lock();
+    --completing;
+    if (more && !queue.empty() && connected)
+        SendState(*queue.front());
+    return true;
+}
+
+void AnalyzerLink::Complete(std::unique_ptr<LinkCommand> command) {
+    command->block.clear();
+    if (command->callback) {
+        Completion callback = command->callback;
+        callback(std::move(command));
+    }
+}
+
+// ---- Connection -----------------------------------------------------------------------------------
+
+std::string AnalyzerLink::GetPortName() const {
+    std::lock_guard guard(identityLock);
+    return portName;
+}
+
+bool AnalyzerLink::Open() {
+    const std::string name = profile.GetString(platform::keys::kSetup, platform::keys::kComPort,
+                                               platform::keys::kDefaultComPort);
+    {
+        std::lock_guard guard(identityLock);
+        portName = name;
+    }
+    configuredBaud = static_cast<std::uint32_t>(
+        profile.GetInt(platform::keys::kSetup, platform::keys::kBaudRate, platform::keys::kDefaultBaudRate));
+    demoMode = false;
+    Disconnect();
+    currentBaud = 0;
+
+    switch (ClassifyPort(name)) {
+    case PortKind::None:
+        return false;
+    case PortKind::Usb: {
+        PortFactory::UsbOpenResult opened;
+        if (ports)
+            opened = ports->OpenUsbDevice(messages);
+        if (!opened.device) {
+            if (opened.enterDemo)
+                EnterDemoMode();
+            return false;
+        }
+        auto usb = std::make_unique<UsbTransport>(std::move(opened.device), deferred);
+        const bool ready = usb->Open();
+        deferred.Flush();
+        if (!ready) {
+            EnterDemoMode();
+            return false;
+        }
+        Attach(std::move(usb), 0);
+        return false;
+    }
+    case PortKind::Serial: {
+        std::unique_ptr<SerialPort> port = ports ? ports->OpenSerialPort(name) : nullptr;
+        if (!port) {
+            EnterDemoMode();
+            return false;
+        }
+        auto serial = std::make_unique<SerialTransport>(std::move(port), deferred);
+        const std::uint32_t found = serial->Open(configuredBaud);
+        deferred.Flush();
+        Attach(std::move(serial), found);
+        return found != 0 && found != configuredBaud;
+    }
+    }
+    return false;
+}
+
+void AnalyzerLink::Attach(std::unique_ptr<Transport> opened, std::uint32_t probedBaud) {
+    Disconnect();
+    {
+        std::lock_guard guard(queueLock);
+        transport = std::move(opened);
+        wake = std::make_unique<platform::Event>();
+        ring.Reset();
+        currentBaud = probedBaud;
+        connected = true;
+    }
+    StartWorker();
+}
+
+void AnalyzerLink::ChangeBaudRate(std::uint32_t rate) {
+    {
+        std::lock_guard guard(queueLock);
+        if (!connected || !transport || transport->Kind() != TransportKind::Stream)
+            return;
+    }
+    SubmitOwn(kChangeBaudRate, 2, rate, 0, nullptr);
+    WaitIdle();
+    int error = 0;
+    bool changed = false;
+    {
+        std::lock_guard guard(queueLock);
+        changed = transport && transport->SetRate(rate, error);
+    }
+    if (!changed)
+        messages.Show(platform::Format("Error setting new baud rate, err %d", error));
+    waiter.Pause(2000);
+}
+
+void AnalyzerLink::Close() { Disconnect(); }
+
+void AnalyzerLink::EnterDemoMode() {
+    messages.Show(kDemoMessage);
+    Disconnect();
+    demoMode = true;
+    std::lock_guard guard(identityLock);
+    identity.SetDemoMode();
+}
+
+// Stops the worker and closes the transport. Commands still queued complete at once, as they would
+// without a connection, so that no caller waits for them forever. Called on the worker itself (a
+// failed identification enters demo mode from its callback), the thread is left to end by itself and
+// is joined on the next open or at exit.
+void AnalyzerLink::Disconnect() {
+    std::deque<std::unique_ptr<LinkCommand>> orphans;
+    {
+        std::lock_guard guard(queueLock);
+        connected = false;
+        orphans.swap(queue);
+    }
+    StopWorker();
+    if (worker.get_id() != std::this_thread::get_id()) {
+        std::lock_guard guard(queueLock);
+        if (transport)
+            transport->Close();
+        transport.reset();
+    }
+    for (auto& command : orphans)
+        CompleteAtOnce(std::move(command));
+}
+
+void AnalyzerLink::StartWorker() {
+    stopFlag = false;
+    workerRunning = true;
+    worker = std::thread([this] { WorkerLoop(); });
+}
+
+void AnalyzerLink::StopWorker() {
+    stopFlag = true;
+    if (wake)
+        wake->Set();
+    if (!worker.joinable())
+        return;
+    if (worker.get_id() == std::this_thread::get_id())
+        return;
+    worker.join();
+}
+
+void AnalyzerLink::WorkerLoop() {
+    Transport* port = nullptr;
+    platform::Event* event = nullptr;
+    {
+        std::lock_guard guard(queueLock);
+        port = transport.get();
+        event = wake.get();
+    }
+    std::uint8_t buffer[4096];
+    while (!stopFlag) {
+        if (port->Kind() == TransportKind::Stream) {
+            int count = port->ReadAvailable(buffer, sizeof buffer);
+            if (count < 0)
+                break;
+            if (count > 0)
+                ring.Push(buffer, static_cast<std::size_t>(count));
+        } else {
+            event->Wait();
+            if (stopFlag)
+                break;
+        }
+        Process();
+    }
+    workerRunning = false;
+}
+
+// ---- The board ------------------------------------------------------------------------------------
+
+void AnalyzerLink::SubmitOwn(PendingOperation operation, std::uint32_t number, std::uint32_t address,
+                             std::uint32_t length, void* data) {
+    pendingOperation = operation;
+    // The operation travels with its own command, so that a capture-status read and a bus
+    // configuration read in flight together each parse their own record.
+    auto command = CreateCommand(number, this, [this, operation](std::unique_ptr<LinkCommand> done) {
+        OnOwnCommand(operation, done->status);
+    });
+    command->param[0] = address;
+    command->param[1] = length;
+    command->data = data;
+    Submit(std::move(command));
+}
+
+void AnalyzerLink::OnOwnCommand(PendingOperation operation, int status) {
+    if (status == kSuccess) {
+        switch (operation) {
+        case kIdentifyBoard:
+            if (!demoMode) {
+                std::lock_guard guard(identityLock);
+                identity.Parse(boardRecord);
+            }
+            break;
+        case kReadCaptureStatus: {
+            std::lock_guard guard(statusLock);
+            captureStatus = CaptureStatus::Parse(statusRecord);
+            break;
+        }
+        case kReadBusConfig: {
+            std::lock_guard guard(identityLock);
+            busConfig = DecodeBusConfig(identity.modelId, busConfigRecord);
+            break;
+        }
+        default:
+            break;
+        }
+        return;
+    }
+    switch (operation) {
+    case kIdentifyBoard:
+        EnterDemoMode();
+        break;
+    case kReadCaptureStatus: {
+        std::lock_guard guard(statusLock);
+        captureStatus.captureState = 0;
+        captureStatus.samplesBeforeTrigger = 0;
+        captureStatus.samplesAfterTrigger = 0;
+        statusReadFailed = true;
+        break;
+    }
+    default:
+        messages.Show(kCommsError);
+        break;
+    }
+}
+
+void AnalyzerLink::Identify() { SubmitOwn(kIdentifyBoard, 3, 0, 18, boardRecord.data()); }
+
+BoardIdentity AnalyzerLink::GetIdentity() const {
+    std::lock_guard guard(identityLock);
+    return identity;
+}
+
+std::string AnalyzerLink::GetModelName() const { return GetIdentity().modelName; }
+int AnalyzerLink::GetModelId() const { return GetIdentity().modelId; }
+int AnalyzerLink::GetBufferSizeK() const { return GetIdentity().bufferSizeK; }
+int AnalyzerLink::GetSerialNumber() const { return GetIdentity().serialNumber; }
+std::string AnalyzerLink::GetFirmwareVersion() const { return GetIdentity().firmwareVersion; }
+std::string AnalyzerLink::GetHardwareVersion() const { return GetIdentity().hardwareVersion; }
+
+BoardCapabilities AnalyzerLink::Capabilities() const {
+    std::lock_guard guard(identityLock);
+    return BoardCapabilities(identity.modelId, demoMode, busConfig.busMode, busConfig.busWidth);
+}
+
+BusConfig AnalyzerLink::ReadBusConfig() {
+    if (!demoMode) {
+        SubmitOwn(kReadBusConfig, 3, 18, 2, busConfigRecord.data());
+        WaitIdle();
+    }
+    return GetBusConfig();
+}
+
+void AnalyzerLink::WriteBusConfig(const BusConfig& config) {
+    std::function<void()> listener;
+    {
+        std::lock_guard guard(identityLock);
+        busConfig = config;
+        listener = demoBusConfigListener;
+    }
+    if (demoMode) {
+        if (listener)
+            listener();
+        return;
+    }
+    busConfigToWrite = config;
+    SubmitOwn(kWriteBusConfig, 41, 0, 0, &busConfigToWrite);
+    WaitIdle();
+}
+
+void AnalyzerLink::LoadBusConfig() {
+    using namespace platform::keys;
+    if (profile.GetInt(kSetup, kSaveBusConfig, 0) == 0) {
+        ReadBusConfig();
+        return;
+    }
+    BusConfig config;
+    config.busMode = CorrectSavedBusMode(GetModelId(), profile.GetInt(kSetup, kBusMode, 0));
+    config.busWidth = profile.GetInt(kSetup, kBusWidth, 0);
+    config.busVoltage = profile.GetInt(kSetup, kBusVoltage, 0);
+    config.busFrequency = profile.GetInt(kSetup, kBusFrequency, 0);
+    config.masterLock = 0;
+    WriteBusConfig(config);
+}
+
+BusConfig AnalyzerLink::GetBusConfig() const {
+    std::lock_guard guard(identityLock);
+    return busConfig;
+}
+
+int AnalyzerLink::GetMasterLock() const { return GetBusConfig().masterLock; }
+
+void AnalyzerLink::SetDemoBusConfigListener(std::function<void()> listener) {
+    std::lock_guard guard(identityLock);
+    demoBusConfigListener = std::move(listener);
+}
+
+void AnalyzerLink::ReadCaptureStatus() {
+    statusReadFailed = false;
+    SubmitOwn(kReadCaptureStatus, 3, 425, 9, statusRecord.data());
+}
+
+CaptureStatus AnalyzerLink::GetCaptureStatus() const {
+    std::lock_guard guard(statusLock);
+    return captureStatus;
+}
+
+std::uint16_t AnalyzerLink::GetEventOccurrences() const { return GetCaptureStatus().eventOccurrences; }
+
+void AnalyzerLink::ClearCaptureStatus() {
+    statusReadFailed = false;
+    std::lock_guard guard(statusLock);
+    captureStatus.captureState = 0;
+    captureStatus.samplesBeforeTrigger = 0;
+    captureStatus.samplesAfterTrigger = 0;
+}
+
+} // namespace analyzer

@@ -1,0 +1,182 @@
+#pragma once
+
+#include "link/BoardCapabilities.h"
+#include "link/BoardIdentity.h"
+#include "link/BusConfig.h"
+#include "link/CaptureStatus.h"
+#include "link/CommandSet.h"
+#include "link/DeferredMessageSink.h"
+#include "link/LinkCommand.h"
+#include "link/ReceiveRing.h"
+#include "link/Transport.h"
+
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace platform {
+class Clock;
+class Event;
+class MessageSink;
+class Profile;
+class WaitHelper;
+} // namespace platform
+
+namespace analyzer {
+
+class PortFactory;
+
+// Which of the link's own operations is in flight.
+enum PendingOperation : int {
+    kNoOperation = 0,
+    kIdentifyBoard = 1,
+    kReadCaptureStatus = 2,
+    kChangeBaudRate = 3,
+    kWriteBusConfig = 4,
+    kReadBusConfig = 5,
+};
+
+// The one connection to the analyzer. Modules create link commands, submit them and are called back
+// with a status; the link queues them, runs each command's protocol states over the transport, checks
+// every acknowledgement, retries, and times out. It also holds the board's identity, the bus
+// configuration and the latest capture status. Without a connection every command completes at once.
+class AnalyzerLink {
+public:
+    AnalyzerLink(platform::Profile& profile, platform::MessageSink& messages, platform::Clock& clock,
+                 platform::WaitHelper& waiter);
+    ~AnalyzerLink();
+    AnalyzerLink(const AnalyzerLink&) = delete;
+    AnalyzerLink& operator=(const AnalyzerLink&) = delete;
+
+    // Commands.
+    std::unique_ptr<LinkCommand> CreateCommand(std::uint32_t command, void* owner = nullptr,
+                                               Completion callback = {});
+    void Submit(std::unique_ptr<LinkCommand> command);
+    // Waits until no command is queued or completing: 100 ms checks, at most 5 s.
+    void WaitIdle();
+    bool IsIdle() const;
+    void SendKeepAlive();
+    void RegisterBlockBuilder(std::uint32_t command, BlockBuilder builder);
+    // One step of the engine: check the head command's reply or its timeout. The worker calls it.
+    void Process();
+
+    // Connection.
+    void SetPortFactory(PortFactory* factory) { ports = factory; }
+    // Opens the port named in the settings; true when the analyzer answered at a rate other than the
+    // configured one (the caller then changes the rate).
+    bool Open();
+    // Takes an open transport (the USB kind or a probed serial line) and starts the worker.
+    void Attach(std::unique_ptr<Transport> transport, std::uint32_t probedBaud);
+    void ChangeBaudRate(std::uint32_t rate);
+    void Close();
+    void EnterDemoMode();
+    bool IsConnected() const { return connected.load(); }
+    bool IsDemoMode() const { return demoMode.load(); }
+    std::string GetPortName() const;
+    std::uint32_t GetConfiguredBaud() const { return configuredBaud.load(); }
+    std::uint32_t GetCurrentBaud() const { return currentBaud.load(); }
+    int GetPendingOperation() const { return pendingOperation.load(); }
+
+    // The board.
+    void Identify();
+    BoardIdentity GetIdentity() const;
+    std::string GetModelName() const;
+    int GetModelId() const;
+    int GetBufferSizeK() const;
+    int GetSerialNumber() const;
+    std::string GetFirmwareVersion() const;
+    std::string GetHardwareVersion() const;
+    BoardCapabilities Capabilities() const;
+
+    // The bus configuration.
+    BusConfig ReadBusConfig();
+    void WriteBusConfig(const BusConfig& config);
+    void LoadBusConfig();
+    BusConfig GetBusConfig() const;
+    int GetMasterLock() const;
+    // Called when the bus configuration changes in demo mode, so the signal catalogs are rebuilt.
+    void SetDemoBusConfigListener(std::function<void()> listener);
+
+    // The capture status.
+    void ReadCaptureStatus();
+    CaptureStatus GetCaptureStatus() const;
+    std::uint16_t GetEventOccurrences() const;
+    void ClearCaptureStatus();
+    bool StatusReadFailed() const { return statusReadFailed.load(); }
+
+private:
+    using Lock = std::unique_lock<std::mutex>;
+
+    void Step(Lock& lock);
+    void SetUp(LinkCommand& command);
+    void SendState(LinkCommand& command);
+    void SendFrame(LinkCommand& command, std::uint8_t opcode, std::uint8_t operand);
+    void SendBlock(LinkCommand& command, const std::uint8_t* data, std::size_t count);
+    bool FillPacketReply(LinkCommand& command);
+    bool CheckReply(LinkCommand& command);
+    bool TimedOut(LinkCommand& command);
+    int TimeoutSeconds(const LinkCommand& command) const;
+    bool RetryOrFinish(Lock& lock, LinkCommand& command);
+    void Complete(std::unique_ptr<LinkCommand> command);
+    void CompleteAtOnce(std::unique_ptr<LinkCommand> command);
+
+    void StartWorker();
+    void StopWorker();
+    void WorkerLoop();
+    void Disconnect();
+
+    void SubmitOwn(PendingOperation operation, std::uint32_t command, std::uint32_t address,
+                   std::uint32_t length, void* data);
+    void OnOwnCommand(PendingOperation operation, int status);
+
+    platform::Profile& profile;
+    platform::MessageSink& messages;
+    // Messages raised under the queue lock wait here until it is released.
+    DeferredMessageSink deferred;
+    platform::Clock& clock;
+    platform::WaitHelper& waiter;
+    PortFactory* ports = nullptr;
+    CommandSet commandSet;
+
+    // Guards the queue, the ring's read side, every field of the head command and all sending.
+    mutable std::mutex queueLock;
+    std::deque<std::unique_ptr<LinkCommand>> queue;
+    int completing = 0; // commands taken off the queue whose callbacks have not returned yet
+    ReceiveRing ring;
+    std::unique_ptr<Transport> transport;
+    std::unique_ptr<platform::Event> wake;
+    std::thread worker;
+    std::atomic<bool> stopFlag{false};
+    std::atomic<bool> workerRunning{false};
+    std::atomic<bool> connected{false};
+    std::atomic<std::int64_t> lastSendTime{0};
+
+    std::atomic<bool> demoMode{false};
+    std::atomic<std::uint32_t> configuredBaud{57600};
+    std::atomic<std::uint32_t> currentBaud{0};
+    std::atomic<int> pendingOperation{kNoOperation};
+    std::atomic<bool> statusReadFailed{false};
+
+    // Guards the identity and bus configuration, written by the worker in the link's own callbacks.
+    mutable std::mutex identityLock;
+    std::string portName;
+    BoardIdentity identity;
+    BusConfig busConfig;
+    std::function<void()> demoBusConfigListener;
+
+    // Guards the capture status.
+    mutable std::mutex statusLock;
+    CaptureStatus captureStatus;
+
+    // Destinations of the link's own reads and the source of its bus configuration write.
+    BoardRecord boardRecord{};
+    StatusRecord statusRecord{};
+    BusConfigRegister busConfigRecord{};
+    BusConfig busConfigToWrite;
+};
+
+} // namespace analyzer

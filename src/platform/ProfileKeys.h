@@ -1,0 +1,42 @@
+#pragma once
+
+// Every section and key of the settings store, in one place.
+namespace platform::keys {
+
+inline constexpr const char* kSetup = "Setup";
+inline constexpr const char* kDisplay = "Display";
+inline constexpr const char* kPrint = "Print";
+
+// Section "Setup": the link and the bus configuration.
+inline constexpr const char* kComPort = "ComPort";
+inline constexpr const char* kBaudRate = "BaudRate";
+inline constexpr const char* kSaveBusConfig = "SaveBusConfig";
+inline constexpr const char* kBusMode = "BusMode";
+inline constexpr const char* kBusWidth = "BusWidth";
+inline constexpr const char* kBusVoltage = "BusVoltage";
+inline constexpr const char* kBusFrequency = "BusFrequency";
+// The USB analyzer's vendor and product id (defaults in UsbIds.h).
+inline constexpr const char* kUsbVendorId = "UsbVendorId";
+inline constexpr const char* kUsbProductId = "UsbProductId";
+
+// Section "Setup": windows and file dialogs.
+inline constexpr const char* kNewTraceWindow = "NewTraceWindow";
+inline constexpr const char* kLastSetupDir = "LastSetupDir";
+inline constexpr const char* kLastSetupFile = "LastSetupFile";
+inline constexpr const char* kDownloadFile = "DownloadFile";
+inline constexpr const char* kLastMasterDataFile = "LastMasterDataFile";
+inline constexpr const char* kLastTargetDataFile = "LastTargetDataFile";
+
+// Section "Display".
+inline constexpr const char* kShowTraceStatus = "ShowTraceStatus";
+inline constexpr const char* kPerfValueDisplay = "PerfValueDisplay";
+
+// Section "Print".
+inline constexpr const char* kScaleWidthToPage = "ScaleWidthToPage";
+inline constexpr const char* kScaleHeightToPage = "ScaleHeightToPage";
+
+// Defaults used in more than one place.
+inline constexpr const char* kDefaultComPort = "USB";
+inline constexpr int kDefaultBaudRate = 57600;
+
+} // namespace platform::keys

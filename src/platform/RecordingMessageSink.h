@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/MessageSink.h"
+
+#include <mutex>
+#include <vector>
+
+namespace platform {
+
+// Keeps every message shown, for tests; questions get a preset answer.
+class RecordingMessageSink : public MessageSink {
+public:
+    void Show(const std::string& text, bool topmost = true) override;
+    bool AskYesNo(const std::string& text) override;
+
+    std::vector<std::string> Messages() const;
+    bool Contains(const std::string& text) const;
+    void Clear();
+    void SetAnswer(bool yes) { answer = yes; }
+
+private:
+    mutable std::mutex lock;
+    std::vector<std::string> messages;
+    bool answer = true;
+};
+
+} // namespace platform
