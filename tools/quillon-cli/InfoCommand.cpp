@@ -4,6 +4,7 @@
 #include "app/BoardInfoText.h"
 #include "app/ConnectSequence.h"
 #include "link/AnalyzerLink.h"
+#include "link/SystemPortFactory.h"
 #include "platform/MemoryProfile.h"
 #include "platform/PollingWaitHelper.h"
 #include "platform/ProfileKeys.h"
@@ -37,7 +38,9 @@ int RunInfo(const std::vector<std::string>& args) {
 
     sim::SimBoardConfig simBoard = sim::SimBoardConfig::ForModel(options.Get("--model", "Osprey"));
     simBoard.rate = static_cast<std::uint32_t>(simRate);
-    sim::SimPortFactory ports(simBoard);
+    // Every other port name goes to the system's serial ports and USB.
+    analyzer::SystemPortFactory systemPorts(&profile);
+    sim::SimPortFactory ports(simBoard, &systemPorts);
 
     analyzer::AnalyzerLink board(profile, messages, clock, waiter);
     board.SetPortFactory(&ports);

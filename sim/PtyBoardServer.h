@@ -1,0 +1,75 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace sim {
+
+class SimBoard;
+
+// Serves a simulated board on the master side of a pseudo-terminal, so that a program reaches it
+// through the slave as through a real serial port. The board hears the host only while the line is
+// set to the board's own rate (read from the terminal settings on the master), as a real board that
+// kept its rate from an earlier run. With pacing, bytes move no faster than the line's rate allows,
+// ten bit times a byte, in both directions. The server keeps a descriptor of the slave open itself, so
+// a program that closes and reopens the port does not end the line.
+class PtyBoardServer {
+public:
+    // Changes each batch of the board's answers before it goes on the line (tests' own faults).
+    using ReplyFilter = std::function<void(std::vector<std::uint8_t>& reply)>;
+
+    explicit PtyBoardServer(std::shared_ptr<SimBoard> board, bool pace = false);
+    ~PtyBoardServer();
+    PtyBoardServer(const PtyBoardServer&) = delete;
+    PtyBoardServer& operator=(const PtyBoardServer&) = delete;
+
+    // Opens the pair and starts serving; false with a text when the system gives no pseudo-terminal.
+    bool Start(std::string& error);
+    // Stops serving and closes both sides.
+    void Stop();
+    // The board side goes away, as an unplugged cable: the program's reads and writes then fail.
+    void CloseBoardSide();
+
+    // The slave's path, such as /dev/pts/3: what the program opens.
+    const std::string& SlavePath() const { return slavePath; }
+    // The line's rate as the program last set it; 0 when it cannot be read.
+    std::uint32_t LineRate() const;
+    SimBoard& Board() { return *board; }
+
+    void SetReplyFilter(ReplyFilter filter);
+    // Bytes taken from the line and put on it, for measurements.
+    std::uint64_t BytesFromHost() const { return fromHost.load(); }
+    std::uint64_t BytesToHost() const { return toHost.load(); }
+
+private:
+    void Run();
+    void Deliver(std::vector<std::uint8_t>& reply);
+    bool WriteAll(const std::uint8_t* data, std::size_t count);
+    // Waits until the monotonic time `dueNs`; false when stopping.
+    bool SleepUntil(std::int64_t dueNs);
+
+    std::shared_ptr<SimBoard> board;
+    bool pace;
+    int master = -1;
+    int ownSlave = -1;
+    int wakeRead = -1;
+    int wakeWrite = -1;
+    std::string slavePath;
+    std::thread thread;
+    std::atomic<bool> stopping{false};
+    std::mutex filterLock;
+    ReplyFilter filter;
+    std::atomic<std::uint64_t> fromHost{0};
+    std::atomic<std::uint64_t> toHost{0};
+    // With pacing: when each direction of the wire is free again.
+    std::int64_t inFreeNs = 0;
+    std::int64_t outFreeNs = 0;
+};
+
+} // namespace sim

@@ -1,0 +1,44 @@
+#include "link/SystemPortFactory.h"
+
+#include "link/LibUsbDevice.h"
+#include "link/PortName.h"
+#include "link/TermiosPort.h"
+#include "link/UsbIds.h"
+#include "platform/Profile.h"
+#include "platform/ProfileKeys.h"
+
+namespace analyzer {
+
+std::unique_ptr<SerialPort> SystemPortFactory::OpenSerialPort(const std::string& portName) {
+    if (ClassifyPort(portName) != PortKind::Serial)
+        return nullptr;
+    const std::string path = SerialDevicePath(portName);
+    if (path.rfind("/dev/", 0) != 0)
+        return nullptr; // a name the system has no device for (the simulated board's, for one)
+    lastError = 0;
+    return TermiosPort::Open(path, lastError);
+}
+
+PortFactory::UsbOpenResult SystemPortFactory::OpenUsbDevice(platform::MessageSink& messages) {
+    LibUsbDevice::OpenResult opened = LibUsbDevice::Open(VendorId(), ProductId(), messages);
+    UsbOpenResult result;
+    result.device = std::move(opened.device);
+    result.enterDemo = opened.enterDemo;
+    return result;
+}
+
+std::uint16_t SystemPortFactory::VendorId() const {
+    const int id =
+        profile ? profile->GetInt(platform::keys::kSetup, platform::keys::kUsbVendorId, kDefaultUsbVendorId)
+                : kDefaultUsbVendorId;
+    return static_cast<std::uint16_t>(id);
+}
+
+std::uint16_t SystemPortFactory::ProductId() const {
+    const int id =
+        profile ? profile->GetInt(platform::keys::kSetup, platform::keys::kUsbProductId, kDefaultUsbProductId)
+                : kDefaultUsbProductId;
+    return static_cast<std::uint16_t>(id);
+}
+
+} // namespace analyzer

@@ -1,0 +1,138 @@
+// quillon-sim: serves the simulated analyzer board on a pseudo-terminal. The first line of output is
+// the path to open as the serial port; the board then answers until the program is interrupted,
+// terminated, or its parent exits.
+
+#include "sim/PtyBoardServer.h"
+#include "sim/SimBoard.h"
+#include "sim/SimBoardConfig.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+void OnSignal(int) {
+    stopRequested = 1;
+}
+
+void Usage() {
+    std::fprintf(stderr,
+                 "usage: quillon-sim [options]\n"
+                 "\n"
+                 "Serves a simulated analyzer board on a pseudo-terminal and prints the path to open as\n"
+                 "its serial port, for instance: quillon-cli info --port <path>\n"
+                 "\n"
+                 "options:\n"
+                 "  --model NAME      board model (Osprey, Merlin, Harrier, ...; default Osprey)\n"
+                 "  --variant N       variant number of the board record (default 1)\n"
+                 "  --buffer K        trace buffer size in K samples (default: the model's)\n"
+                 "  --serial N        serial number, 0..9999 (default 1234)\n"
+                 "  --rate N          the rate the board answers at, bit/s (default 57600)\n"
+                 "  --pace            deliver bytes no faster than the line's rate\n"
+                 "  --drop-byte       faults: lose the first reply byte\n"
+                 "  --wrong-ack       answer the first acknowledgement with '?'\n"
+                 "  --silent N        stay silent for the first N commands\n");
+}
+
+bool ParseInt(const char* text, long low, long high, int& value) {
+    char* end = nullptr;
+    const long parsed = std::strtol(text, &end, 10);
+    if (!text[0] || *end || parsed < low || parsed > high)
+        return false;
+    value = static_cast<int>(parsed);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string model = "Osprey";
+    int variant = -1, buffer = -1, serial = -1, rate = 57600, silent = 0;
+    bool pace = false, dropByte = false, wrongAck = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        auto value = [&](long low, long high, int& out) {
+            if (i + 1 >= argc || !ParseInt(argv[i + 1], low, high, out)) {
+                std::fprintf(stderr, "quillon-sim: %s needs a number from %ld to %ld\n", option.c_str(), low,
+                             high);
+                std::exit(2);
+            }
+            ++i;
+        };
+        if (option == "--model" && i + 1 < argc)
+            model = argv[++i];
+        else if (option == "--variant")
+            value(0, 255, variant);
+        else if (option == "--buffer")
+            value(0, 65535, buffer);
+        else if (option == "--serial")
+            value(0, 9999, serial);
+        else if (option == "--rate")
+            value(1, 4000000, rate);
+        else if (option == "--silent")
+            value(0, 1000000, silent);
+        else if (option == "--pace")
+            pace = true;
+        else if (option == "--drop-byte")
+            dropByte = true;
+        else if (option == "--wrong-ack")
+            wrongAck = true;
+        else if (option == "--help" || option == "-h") {
+            Usage();
+            return 0;
+        } else {
+            std::fprintf(stderr, "quillon-sim: unknown option %s\n", option.c_str());
+            Usage();
+            return 2;
+        }
+    }
+
+    sim::SimBoardConfig config = sim::SimBoardConfig::ForModel(model);
+    if (variant >= 0)
+        config.variant = variant;
+    if (buffer >= 0)
+        config.bufferSizeK = buffer;
+    if (serial >= 0)
+        config.serialNumber = serial;
+    config.rate = static_cast<std::uint32_t>(rate);
+    auto board = std::make_shared<sim::SimBoard>(config);
+    if (dropByte)
+        board->DropNextReplyByte();
+    if (wrongAck)
+        board->SendWrongAcknowledgement();
+    if (silent > 0)
+        board->StaySilentFor(silent);
+
+    // Ends with the process that started it, so a test or script that dies leaves nothing behind.
+    const pid_t parent = getppid();
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    if (getppid() != parent)
+        return 0;
+
+    sim::PtyBoardServer server(board, pace);
+    std::string error;
+    if (!server.Start(error)) {
+        std::fprintf(stderr, "quillon-sim: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("%s\n", server.SlavePath().c_str());
+    std::fflush(stdout);
+    std::fprintf(stderr, "quillon-sim: %s board at %d bit/s%s on %s; interrupt to stop\n",
+                 config.modelName.c_str(), rate, pace ? ", paced," : "", server.SlavePath().c_str());
+
+    while (!stopRequested && getppid() == parent)
+        usleep(100 * 1000);
+    server.Stop();
+    return 0;
+}
