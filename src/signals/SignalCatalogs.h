@@ -3,6 +3,7 @@
 #include "signals/BusKind.h"
 #include "signals/CatalogTypes.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -35,10 +36,26 @@ public:
     const DecodedSignal* FindDecodedSignal(const std::string& name) const;
     const BusSignal* FindBusSignal(const std::string& name) const;
 
+    // The folder whose colour files the last build applied; empty when it applied none.
+    const std::string& ColourFolder() const { return colourFolder; }
+    // Stores a colour as the default of the first entry with exactly that name and rewrites the catalog's
+    // colour file in the colour folder (nothing is written without one). False when the file could not
+    // be written; the colour stays in effect either way.
+    bool SetBusSignalColour(const std::string& name, std::uint32_t colour);
+    bool SetDecodedSignalColour(const std::string& name, std::uint32_t colour);
+
+    // The VIGILOR message of a check code on the current bus kind; empty for code 0 and unknown codes.
+    std::string VigilorMessage(int code) const;
+
 private:
     BusKind kind = BusKind::Pci;
+    std::string colourFolder;
     std::vector<BusSignal> busSignals;
     std::vector<DecodedSignal> decodedSignals;
 };
+
+// Whether a decoded entry's applicability (0 always, 1 PCI 32 bit, 2 PCI 64 bit, 3 PCI-X on a non-VME
+// board, 4 not PCI-X) holds for the board and its bus configuration.
+bool ApplicabilityHolds(int applicability, const analyzer::BoardCapabilities& board);
 
 } // namespace signals
