@@ -178,6 +178,8 @@ void PtyBoardServer::Run() {
 }
 
 void PtyBoardServer::Deliver(std::vector<std::uint8_t>& reply) {
+    if (reply.empty())
+        return;
     {
         std::lock_guard guard(filterLock);
         if (filter)
