@@ -36,27 +36,34 @@ SimLine::~SimLine() {
         stopping = true;
     }
     toBoard.notify_all();
+    toHost.notify_all();
     thread.join();
 }
 
 void SimLine::HostWrite(const std::uint8_t* data, std::size_t count, std::uint32_t lineRate) {
     // Bytes sent at another rate than the board's arrive as noise the board does not take.
+    std::unique_lock guard(lock);
+    freshWrite = true;
     if (kind == Kind::Serial && lineRate != board->Rate())
         return;
-    {
-        std::lock_guard guard(lock);
-        if (closed)
-            return;
-        input.insert(input.end(), data, data + count);
-    }
+    if (closed)
+        return;
+    input.insert(input.end(), data, data + count);
+    bytesWritten += count;
+    const std::uint64_t mine = bytesWritten;
     toBoard.notify_one();
+    if (kind == Kind::Usb)
+        toHost.wait(guard, [&] { return bytesConsumed >= mine || closed || stopping; });
 }
 
 int SimLine::HostRead(std::uint8_t* buffer, std::size_t max, std::size_t wanted, int timeoutMs) {
     std::unique_lock guard(lock);
     const std::size_t need = wanted == 0 ? 1 : wanted;
-    toHost.wait_for(guard, std::chrono::milliseconds(timeoutMs),
-                    [&] { return output.size() >= need || (closed && input.empty()); });
+    toHost.wait_for(guard, std::chrono::milliseconds(timeoutMs), [&] {
+        return output.size() >= need || (closed && input.empty()) ||
+               (freshWrite && bytesConsumed == bytesWritten);
+    });
+    freshWrite = false;
     if (output.empty() && closed)
         return -1;
     std::size_t n = std::min(max, output.size());
@@ -94,6 +101,7 @@ void SimLine::Run() {
         BatchSink sink(kind == Kind::Serial);
         board->Receive(bytes.data(), bytes.size(), sink);
         guard.lock();
+        bytesConsumed += bytes.size();
         if (!closed)
             output.insert(output.end(), sink.bytes.begin(), sink.bytes.end());
         toHost.notify_all();

@@ -25,7 +25,8 @@ public:
     SimLine(const SimLine&) = delete;
     SimLine& operator=(const SimLine&) = delete;
 
-    // `lineRate` is the rate the host's side is set to (ignored on USB).
+    // `lineRate` is the rate the host's side is set to (ignored on USB). On USB the call returns once the
+    // board has taken the bytes, as a bulk OUT transfer completes when the device has them.
     void HostWrite(const std::uint8_t* data, std::size_t count, std::uint32_t lineRate);
     // Waits up to `timeoutMs` until `wanted` bytes are there (or any, when `wanted` is 0) and takes at most
     // `max`. Returns -1 once the board side is closed and nothing is left.
@@ -48,6 +49,11 @@ private:
     std::vector<std::uint8_t> input;
     std::deque<std::uint8_t> output;
     bool closed = false;
+    std::uint64_t bytesWritten = 0;  // by the host
+    std::uint64_t bytesConsumed = 0; // by the board
+    // Set by a write, cleared by the read that follows it. The board answers everything as soon as it
+    // has taken the bytes, so that read need not wait out its time once the board is done.
+    bool freshWrite = false;
     bool stopping = false;
     std::thread thread;
 };

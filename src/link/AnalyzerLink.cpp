@@ -1,6 +1,7 @@
 #include "link/AnalyzerLink.h"
 
 #include "link/CommandStateTable.h"
+#include "link/LinkTimeout.h"
 #include "link/PortFactory.h"
 #include "link/PortName.h"
 #include "link/SerialTransport.h"
@@ -285,21 +286,10 @@ bool AnalyzerLink::CheckReply(LinkCommand& c) {
     return true;
 }
 
-int AnalyzerLink::TimeoutSeconds(const LinkCommand& c) const {
-    std::int64_t baseMs = Capabilities().IsVmeFamily() ? 4000 : 2000;
-    std::int64_t limitMs = baseMs;
-    const std::uint32_t rate = currentBaud;
-    if (transport->Kind() == TransportKind::Stream && rate != 0) {
-        if (c.command == 14)
-            baseMs = 60000;
-        limitMs = baseMs + static_cast<std::int64_t>(c.expected) * 11000 / rate;
-    }
-    return static_cast<int>((limitMs + 500) / 1000);
-}
-
 bool AnalyzerLink::TimedOut(LinkCommand& c) {
     const std::int64_t elapsed = clock.NowSeconds() - lastSendTime;
-    if (elapsed <= TimeoutSeconds(c))
+    if (elapsed <= TimeoutSeconds(transport->Kind(), currentBaud, Capabilities().IsVmeFamily(), c.command,
+                                  c.expected))
         return false;
     c.commErrors = transport->ClearErrors();
     c.status = kTimeout;

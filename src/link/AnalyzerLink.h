@@ -119,7 +119,6 @@ private:
     bool FillPacketReply(LinkCommand& command);
     bool CheckReply(LinkCommand& command);
     bool TimedOut(LinkCommand& command);
-    int TimeoutSeconds(const LinkCommand& command) const;
     bool RetryOrFinish(Lock& lock, LinkCommand& command);
     void Complete(std::unique_ptr<LinkCommand> command);
     void CompleteAtOnce(std::unique_ptr<LinkCommand> command);

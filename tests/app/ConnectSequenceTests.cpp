@@ -1,0 +1,74 @@
+#include "app/BoardInfoText.h"
+#include "app/ConnectSequence.h"
+#include "link/AnalyzerLink.h"
+#include "link/BoardModel.h"
+#include "platform/FakeClock.h"
+#include "platform/MemoryProfile.h"
+#include "platform/PollingWaitHelper.h"
+#include "platform/ProfileKeys.h"
+#include "platform/RealClock.h"
+#include "platform/RecordingMessageSink.h"
+#include "sim/SimBoard.h"
+#include "sim/SimPortFactory.h"
+
+#include <gtest/gtest.h>
+
+using namespace analyzer;
+
+namespace {
+
+class ConnectSequenceTest : public ::testing::Test {
+protected:
+    void Connect(const sim::SimBoardConfig& board, int configuredBaud = 57600) {
+        profile.SetString(platform::keys::kSetup, platform::keys::kComPort, "SIM");
+        profile.SetInt(platform::keys::kSetup, platform::keys::kBaudRate, configuredBaud);
+        ports = std::make_unique<sim::SimPortFactory>(board);
+        link = std::make_unique<AnalyzerLink>(profile, messages, realClock, fastWaiter);
+        link->SetPortFactory(ports.get());
+        app::ConnectSequence(*link, profile, fastWaiter).Run([&] { ++afterConnect; });
+    }
+
+    platform::MemoryProfile profile;
+    platform::RecordingMessageSink messages;
+    platform::RealClock realClock;
+    // Pauses pass at once on the fake clock; link timeouts count on the real one.
+    platform::FakeClock fakeClock;
+    platform::PollingWaitHelper fastWaiter{fakeClock};
+    std::unique_ptr<sim::SimPortFactory> ports;
+    std::unique_ptr<AnalyzerLink> link;
+    int afterConnect = 0;
+};
+
+TEST_F(ConnectSequenceTest, ABoardAtAnotherRateIsMovedToTheConfiguredOne) {
+    sim::SimBoardConfig board = sim::SimBoardConfig::ForModel("Harrier");
+    board.rate = 38400;
+    board.busConfig = {0x02, 20};
+    Connect(board, 57600);
+    EXPECT_EQ(link->GetCurrentBaud(), 38400u);
+    EXPECT_EQ(ports->Board().Rate(), 57600u);
+    // The rate change wrote code 4 at address 15.
+    {
+        auto guard = ports->Board().Lock();
+        EXPECT_EQ(ports->Board().Memory().At(15), 4);
+    }
+    EXPECT_EQ(link->GetModelId(), kHarrier);
+    EXPECT_EQ(link->GetBusConfig().busMode, k2eSst);
+    EXPECT_EQ(afterConnect, 1);
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
+TEST_F(ConnectSequenceTest, BoardInfoLinesCarryTheCaptions) {
+    sim::SimBoardConfig board = sim::SimBoardConfig::ForModel("Osprey");
+    board.variant = 2;
+    board.busConfig = {0x95, 66};
+    Connect(board);
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"Model:", "Osprey-2"},          {"Serial Number:", "1234"},   {"Buffer Size:", "1024K"},
+        {"Firmware Version:", "4.8"},    {"Hardware Version:", "2.0"}, {"Bus Mode:", "PCI-X"},
+        {"Bus Width:", "64 bit"},        {"Bus Voltage:", "3.3V"},     {"Bus Frequency:", "66 MHz"},
+        {"Master Lock:", "yes"},
+    };
+    EXPECT_EQ(app::BoardInfoLines(*link), expected);
+}
+
+} // namespace

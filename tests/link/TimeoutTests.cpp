@@ -1,0 +1,191 @@
+#include "LinkFixture.h"
+
+#include "link/BoardModel.h"
+#include "link/LinkTimeout.h"
+
+#include <atomic>
+
+using namespace analyzer;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+TEST(LinkTimeout, TheLimitRule) {
+    struct Case {
+        TransportKind kind;
+        std::uint32_t baud;
+        bool vme;
+        std::uint32_t command;
+        int expected;
+        int seconds;
+    };
+    const Case cases[] = {
+        {TransportKind::Stream, 57600, false, 3, 1, 2},       // 2000 + 0 ms
+        {TransportKind::Stream, 57600, true, 3, 1, 4},        // the VME base
+        {TransportKind::Stream, 9600, false, 4, 578, 3},      // 2000 + 662 ms rounds to 3 s
+        {TransportKind::Stream, 9600, false, 4, 18 * 255 + 2, 7}, // 2000 + 5260 ms
+        {TransportKind::Stream, 57600, false, 14, 1, 60},     // start search waits a minute
+        {TransportKind::Stream, 57600, true, 14, 1, 60},
+        {TransportKind::Stream, 0, false, 14, 1, 2},          // no known rate: the base alone
+        {TransportKind::Stream, 0, true, 4, 578, 4},
+        {TransportKind::Packet, 0, false, 14, 1, 2},
+        {TransportKind::Packet, 57600, false, 4, 578, 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TimeoutSeconds(c.kind, c.baud, c.vme, c.command, c.expected), c.seconds)
+            << c.baud << " " << c.command << " " << c.expected;
+}
+
+// A simulated line that counts the reader's reads, so a test knows the worker has looked.
+class CountingPort : public SerialPort {
+public:
+    explicit CountingPort(std::unique_ptr<SerialPort> inner) : inner(std::move(inner)) {}
+    const std::string& Name() const override { return inner->Name(); }
+    bool ReadState(int& e) override { return inner->ReadState(e); }
+    bool ApplySettings(std::uint32_t r, int& e) override { return inner->ApplySettings(r, e); }
+    bool ApplyTimeouts(int& e) override { return inner->ApplyTimeouts(e); }
+    bool SetRate(std::uint32_t r, int& e) override { return inner->SetRate(r, e); }
+    int Read(std::uint8_t* b, std::size_t m, int& e) override {
+        int n = inner->Read(b, m, e);
+        ++reads;
+        return n;
+    }
+    bool Write(const std::uint8_t* d, std::size_t c, int& e) override { return inner->Write(d, c, e); }
+    std::uint32_t ClearErrors() override { return 0x11; }
+    void Close() override { inner->Close(); }
+    std::atomic<int> reads{0};
+
+private:
+    std::unique_ptr<SerialPort> inner;
+};
+
+class TimeoutTest : public linktest::LinkFixture {
+protected:
+    void SetUp() override { MakeFakeClockLink(); }
+
+    void ConnectCounting(const sim::SimBoardConfig& config = {}) {
+        board = std::make_shared<sim::SimBoard>(config);
+        line = std::make_shared<sim::SimLine>(board, sim::SimLine::Kind::Serial);
+        auto port = std::make_unique<CountingPort>(std::make_unique<sim::SimSerialPort>(line));
+        counting = port.get();
+        link->Attach(std::make_unique<SerialTransport>(std::move(port), messages), 57600);
+    }
+
+    // Lets the worker take two more looks at the head command.
+    void LetWorkerLook() {
+        const int seen = counting->reads;
+        ASSERT_TRUE(linktest::Eventually([&] { return counting->reads >= seen + 2; }));
+    }
+
+    CountingPort* counting = nullptr;
+};
+
+TEST_F(TimeoutTest, AStateTimesOutOnlyAfterItsLimitInWholeSeconds) {
+    ConnectCounting();
+    board->StaySilentFor(1);
+    std::uint8_t buffer[4];
+    auto command = link->CreateCommand(3, nullptr, completions.Callback());
+    command->param = {0, 4, 0, 0};
+    command->data = buffer;
+    link->Submit(std::move(command));
+
+    fakeClock.AdvanceSeconds(2); // elapsed 2 s, limit 2 s: still waiting
+    LetWorkerLook();
+    EXPECT_EQ(board->CommandStarts(), 1);
+
+    fakeClock.AdvanceSeconds(1); // past the limit: timed out and restarted
+    ASSERT_TRUE(linktest::Eventually([&] { return board->CommandStarts() == 2; }));
+    auto done = completions.Next();
+    ASSERT_TRUE(done);
+    EXPECT_EQ(done->status, kSuccess);
+    EXPECT_EQ(done->retries, 1);
+}
+
+TEST_F(TimeoutTest, StartSearchWaitsMoreThanAMinuteOnASerialLineWithAKnownRate) {
+    ConnectCounting();
+    board->DropNextReplyByte(); // the search's acknowledgement goes missing
+    link->Submit(link->CreateCommand(14, nullptr, completions.Callback()));
+    fakeClock.AdvanceSeconds(60);
+    LetWorkerLook();
+    EXPECT_EQ(completions.Count(), 0u);
+    EXPECT_EQ(board->Functions(), (Bytes{13}));
+    fakeClock.AdvanceSeconds(1);
+    auto done = completions.Next();
+    ASSERT_TRUE(done);
+    EXPECT_EQ(done->status, kSuccess);
+    EXPECT_EQ(board->Functions(), (Bytes{13, 13}));
+}
+
+TEST_F(TimeoutTest, TimedOutCommandCarriesItsDiagnostics) {
+    ConnectCounting();
+    board->StaySilentFor(100);
+    std::uint8_t buffer[4];
+    auto command = link->CreateCommand(3, nullptr, completions.Callback());
+    command->param = {0, 4, 0, 0};
+    command->data = buffer;
+    link->Submit(std::move(command));
+    ASSERT_TRUE(AdvanceUntil([&] { return completions.Count() == 1; }));
+    auto done = completions.Next();
+    EXPECT_EQ(done->status, kTimeout);
+    EXPECT_EQ(done->retries, 4);
+    EXPECT_EQ(done->state, 1u);
+    EXPECT_EQ(done->expected, 1);
+    EXPECT_EQ(done->received, 0);
+    EXPECT_EQ(done->commErrors, 0x11u);
+    // Every attempt started over: five times in all.
+    EXPECT_EQ(board->CommandStarts(), 5);
+}
+
+TEST_F(TimeoutTest, IdentificationIsTriedTwiceThenDemoMode) {
+    ConnectCounting();
+    board->StaySilentFor(100);
+    link->Identify();
+    ASSERT_TRUE(AdvanceUntil([&] { return link->IsDemoMode(); }));
+    EXPECT_EQ(board->CommandStarts(), 2);
+    EXPECT_EQ(link->GetModelName(), "Demo Mode");
+    EXPECT_EQ(link->GetModelId(), kDemoMode);
+    EXPECT_FALSE(link->IsConnected());
+    EXPECT_TRUE(messages.Contains("Unable to establish communications with the analyzer.\nGo to the Utilities/Setup "
+                                  "menu to select the proper interface and\nrestart the program. Program will run "
+                                  "in DEMO mode."));
+    // In demo mode every command completes at once.
+    int status = 0;
+    auto command = link->CreateCommand(9, nullptr, [&](std::unique_ptr<LinkCommand> d) { status = d->status; });
+    link->Submit(std::move(command));
+    EXPECT_EQ(status, kSuccess);
+}
+
+TEST_F(TimeoutTest, FailedStatusReadZeroesTheCountsWithoutAMessage) {
+    ConnectCounting();
+    {
+        auto guard = board->Lock();
+        const std::uint8_t status[9] = {4, 10, 0, 0, 20, 0, 0, 7, 0};
+        board->Memory().Write(425, status, 9);
+    }
+    link->ReadCaptureStatus();
+    link->WaitIdle();
+    EXPECT_EQ(link->GetCaptureStatus().samplesAfterTrigger, 20u);
+    EXPECT_EQ(link->GetEventOccurrences(), 7);
+
+    board->StaySilentFor(100);
+    link->ReadCaptureStatus();
+    ASSERT_TRUE(AdvanceUntil([&] { return link->StatusReadFailed(); }));
+    CaptureStatus status = link->GetCaptureStatus();
+    EXPECT_EQ(status.captureState, 0);
+    EXPECT_EQ(status.samplesBeforeTrigger, 0u);
+    EXPECT_EQ(status.samplesAfterTrigger, 0u);
+    EXPECT_EQ(status.eventOccurrences, 7);
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
+TEST_F(TimeoutTest, FailedBusConfigReadShowsTheCommunicationsError) {
+    ConnectCounting();
+    board->StaySilentFor(100);
+    std::thread reader([&] { link->ReadBusConfig(); });
+    ASSERT_TRUE(AdvanceUntil([&] { return !messages.Messages().empty(); }));
+    reader.join();
+    EXPECT_TRUE(messages.Contains("Communications error with analyzer. Check serial port connections."));
+    EXPECT_EQ(board->CommandStarts(), 5);
+}
+
+} // namespace
