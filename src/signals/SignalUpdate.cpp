@@ -1,0 +1,498 @@
+#include "signals/SignalUpdate.h"
+
+#include "signals/GroupNames.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+
+namespace signals {
+
+namespace {
+
+bool ValidBit(int dataIndex) {
+    return dataIndex >= 0 && dataIndex < kSampleBits;
+}
+
+bool RecordBit(const std::uint8_t* samples, std::uint32_t i, int bit) {
+    return ((samples[std::size_t(i) * kSampleBytes + bit / 8] >> (bit % 8)) & 1) != 0;
+}
+
+// The distinct coverages touched by one update, each marked once.
+class CoverageSet {
+public:
+    void Add(SampleCoverage* c) {
+        if (c != nullptr && std::find(items.begin(), items.end(), c) == items.end())
+            items.push_back(c);
+    }
+    void Mark(std::uint32_t first, std::uint32_t count) {
+        for (SampleCoverage* c : items)
+            c->Add(first, count);
+    }
+
+private:
+    std::vector<SampleCoverage*> items;
+};
+
+// `slot` takes the coverage shared by every signal that had none in this update.
+void Adopt(CoveragePtr& slot, CoveragePtr& shared, const std::uint8_t* samples) {
+    if (slot)
+        return;
+    if (!shared)
+        shared = std::make_shared<SampleCoverage>(samples);
+    slot = shared;
+}
+
+// The index of the Start member of the group that the entry at `index` belongs to.
+std::size_t GroupStartOf(const SignalList& list, std::size_t index) {
+    std::size_t i = index;
+    while (i > 0 && list[i].grouped && !list[i].IsStart() && list[i - 1].grouped && !list[i - 1].IsEnd())
+        --i;
+    return i;
+}
+
+} // namespace
+
+void Group(SignalList& list, SignalDef& start) {
+    const std::size_t index = list.IndexOf(&start);
+    if (index < list.Size())
+        SignalUpdate::Group(list, index);
+}
+
+void SignalUpdate::InitData(SignalDef& s, std::uint32_t numSamples, ListKind kind) {
+    s.preferView = IsViewKind(kind);
+    s.dataPresent = true;
+    s.numSamples = numSamples;
+    s.coverage.reset();
+    if (s.preferView) {
+        s.viewMode = true;
+        s.data.clear();
+    } else {
+        s.viewMode = false;
+        s.data.assign((std::size_t(numSamples) + 31) / 32, 0);
+    }
+}
+
+void SignalUpdate::Resize(SignalDef& s, std::uint32_t n) {
+    s.dataPresent = true;
+    s.numSamples = n;
+    s.coverage.reset();
+    if (s.preferView && !s.maskPresent) {
+        s.viewMode = true;
+        s.data.clear();
+        s.data.shrink_to_fit();
+    } else {
+        s.viewMode = false;
+        s.data.assign((std::size_t(n) + 31) / 32, 0);
+    }
+    if (s.IsStart()) {
+        // Zeros: a view form reads nothing until the group is packed again; owned bytes are allocated
+        // when they are first packed.
+        s.groupPresent = true;
+        s.groupCoverage.reset();
+        s.groupData.clear();
+        s.groupData.shrink_to_fit();
+    }
+    if (s.decoder) {
+        s.decodeCoverage.reset();
+        s.creationValid = false;
+        s.codes.clear();
+        s.codes.shrink_to_fit();
+        if (!s.lazyDecode && !s.preferView)
+            s.codes.assign(n, 0);
+    }
+}
+
+void SignalUpdate::ExtractBits(SignalDef& s, std::uint32_t first, std::uint32_t count,
+                               const std::uint8_t* samples) {
+    if (!s.dataPresent || !ValidBit(s.dataIndex) || first >= s.numSamples || samples == nullptr || count == 0)
+        return;
+    const std::uint32_t last = std::min<std::uint64_t>(std::uint64_t(first) + count, s.numSamples);
+    if (s.viewMode) {
+        // Another signal may share the coverage; it has not been extracted.
+        if (!s.coverage)
+            s.coverage = std::make_shared<SampleCoverage>(samples);
+        else if (s.coverage.use_count() > 1)
+            s.coverage = std::make_shared<SampleCoverage>(*s.coverage);
+        s.coverage->SetSamples(samples);
+        s.coverage->Add(first, last - first);
+        return;
+    }
+    for (std::uint32_t i = first; i < last; ++i) {
+        if (RecordBit(samples, i, s.dataIndex))
+            s.data[i / 32] |= 1u << (i % 32);
+    }
+}
+
+bool SignalUpdate::ViewEligible(const SignalList& list, std::size_t start, std::size_t end) {
+    if (!list[start].preferView)
+        return false;
+    for (std::size_t k = start; k < end; ++k) {
+        const SignalDef& m = list[k];
+        if (m.maskPresent || (m.dataPresent && !m.viewMode))
+            return false;
+    }
+    return true;
+}
+
+std::shared_ptr<GroupView> SignalUpdate::Snapshot(const SignalList& list, std::size_t start,
+                                                  std::size_t end) {
+    std::vector<GroupView::Member> members;
+    members.reserve(end - start);
+    for (std::size_t k = start; k < end; ++k) {
+        const SignalDef& m = list[k];
+        members.push_back({m.dataPresent ? m.dataIndex : -1, m.dataPresent ? m.numSamples : 0, m.coverage});
+    }
+    return std::make_shared<GroupView>(std::move(members));
+}
+
+bool SignalUpdate::SnapshotStale(const SignalList& list, std::size_t start, std::size_t end,
+                                 const GroupView& view) {
+    const auto& members = view.Members();
+    if (members.size() != end - start)
+        return true;
+    for (std::size_t k = start; k < end; ++k) {
+        const SignalDef& m = list[k];
+        const GroupView::Member& v = members[k - start];
+        if (v.dataIndex != (m.dataPresent ? m.dataIndex : -1) ||
+            v.numSamples != (m.dataPresent ? m.numSamples : 0) || v.coverage != m.coverage)
+            return true;
+    }
+    return false;
+}
+
+// Packs samples first .. last-1 of the group at start .. end-1.
+void SignalUpdate::PackGroup(SignalList& list, std::size_t start, std::size_t end, std::uint32_t first,
+                             std::uint32_t last, CoveragePtr* sharedGate) {
+    SignalDef& s = list[start];
+    const int m = static_cast<int>(end - start);
+    s.groupBitCount = m;
+    s.groupPresent = true;
+    const std::uint32_t n = s.numSamples;
+    last = std::min(last, n);
+    const int bytes = s.GroupBytes();
+
+    if (s.groupView && !ViewEligible(list, start, end)) {
+        // A member now owns its bits: keep what the view showed, as bytes.
+        std::vector<std::uint8_t> packed(std::size_t(n) * bytes, 0);
+        for (std::uint32_t i = 0; i < n; ++i)
+            s.GroupValue(i, packed.data() + std::size_t(i) * bytes);
+        s.groupData = std::move(packed);
+        s.groupView.reset();
+        s.groupCoverage.reset();
+    }
+    if (!s.groupView && s.groupData.empty() && ViewEligible(list, start, end)) {
+        s.groupView = Snapshot(list, start, end); // zeros until the gate opens
+        s.groupCoverage.reset();
+    }
+
+    if (s.groupView) {
+        if (SnapshotStale(list, start, end, *s.groupView))
+            s.groupView = Snapshot(list, start, end);
+        if (first < last) {
+            if (sharedGate != nullptr) {
+                Adopt(s.groupCoverage, *sharedGate, nullptr);
+            } else if (!s.groupCoverage || s.groupCoverage.use_count() > 1) {
+                s.groupCoverage = s.groupCoverage ? std::make_shared<SampleCoverage>(*s.groupCoverage)
+                                                  : std::make_shared<SampleCoverage>(nullptr);
+            }
+            if (sharedGate == nullptr)
+                s.groupCoverage->Add(first, last - first);
+        }
+    } else {
+        if (s.groupData.size() != std::size_t(n) * bytes)
+            s.groupData.resize(std::size_t(n) * bytes, 0);
+        for (std::uint32_t i = first; i < last; ++i) {
+            std::uint8_t* out = s.groupData.data() + std::size_t(i) * bytes;
+            std::memset(out, 0, bytes);
+            for (int j = 0; j < m; ++j) {
+                const SignalDef& member = list[start + j];
+                if (member.numSamples != 0 && member.DataBit(i))
+                    out[j / 8] |= static_cast<std::uint8_t>(1u << (j % 8));
+            }
+        }
+    }
+
+    bool allMasked = true;
+    for (std::size_t k = start; k < end; ++k)
+        allMasked = allMasked && list[k].maskPresent;
+    if (!allMasked) {
+        s.groupMaskPresent = false;
+        s.groupMask.clear();
+        return;
+    }
+    if (!s.groupMaskPresent || s.groupMask.size() != std::size_t(n) * bytes)
+        s.groupMask.assign(std::size_t(n) * bytes, 0);
+    s.groupMaskPresent = true;
+    for (std::uint32_t i = first; i < last; ++i) {
+        std::uint8_t* out = s.groupMask.data() + std::size_t(i) * bytes;
+        std::memset(out, 0, bytes);
+        for (int j = 0; j < m; ++j) {
+            const SignalDef& member = list[start + j];
+            if (member.numSamples != 0 && member.MaskBit(i))
+                out[j / 8] |= static_cast<std::uint8_t>(1u << (j % 8));
+        }
+    }
+}
+
+std::size_t SignalUpdate::Group(SignalList& list, std::size_t start) {
+    const std::size_t end = list.GroupEnd(start);
+    SignalDef& s = list[start];
+    s.groupName = BuildGroupName(list, start, end);
+    PackGroup(list, start, end, 0, s.numSamples, nullptr);
+    return end;
+}
+
+void SignalUpdate::ReleaseGroup(SignalDef& s) {
+    s.groupPresent = false;
+    s.groupView.reset();
+    s.groupCoverage.reset();
+    s.groupData.clear();
+    s.groupData.shrink_to_fit();
+}
+
+bool SignalUpdate::LazyEligible(const SignalDef& s) {
+    if (s.groupPresent)
+        return s.groupView != nullptr;
+    return s.viewMode && !s.maskPresent && !s.grouped;
+}
+
+std::uint16_t SignalUpdate::DecodeOwned(const SignalDef& s, std::uint32_t i, int kind, bool creation) {
+    if (s.grouped && s.groupPresent) {
+        const int bytes = s.GroupBytes();
+        std::vector<std::uint8_t> value(bytes), mask(bytes);
+        s.GroupValue(i, value.data());
+        const std::uint8_t* maskBytes = nullptr;
+        if (s.groupMaskPresent) {
+            s.GroupMaskValue(i, mask.data());
+            maskBytes = mask.data();
+        }
+        return creation ? s.decoder->DecodeGroupCreation(value.data(), maskBytes, bytes)
+                        : s.decoder->DecodeGroup(value.data(), maskBytes, bytes, kind);
+    }
+    return s.decoder->DecodeSingle(s.DataBit(i), s.maskPresent, s.MaskBit(i));
+}
+
+void SignalUpdate::DecodeRange(SignalDef& s, ListKind kind, std::uint32_t first, std::uint32_t last,
+                               CoveragePtr* sharedGate) {
+    last = std::min(last, s.numSamples);
+    if (!s.lazyDecode && s.codes.empty() && LazyEligible(s)) {
+        // Nothing decoded since the last resize: the names can be computed where they are read.
+        s.lazyDecode = true;
+        s.decodeCoverage.reset();
+    }
+    if (s.lazyDecode && !LazyEligible(s)) {
+        std::vector<std::uint16_t> codes(s.numSamples);
+        for (std::uint32_t i = 0; i < s.numSamples; ++i)
+            codes[i] = s.DecodedCode(i);
+        s.codes = std::move(codes);
+        s.lazyDecode = false;
+        s.decodeCoverage.reset();
+        s.creationValid = false;
+    }
+    s.decodeKind = static_cast<int>(kind);
+    if (first >= last)
+        return;
+    if (s.lazyDecode) {
+        if (sharedGate != nullptr) {
+            Adopt(s.decodeCoverage, *sharedGate, nullptr);
+        } else {
+            s.decodeCoverage = s.decodeCoverage ? std::make_shared<SampleCoverage>(*s.decodeCoverage)
+                                                : std::make_shared<SampleCoverage>(nullptr);
+            s.decodeCoverage->Add(first, last - first);
+        }
+        return;
+    }
+    if (s.codes.size() != s.numSamples)
+        s.codes.resize(s.numSamples, 0);
+    for (std::uint32_t i = first; i < last; ++i)
+        s.codes[i] = DecodeOwned(s, i, static_cast<int>(kind), false);
+}
+
+void SignalUpdate::SetDecoded(SignalDef& s, DecoderPtr decoder, ListKind kind) {
+    s.decoder = std::move(decoder);
+    s.decodeKind = static_cast<int>(kind);
+    s.decodeCoverage.reset();
+    s.codes.clear();
+    s.lazyDecode = false;
+    s.creationValid = false;
+    if (!s.decoder)
+        return;
+    bool fresh = true; // the members read nothing yet, so every sample has the value 0
+    if (s.groupView) {
+        for (const auto& m : s.groupView->Members())
+            fresh = fresh && m.coverage == nullptr;
+    } else {
+        fresh = s.coverage == nullptr;
+    }
+    if (LazyEligible(s) && fresh) {
+        s.lazyDecode = true;
+        s.creationValid = true;
+        if (s.groupPresent) {
+            std::vector<std::uint8_t> zero(std::max(1, s.GroupBytes()), 0);
+            s.creationCode = s.decoder->DecodeGroupCreation(zero.data(), nullptr, s.GroupBytes());
+        } else {
+            s.creationCode = s.decoder->DecodeSingle(false, false, false);
+        }
+        return;
+    }
+    s.codes.resize(s.numSamples);
+    for (std::uint32_t i = 0; i < s.numSamples; ++i)
+        s.codes[i] = DecodeOwned(s, i, 0, true);
+}
+
+void SignalUpdate::SetDataWords(SignalDef& s, std::uint32_t numSamples, std::vector<std::uint32_t> words,
+                                bool masked, std::vector<std::uint32_t> maskWords) {
+    const std::size_t size = (std::size_t(numSamples) + 31) / 32;
+    s.numSamples = numSamples;
+    s.dataPresent = true;
+    s.viewMode = false;
+    s.coverage.reset();
+    s.data = std::move(words);
+    s.data.resize(size, 0);
+    s.maskPresent = masked;
+    s.mask.clear();
+    if (masked) {
+        s.mask = std::move(maskWords);
+        s.mask.resize(size, 0);
+    }
+}
+
+void SignalUpdate::UpdateFromSamples(SignalList& list, std::uint32_t first, std::uint32_t count,
+                                     const std::uint8_t* samples) {
+    if (count == 0 || samples == nullptr)
+        return;
+    const std::uint32_t last = std::min<std::uint64_t>(std::uint64_t(first) + count, UINT32_MAX);
+
+    // 1. Bits. Display signals only note the range; owned bits are set from the records.
+    CoverageSet dataSet;
+    CoveragePtr freshData;
+    for (auto& ptr : list) {
+        SignalDef& s = *ptr;
+        if (s.viewMode && s.coverage && s.coverage->Samples() != samples)
+            s.coverage->SetSamples(samples);
+        if (!s.dataPresent || !ValidBit(s.dataIndex) || first >= s.numSamples)
+            continue;
+        if (s.viewMode) {
+            Adopt(s.coverage, freshData, samples);
+            dataSet.Add(s.coverage.get());
+        } else {
+            const std::uint32_t end = std::min(last, s.numSamples);
+            for (std::uint32_t i = first; i < end; ++i) {
+                if (RecordBit(samples, i, s.dataIndex))
+                    s.data[i / 32] |= 1u << (i % 32);
+            }
+        }
+    }
+    dataSet.Mark(first, last - first);
+
+    // 2. Groups, from the first sample rounded down to a whole word of bits.
+    CoveragePtr freshGate;
+    CoverageSet gateSet;
+    const std::uint32_t packFirst = first - first % 32;
+    for (std::size_t k = 0; k < list.Size(); ++k) {
+        SignalDef& s = list[k];
+        if (!s.IsStart() || !s.groupPresent)
+            continue;
+        const std::size_t end = list.GroupEnd(k);
+        const bool wasView = s.groupView != nullptr || (s.groupData.empty() && ViewEligible(list, k, end));
+        PackGroup(list, k, end, wasView ? first : packFirst, last, &freshGate);
+        if (s.groupView && s.groupCoverage)
+            gateSet.Add(s.groupCoverage.get());
+    }
+    gateSet.Mark(first, last - first);
+
+    // 3. Decoded signals.
+    CoveragePtr freshDecode;
+    CoverageSet decodeSet;
+    for (auto& ptr : list) {
+        SignalDef& s = *ptr;
+        if (!s.decoder)
+            continue;
+        DecodeRange(s, list.Kind(), first, last, &freshDecode);
+        if (s.lazyDecode && s.decodeCoverage)
+            decodeSet.Add(s.decodeCoverage.get());
+    }
+    decodeSet.Mark(first, last - first);
+}
+
+void SignalUpdate::UpdateSignal(SignalList& list, SignalDef& signal, std::uint32_t count,
+                                const std::uint8_t* samples) {
+    const std::size_t index = list.IndexOf(&signal);
+    if (index >= list.Size())
+        return;
+    const std::size_t start = signal.grouped ? GroupStartOf(list, index) : index;
+    const std::size_t end = list.GroupEnd(start);
+    CoveragePtr shared;
+    for (std::size_t k = start; k < end; ++k) {
+        SignalDef& m = list[k];
+        Resize(m, count);
+        if (samples == nullptr || count == 0 || !ValidBit(m.dataIndex))
+            continue;
+        if (m.viewMode) {
+            Adopt(m.coverage, shared, samples);
+        } else {
+            ExtractBits(m, 0, count, samples);
+        }
+    }
+    if (shared)
+        shared->Add(0, count);
+    SignalDef& s = list[start];
+    if (s.IsStart())
+        PackGroup(list, start, end, 0, count, nullptr);
+    if (s.decoder)
+        DecodeRange(s, list.Kind(), 0, count, nullptr);
+}
+
+void SignalUpdate::ShareCoverages(const SignalList& from, SignalList& to) {
+    std::unordered_map<const SampleCoverage*, CoveragePtr> map;
+    auto share = [&map](const CoveragePtr& original, CoveragePtr& copy) {
+        if (!original)
+            return;
+        auto it = map.find(original.get());
+        if (it != map.end())
+            copy = it->second;
+        else
+            map.emplace(original.get(), copy);
+    };
+    for (std::size_t i = 0; i < from.Size() && i < to.Size(); ++i) {
+        share(from[i].coverage, to[i].coverage);
+        share(from[i].groupCoverage, to[i].groupCoverage);
+        share(from[i].decodeCoverage, to[i].decodeCoverage);
+    }
+    for (std::size_t i = 0; i < from.Size() && i < to.Size(); ++i) {
+        if (!from[i].groupView)
+            continue;
+        to[i].groupView = from[i].groupView->Remapped([&map](const CoveragePtr& c) -> CoveragePtr {
+            if (!c)
+                return nullptr;
+            auto it = map.find(c.get());
+            return it != map.end() ? it->second : std::make_shared<SampleCoverage>(*c);
+        });
+    }
+}
+
+std::size_t SignalUpdate::HeapBytes(const SignalList& list) {
+    std::size_t total = 0;
+    std::vector<const SampleCoverage*> seen;
+    auto count = [&](const CoveragePtr& c) {
+        if (c && std::find(seen.begin(), seen.end(), c.get()) == seen.end()) {
+            seen.push_back(c.get());
+            total += sizeof(SampleCoverage) + c->HeapBytes();
+        }
+    };
+    for (const auto& s : list) {
+        total += sizeof(SignalDef) + s->HeapBytes();
+        count(s->coverage);
+        count(s->groupCoverage);
+        count(s->decodeCoverage);
+        if (s->groupView) {
+            total += sizeof(GroupView) + s->groupView->Members().size() * sizeof(GroupView::Member);
+            for (const auto& m : s->groupView->Members())
+                count(m.coverage);
+        }
+    }
+    return total;
+}
+
+} // namespace signals

@@ -1,0 +1,114 @@
+#include "signals/ValueText.h"
+
+#include "signals/SignalTypes.h"
+#include "trace/TimeText.h"
+
+namespace signals {
+
+namespace {
+
+bool BitOf(const std::uint8_t* bytes, int j) {
+    return ((bytes[j / 8] >> (j % 8)) & 1) != 0;
+}
+
+// Digits of `bitsPerDigit` bits, most significant first; the top digit covers only the bits left.
+std::string Digits(const std::uint8_t* bytes, int bitCount, int bitsPerDigit, const std::uint8_t* mask) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    const int count = (bitCount - 1) / bitsPerDigit + 1;
+    std::string text;
+    text.reserve(count);
+    for (int d = count - 1; d >= 0; --d) {
+        int value = 0;
+        int care = 0;
+        int covered = 0;
+        for (int b = 0; b < bitsPerDigit; ++b) {
+            const int j = d * bitsPerDigit + b;
+            if (j >= bitCount)
+                break;
+            ++covered;
+            if (BitOf(bytes, j))
+                value |= 1 << b;
+            if (mask == nullptr || BitOf(mask, j))
+                ++care;
+        }
+        if (care == 0)
+            text += 'X';
+        else if (care < covered)
+            text += '?';
+        else
+            text += kDigits[value];
+    }
+    return text;
+}
+
+std::string Blocks(const std::string& text) {
+    if (text.size() <= 8)
+        return text;
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    for (std::size_t i = 0; i < text.size(); i += 8) {
+        if (i != 0)
+            out += ' ';
+        out.append(text, i, 8);
+    }
+    return out;
+}
+
+} // namespace
+
+std::string ValueText(const std::uint8_t* bytes, int bitCount, int radix, const std::uint8_t* mask,
+                      bool picoseconds) {
+    if (bytes == nullptr || bitCount <= 0)
+        return {};
+    switch (radix) {
+    case kBinary: {
+        std::string text;
+        text.reserve(bitCount);
+        for (int j = bitCount - 1; j >= 0; --j) {
+            if (mask != nullptr && !BitOf(mask, j))
+                text += 'X';
+            else
+                text += BitOf(bytes, j) ? '1' : '0';
+        }
+        return Blocks(text);
+    }
+    case kHex:
+        return Blocks(Digits(bytes, bitCount, 4, mask));
+    case kOctal:
+        return Digits(bytes, bitCount, 3, mask);
+    case kTime: {
+        std::uint32_t value = 0;
+        if (bitCount <= 32) {
+            for (int j = 0; j < bitCount; ++j) {
+                if (BitOf(bytes, j))
+                    value |= std::uint32_t(1) << j;
+            }
+        }
+        std::uint64_t time = value >> 2;
+        for (std::uint32_t u = value & 3; u > 0; --u)
+            time *= 1000;
+        return trace::TimeText(time, picoseconds);
+    }
+    default:
+        return {};
+    }
+}
+
+int ValueChars(int bitCount, int radix) {
+    if (bitCount <= 0)
+        return 0;
+    switch (radix) {
+    case kBinary:
+        return bitCount;
+    case kHex: {
+        const int d = (bitCount - 1) / 4 + 1;
+        return d + (d - 1) / 8;
+    }
+    case kOctal:
+        return (bitCount - 1) / 3 + 1;
+    default:
+        return 0;
+    }
+}
+
+} // namespace signals
