@@ -166,9 +166,10 @@ int TermiosPort::Read(std::uint8_t* buffer, std::size_t max, int& error) {
     if (max == 0)
         return 0;
     const std::int64_t deadline = NowUs() + kReadTimeoutMs * 1000;
-    // Once bytes flow, the read goes on while the next byte follows within about two character times
-    // (10 bit times each), so that a reply sent in one piece is taken in one piece.
-    const std::int64_t gapUs = 200 + 20'000'000 / (rate ? rate : 9600);
+    // A short read (the probe's) goes on while the next byte follows within about two character times
+    // (10 bit times each), so that a reply of several bytes is seen whole. A long read (the reader's)
+    // returns with what has arrived, so the engine looks at each reply as soon as it is there.
+    const std::int64_t gapUs = max <= kWholeReplyMax ? 200 + 20'000'000 / (rate ? rate : 9600) : 0;
     std::size_t got = 0;
     while (got < max) {
         const std::int64_t wait = got == 0 ? deadline - NowUs() : gapUs;

@@ -16,6 +16,8 @@ class TermiosPort : public SerialPort {
 public:
     // The longest a read waits for its first byte.
     static constexpr int kReadTimeoutMs = 100;
+    // Reads of at most this many bytes wait for a reply to end before they return.
+    static constexpr std::size_t kWholeReplyMax = 64;
     // A write that makes no progress for this long fails, so that a line nobody drains cannot hang it.
     static constexpr int kWriteStallMs = 2000;
 
