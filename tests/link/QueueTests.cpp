@@ -1,0 +1,86 @@
+#include "LinkFixture.h"
+
+#include <atomic>
+#include <deque>
+
+using namespace analyzer;
+
+namespace {
+
+// A serial line that answers only its first write, with two acknowledgements, and holds every answer
+// back until the test opens its gate.
+class DoubleAnswerLine : public Transport {
+public:
+    TransportKind Kind() const override { return TransportKind::Stream; }
+    bool WriteBytes(const std::uint8_t*, std::size_t) override {
+        std::lock_guard guard(lock);
+        if (++writes == 1)
+            pending.insert(pending.end(), {'*', '*'});
+        return true;
+    }
+    int ReadAvailable(std::uint8_t* buffer, std::size_t max) override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::lock_guard guard(lock);
+        std::size_t n = 0;
+        while (gateOpen && n < max && !pending.empty()) {
+            buffer[n++] = pending.front();
+            pending.pop_front();
+        }
+        return static_cast<int>(n);
+    }
+    void Close() override {}
+
+    std::mutex lock;
+    std::deque<std::uint8_t> pending;
+    int writes = 0;
+    bool gateOpen = false;
+};
+
+class QueueTest : public linktest::LinkFixture {};
+
+// A queued command starts on what has already arrived: the second command finds the first one's
+// surplus acknowledgement in the ring and takes it, although its own frame is never answered. (Had its
+// start discarded unread bytes, it would wait for an answer that never comes.)
+TEST_F(QueueTest, QueuedCommandStartsWithoutDiscardingArrivedBytes) {
+    auto owned = std::make_unique<DoubleAnswerLine>();
+    DoubleAnswerLine* line = owned.get();
+    link->Attach(std::move(owned), 57600);
+    link->Submit(link->CreateCommand(9, nullptr, completions.Callback()));
+    link->Submit(link->CreateCommand(10, nullptr, completions.Callback()));
+    {
+        std::lock_guard guard(line->lock);
+        line->gateOpen = true;
+    }
+    auto first = completions.Next();
+    auto second = completions.Next();
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->command, 9u);
+    EXPECT_EQ(second->command, 10u);
+    EXPECT_EQ(second->status, kSuccess);
+    EXPECT_EQ(second->retries, 0);
+    std::lock_guard guard(line->lock);
+    EXPECT_EQ(line->writes, 2);
+}
+
+// A command submitted to an idle link discards what is left over from before.
+TEST_F(QueueTest, CommandOnAnIdleLinkDiscardsLeftoverBytes) {
+    MakeFakeClockLink();
+    auto owned = std::make_unique<DoubleAnswerLine>();
+    DoubleAnswerLine* line = owned.get();
+    {
+        std::lock_guard guard(line->lock);
+        line->gateOpen = true;
+    }
+    link->Attach(std::move(owned), 57600);
+    ASSERT_TRUE(Run(9));
+    ASSERT_TRUE(linktest::Eventually([&] {
+        std::lock_guard guard(line->lock);
+        return line->pending.empty();
+    }));
+    // The surplus '*' of the first answer now sits unread; the next command must not take it.
+    link->Submit(link->CreateCommand(10, nullptr, completions.Callback()));
+    ASSERT_TRUE(AdvanceUntil([&] { return completions.Count() == 1; }));
+    EXPECT_EQ(completions.Next()->status, kTimeout);
+}
+
+} // namespace
