@@ -1,6 +1,9 @@
 #include "signals/CatalogTables.h"
 #include "signals/SharedPatterns.h"
 
+// The catalogs of the Kestrel VME board, which maps the VME lines onto the sample bits its own way and
+// has no protocol checker.
+
 namespace signals {
 namespace {
 

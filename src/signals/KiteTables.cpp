@@ -1,5 +1,7 @@
 #include "signals/CatalogTables.h"
 
+// The catalogs of the Kite board on the VME P2 connector: one bus signal per connector pin.
+
 namespace signals {
 namespace {
 

@@ -1,6 +1,9 @@
 #include "signals/CatalogTables.h"
 #include "signals/SharedPatterns.h"
 
+// The catalogs of the PCI and PCI-X boards: the bus lines of both bus widths, the command, address, data
+// and PCI-X attribute columns, and the PCI protocol-check messages.
+
 namespace signals {
 namespace {
 

@@ -1,5 +1,7 @@
 #include "signals/CatalogTables.h"
 
+// The catalogs of the Shrike board on the VME P0 connector: one bus signal per connector pin.
+
 namespace signals {
 namespace {
 

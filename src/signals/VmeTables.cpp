@@ -1,6 +1,9 @@
 #include "signals/CatalogTables.h"
 #include "signals/SharedPatterns.h"
 
+// The catalogs of the VME boards (VME, 2eVME and 2eSST): the bus lines, cycle type, address modifier,
+// address and data columns, and the VME protocol-check messages.
+
 namespace signals {
 namespace {
 

@@ -1,6 +1,8 @@
 #include "signals/CatalogTables.h"
 #include "signals/SharedPatterns.h"
 
+// The catalogs of the VSB board.
+
 namespace signals {
 namespace {
 
