@@ -29,7 +29,24 @@ inline constexpr const char* kLastTargetDataFile = "LastTargetDataFile";
 
 // Section "Display".
 inline constexpr const char* kShowTraceStatus = "ShowTraceStatus";
+// Section "Display": the colours (0x00BBGGRR) of the Display Properties sheet.
+inline constexpr const char* kStateBackgroundColor = "StateBackgroundColor";
+inline constexpr const char* kStateAlternate = "StateAlternate";
+inline constexpr const char* kStateAlternateBackgroundColor = "StateAlternateBackgroundColor";
+inline constexpr const char* kStateTriggerColor = "StateTriggerColor";
+inline constexpr const char* kStateMarker1Color = "StateMarker1Color";
+inline constexpr const char* kStateMarker2Color = "StateMarker2Color";
+inline constexpr const char* kWaveformBackgroundColor = "WaveformBackgroundColor";
+inline constexpr const char* kWaveformAlternate = "WaveformAlternate";
+inline constexpr const char* kWaveformAlternateBackgroundColor = "WaveformAlternateBackgroundColor";
+inline constexpr const char* kWaveformTriggerColor = "WaveformTriggerColor";
+inline constexpr const char* kWaveformMarker1Color = "WaveformMarker1Color";
+inline constexpr const char* kWaveformMarker2Color = "WaveformMarker2Color";
+inline constexpr const char* kOtherBackgroundColor = "OtherBackgroundColor";
 inline constexpr const char* kPerfValueDisplay = "PerfValueDisplay";
+
+// The recent-file list: "File1".."File4".
+inline constexpr const char* kRecentFileList = "Recent File List";
 
 // Section "Print".
 inline constexpr const char* kScaleWidthToPage = "ScaleWidthToPage";

@@ -1,0 +1,52 @@
+#include "app/CommandLine.h"
+
+namespace app {
+
+CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
+    CommandLine result;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            result.help = true;
+        } else if (arg == "--version") {
+            result.version = true;
+        } else if (arg == "--port" || arg.rfind("--port=", 0) == 0) {
+            if (arg.size() > 7) {
+                result.port = arg.substr(7);
+            } else if (i + 1 < args.size()) {
+                result.port = args[++i];
+            } else {
+                result.error = "--port needs an interface name";
+            }
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            // Any other flag word names the instance; with several the last one counts.
+            const std::size_t start = arg.find_first_not_of('-');
+            if (start != std::string::npos)
+                result.instanceName = arg.substr(start);
+        }
+        // Words without a leading '-' (file names) are ignored: nothing is opened at start.
+    }
+    return result;
+}
+
+std::string ApplicationName(const std::string& instanceName) {
+    if (instanceName.empty())
+        return kApplicationTitle;
+    return std::string(kApplicationTitle) + "-" + instanceName;
+}
+
+std::string UsageText(const std::string& programName) {
+    return "Usage: " + programName +
+           " [-INSTANCE] [--port NAME] [--help] [--version]\n"
+           "\n"
+           "The workstation program of the Quillon! bus analyzers.\n"
+           "\n"
+           "  -INSTANCE    keep the settings of this instance apart (for example -lab2)\n"
+           "  --port NAME  use this interface and store it in the instance's settings:\n"
+           "               USB, USB2, COM1..COM8, a device path such as /dev/ttyUSB0,\n"
+           "               SIM (the simulated board) or <None>\n"
+           "  --help       show this text\n"
+           "  --version    show the version\n";
+}
+
+} // namespace app

@@ -1,0 +1,123 @@
+#include "app/FirmwareDownload.h"
+
+#include "app/IntelHexWalker.h"
+#include "link/AnalyzerLink.h"
+#include "platform/Format.h"
+#include "platform/MessageSink.h"
+#include "platform/UiDispatcher.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace app {
+
+// One download. Shared with the completions and posted steps still under way, so that it outlives a
+// dialog that closed in the middle.
+struct FirmwareDownload::Run {
+    analyzer::AnalyzerLink* link;
+    platform::UiDispatcher* ui;
+    platform::MessageSink* messages;
+    Listener listener;
+    std::string path;
+    IntelHexWalker walker;
+    std::vector<std::uint8_t> sending; // the bytes of the command in flight
+    bool cancelled = false;
+    bool running = true;
+
+    Run(std::vector<std::uint8_t> data) : walker(std::move(data)) {}
+
+    void End(bool complete) {
+        running = false;
+        if (listener.ended)
+            listener.ended(complete);
+    }
+};
+
+FirmwareDownload::FirmwareDownload(analyzer::AnalyzerLink& link, platform::UiDispatcher& ui,
+                                   platform::MessageSink& messages, Listener listener)
+    : link(link), ui(ui), messages(messages), listener(std::move(listener)) {}
+
+FirmwareDownload::~FirmwareDownload() {
+    Cancel();
+}
+
+bool FirmwareDownload::Start(const std::string& path) {
+    Cancel();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        messages.Show(platform::Format("Error opening file %s.", path.c_str()));
+        return false;
+    }
+    std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto run = std::make_shared<Run>(std::move(data));
+    run->link = &link;
+    run->ui = &ui;
+    run->messages = &messages;
+    run->listener = listener;
+    run->path = path;
+    current = run;
+    if (run->listener.started)
+        run->listener.started(run->walker.RecordTotal());
+    HandleNext(run);
+    return true;
+}
+
+void FirmwareDownload::Cancel() {
+    if (current) {
+        current->cancelled = true;
+        current->running = false;
+        current.reset();
+    }
+}
+
+bool FirmwareDownload::Running() const {
+    return current && current->running;
+}
+
+void FirmwareDownload::HandleNext(const std::shared_ptr<Run>& run) {
+    // Records that send nothing are walked in this loop; a sent record resumes from its completion.
+    while (!run->cancelled) {
+        const IntelHexWalker::Step step = run->walker.Next();
+        if (step.kind == IntelHexWalker::StepKind::Complete) {
+            run->messages->Show("Download complete.");
+            run->End(true);
+            return;
+        }
+        if (step.kind == IntelHexWalker::StepKind::Invalid) {
+            run->messages->Show(platform::Format("Invalid hex record %u in file %s.",
+                                                 run->walker.RecordNumber(), run->path.c_str()));
+            run->End(false);
+            return;
+        }
+        if (run->listener.progress)
+            run->listener.progress(run->walker.RecordNumber());
+        if (step.kind == IntelHexWalker::StepKind::Skip)
+            continue;
+
+        run->sending = *step.data;
+        auto command = run->link->CreateCommand(
+            kFirmwareRecordCommand, run.get(), [run](std::unique_ptr<analyzer::LinkCommand> done) {
+                const bool ok = done->status == analyzer::kSuccess;
+                done.reset();
+                run->ui->Post([run, ok] {
+                    if (run->cancelled)
+                        return;
+                    if (ok) {
+                        HandleNext(run);
+                        return;
+                    }
+                    run->messages->Show(platform::Format("Serial connection error sending firmware "
+                                                         "record %u.",
+                                                         run->walker.RecordNumber()));
+                    run->End(false);
+                });
+            });
+        command->param[0] = step.address;
+        command->param[1] = static_cast<std::uint32_t>(run->sending.size());
+        command->data = run->sending.data();
+        run->link->Submit(std::move(command));
+        return;
+    }
+}
+
+} // namespace app

@@ -1,0 +1,96 @@
+#include "app/SetupChoices.h"
+
+#include "link/AnalyzerLink.h"
+#include "link/PortName.h"
+#include "platform/Format.h"
+#include "platform/MessageSink.h"
+#include "platform/Profile.h"
+#include "platform/ProfileKeys.h"
+#include "platform/WaitHelper.h"
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <memory>
+
+namespace app {
+
+namespace keys = platform::keys;
+
+std::vector<std::string> SetupPortList(const std::vector<std::string>& systemDevices) {
+    std::vector<std::string> ports = {"USB1", "USB2"};
+    for (int i = 1; i <= 8; ++i)
+        ports.push_back(platform::Format("COM%d", i));
+    for (const std::string& device : systemDevices)
+        if (std::find(ports.begin(), ports.end(), device) == ports.end())
+            ports.push_back(device);
+    ports.push_back(analyzer::kSimPortName);
+    ports.push_back(kNoPort);
+    return ports;
+}
+
+int SetupPortIndex(const std::vector<std::string>& ports, const std::string& storedPort) {
+    const std::string wanted = storedPort == "USB" ? "USB1" : storedPort;
+    const auto it = std::find(ports.begin(), ports.end(), wanted);
+    return it == ports.end() ? -1 : static_cast<int>(it - ports.begin());
+}
+
+int SetupRateIndex(int storedRate) {
+    const auto it = std::find(kSetupRates.begin(), kSetupRates.end(), storedRate);
+    return it == kSetupRates.end() ? -1 : static_cast<int>(it - kSetupRates.begin());
+}
+
+bool SetupRateListEnabled(const std::string& port) {
+    return port != "USB1" && port != "USB2";
+}
+
+std::string SetupStoredPortName(const std::string& port) {
+    return port == "USB1" ? "USB" : port;
+}
+
+std::vector<std::string> FindSerialDevices(const std::string& devDir, const std::string& sysTtyDir) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(devDir, ec)) {
+        const std::string name = entry.path().filename().string();
+        const bool adapter = name.rfind("ttyUSB", 0) == 0 || name.rfind("ttyACM", 0) == 0;
+        // Every ttyS node exists whether or not a port is fitted; only those with a device behind
+        // them in sysfs are real.
+        const bool onboard =
+            name.rfind("ttyS", 0) == 0 && fs::exists(fs::path(sysTtyDir) / name / "device", ec);
+        if (adapter || onboard)
+            found.push_back(entry.path().string());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+bool ApplySetup(platform::Profile& profile, analyzer::AnalyzerLink& link, platform::WaitHelper& waiter,
+                platform::MessageSink& messages, const std::string& port, int rate) {
+    if (!port.empty())
+        profile.SetString(keys::kSetup, keys::kComPort, SetupStoredPortName(port));
+    const int storedRate = profile.GetInt(keys::kSetup, keys::kBaudRate, keys::kDefaultBaudRate);
+    if (rate > 0 && rate != storedRate) {
+        profile.SetInt(keys::kSetup, keys::kBaudRate, rate);
+        if (SetupRateListEnabled(port)) {
+            auto busy = std::make_shared<std::atomic<bool>>(true);
+            auto failed = std::make_shared<std::atomic<bool>>(false);
+            auto command =
+                link.CreateCommand(2, nullptr, [busy, failed](std::unique_ptr<analyzer::LinkCommand> c) {
+                    failed->store(c->status != analyzer::kSuccess);
+                    busy->store(false);
+                });
+            command->param[0] = static_cast<std::uint32_t>(rate);
+            link.Submit(std::move(command));
+            waiter.WaitUntil([&] { return !busy->load(); }, 100);
+            if (failed->load()) {
+                messages.Show(kBaudErrorMessage);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace app

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace platform {
+class MessageSink;
+class Profile;
+class WaitHelper;
+} // namespace platform
+
+namespace analyzer {
+class AnalyzerLink;
+}
+
+namespace app {
+
+// The Setup dialog's lists and its OK step, without the window.
+
+inline constexpr std::array<int, 5> kSetupRates = {9600, 19200, 28800, 38400, 57600};
+inline constexpr const char* kNoPort = "<None>";
+
+// "USB1", "USB2", "COM1".."COM8", the serial devices found on the system, "SIM" (the simulated board)
+// and "<None>".
+std::vector<std::string> SetupPortList(const std::vector<std::string>& systemDevices);
+// The entry for the stored port name ("USB" selects "USB1"); -1 when the list lacks it.
+int SetupPortIndex(const std::vector<std::string>& ports, const std::string& storedPort);
+int SetupRateIndex(int storedRate);
+// The rate list only matters for serial lines.
+bool SetupRateListEnabled(const std::string& port);
+// "USB1" is stored as "USB".
+std::string SetupStoredPortName(const std::string& port);
+
+// The serial devices of the system: USB serial adapters, modem-class devices and the on-board ports
+// that have a driver behind them.
+std::vector<std::string> FindSerialDevices(const std::string& devDir = "/dev",
+                                           const std::string& sysTtyDir = "/sys/class/tty");
+
+// Stores the chosen port and rate. When the rate changed and the port is a serial line, tells the
+// analyzer to move to it on the current connection; false (with "Serial communications error setting
+// baud rate." shown) when that failed, and the dialog stays open.
+bool ApplySetup(platform::Profile& profile, analyzer::AnalyzerLink& link, platform::WaitHelper& waiter,
+                platform::MessageSink& messages, const std::string& port, int rate);
+
+inline constexpr const char* kBaudErrorMessage = "Serial communications error setting baud rate.";
+
+} // namespace app

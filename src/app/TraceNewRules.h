@@ -1,0 +1,39 @@
+#pragma once
+
+#include "app/AppState.h"
+
+#include <functional>
+#include <string>
+
+namespace app {
+
+// What File > New State or Waveform ends in. There is at most one live trace document, with at most
+// one state view and one waveform view.
+enum class TraceNewAction {
+    OpenedDemoFile,       // demo mode: the stored capture of the working directory was opened
+    RefuseSecondLiveView, // show kLiveViewExistsMessage; sourceTraceDocument has been cleared
+    BringLiveViewToFront,
+    AddViewToLiveDocument, // a new child window on the live document, with a view of the asked kind
+    CreateLiveDocument,
+};
+
+struct TraceNewContext {
+    bool demoMode = false;
+    bool liveViewOfKindExists = false;
+    bool liveDocumentExists = false;
+    std::string workingDirectory;
+    // Opens a stored trace file as a document; false when it could not be opened.
+    std::function<bool(const std::string& path)> openTraceFile;
+};
+
+inline constexpr const char* kLiveViewExistsMessage =
+    "A real-time view already exists. Close the real-time view before creating a new one.";
+
+// The stored capture shown in demo mode: Trigger2.tra for the state view, Trigger1.tra for waveforms.
+std::string DemoCaptureFile(const std::string& workingDirectory, int viewKind);
+
+// Applies the File New rules for a trace view of `viewKind` (kStateView or kWaveformView), updating the
+// application's notes as the new document will read them.
+TraceNewAction NewTraceView(AppState& state, int viewKind, const TraceNewContext& context);
+
+} // namespace app

@@ -1,0 +1,88 @@
+#include "app/ui/CDownloadFirmwareDialog.h"
+
+#include "app/ui/HelpPages.h"
+#include "link/AnalyzerLink.h"
+#include "platform/Profile.h"
+#include "platform/ProfileKeys.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+
+namespace app::ui {
+
+namespace keys = platform::keys;
+
+CDownloadFirmwareDialog::CDownloadFirmwareDialog(analyzer::AnalyzerLink& link, platform::Profile& profile,
+                                                 platform::UiDispatcher& ui, platform::MessageSink& messages,
+                                                 QWidget* parent)
+    : QDialog(parent), link(link), profile(profile),
+      download(link, ui, messages,
+               {[this](std::uint32_t total) {
+                    progress->setRange(0, static_cast<int>(total));
+                    progress->setValue(0);
+                },
+                [this](std::uint32_t number) { progress->setValue(static_cast<int>(number)); },
+                [this](bool complete) {
+                    start->setEnabled(true);
+                    if (complete)
+                        QDialog::done(QDialog::Accepted);
+                }}) {
+    setWindowTitle("Download Firmware");
+    file =
+        new QLineEdit(QString::fromStdString(profile.GetString(keys::kSetup, keys::kDownloadFile, "")), this);
+    file->setObjectName("file");
+    browse = new QPushButton("&Browse", this);
+    start = new QPushButton("&Download", this);
+    start->setObjectName("download");
+    progress = new QProgressBar(this);
+    progress->setObjectName("progress");
+    progress->setRange(0, 1);
+    progress->setValue(0);
+    progress->setTextVisible(false);
+    auto* close = new QPushButton("Close", this);
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(new QLabel("File", this), 0, 0);
+    grid->addWidget(file, 0, 1);
+    grid->addWidget(browse, 0, 2);
+    grid->addWidget(progress, 1, 1);
+    grid->addWidget(new QLabel("%", this), 1, 2);
+    grid->addWidget(start, 2, 1, Qt::AlignRight);
+    grid->addWidget(close, 2, 2);
+    resize(480, 140);
+
+    connect(browse, &QPushButton::clicked, this, &CDownloadFirmwareDialog::Browse);
+    connect(start, &QPushButton::clicked, this, &CDownloadFirmwareDialog::StartDownload);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    InstallHelpKey(this, help::kFirmware);
+}
+
+void CDownloadFirmwareDialog::Browse() {
+    const QString chosen = QFileDialog::getOpenFileName(this, "Download Firmware", file->text(),
+                                                        "Intel HEX (*.hex);;All Files (*)");
+    if (chosen.isEmpty())
+        return;
+    QString path = chosen;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += ".hex";
+    file->setText(path);
+    profile.SetString(keys::kSetup, keys::kDownloadFile, path.toStdString());
+}
+
+void CDownloadFirmwareDialog::StartDownload() {
+    if (download.Start(file->text().toStdString()) && download.Running())
+        start->setEnabled(false);
+}
+
+void CDownloadFirmwareDialog::done(int result) {
+    // Closing stops the chain and lets the record in flight finish before the window goes.
+    if (download.Running()) {
+        download.Cancel();
+        link.WaitIdle();
+    }
+    QDialog::done(result);
+}
+
+} // namespace app::ui

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "app/FirmwareDownload.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace platform {
+class MessageSink;
+class Profile;
+class UiDispatcher;
+} // namespace platform
+
+namespace analyzer {
+class AnalyzerLink;
+}
+
+namespace app::ui {
+
+// "Download Firmware": sends an Intel HEX file to the analyzer, record by record, with a progress bar.
+class CDownloadFirmwareDialog : public QDialog {
+    Q_OBJECT
+public:
+    CDownloadFirmwareDialog(analyzer::AnalyzerLink& link, platform::Profile& profile,
+                            platform::UiDispatcher& ui, platform::MessageSink& messages,
+                            QWidget* parent = nullptr);
+
+    QLineEdit* FileField() const { return file; }
+    QProgressBar* Progress() const { return progress; }
+    void StartDownload();
+    bool Downloading() const { return download.Running(); }
+
+    void done(int result) override;
+
+private:
+    void Browse();
+
+    analyzer::AnalyzerLink& link;
+    platform::Profile& profile;
+    FirmwareDownload download;
+    QLineEdit* file;
+    QPushButton* browse;
+    QPushButton* start;
+    QProgressBar* progress;
+};
+
+} // namespace app::ui

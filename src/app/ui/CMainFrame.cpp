@@ -1,0 +1,449 @@
+#include "app/ui/CMainFrame.h"
+
+#include "app/ConnectSequence.h"
+#include "app/DocumentTypes.h"
+#include "app/FrameGeometry.h"
+#include "app/MenuRules.h"
+#include "app/SerialTestChannel.h"
+#include "app/StatusBarText.h"
+#include "app/TraceNewRules.h"
+#include "app/ui/CAboutDialog.h"
+#include "app/ui/CBoardInfoDialog.h"
+#include "app/ui/CBusConfigDialog.h"
+#include "app/ui/CDisplayProperties.h"
+#include "app/ui/CDownloadFirmwareDialog.h"
+#include "app/ui/CSerialTestDialog.h"
+#include "app/ui/CSetupDialog.h"
+#include "app/ui/HelpPages.h"
+#include "app/ui/ToolIcons.h"
+#include "link/AnalyzerLink.h"
+#include "platform/MessageSink.h"
+#include "platform/ui/DocTemplate.h"
+#include "platform/ui/MdiDocuments.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace app::ui {
+
+CMainFrame::CMainFrame(MainFrameServices s, QWidget* parent) : QMainWindow(parent), services(std::move(s)) {
+    setWindowTitle("Quillon!");
+    setWindowIcon(ProgramIcon());
+    mdi = new QMdiArea(this);
+    mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(mdi);
+    documents =
+        new platform::MdiDocuments(*mdi, services.templates, services.profile, services.messages, this);
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect a = screen->availableGeometry();
+        const Rect r = MainFrameRect({a.x(), a.y(), a.width(), a.height()});
+        setGeometry(r.x, r.y, r.width, r.height);
+    } else {
+        resize(900, 600);
+    }
+
+    BuildMenus();
+    BuildToolBar();
+    BuildStatusBar();
+    RefreshStatusBar();
+    UpdateCommandStates();
+
+    connect(&keepAliveTimer, &QTimer::timeout, this, &CMainFrame::KeepAliveTick);
+    keepAliveTimer.start(KeepAliveTicker::kIntervalMs);
+    // The tool bar has no menu opening to refresh it, so its buttons follow a short timer.
+    connect(&updateTimer, &QTimer::timeout, this, &CMainFrame::UpdateCommandStates);
+    updateTimer.start(250);
+    connect(mdi, &QMdiArea::subWindowActivated, this, &CMainFrame::UpdateCommandStates);
+    connect(documents, &platform::MdiDocuments::RecentFilesChanged, this, &CMainFrame::RebuildRecentFiles);
+}
+
+CMainFrame::~CMainFrame() = default;
+
+QAction* CMainFrame::AddAction(QMenu* menu, const QString& name, const QString& text, const QString& tip,
+                               const QString& icon) {
+    auto* action = new QAction(text, this);
+    action->setObjectName(name);
+    if (!tip.isEmpty()) {
+        action->setToolTip(tip);
+        action->setStatusTip(tip);
+    }
+    if (!icon.isEmpty())
+        action->setIcon(ToolIcon(icon));
+    if (menu)
+        menu->addAction(action);
+    actions.insert(name, action);
+    return action;
+}
+
+QAction* CMainFrame::Action(const QString& name) const {
+    return actions.value(name, nullptr);
+}
+
+void CMainFrame::BuildMenus() {
+    fileMenu = menuBar()->addMenu("&File");
+    QMenu* newMenu = fileMenu->addMenu("&New");
+    QMenu* capture = newMenu->addMenu("Capture");
+    connect(AddAction(capture, "newState", "&State", "State", "state"), &QAction::triggered, this,
+            [this] { NewTraceView(kStateView); });
+    connect(AddAction(capture, "newWaveform", "&Waveform", "Waveform", "waveform"), &QAction::triggered, this,
+            [this] { NewTraceView(kWaveformView); });
+
+    QMenu* perf = newMenu->addMenu("Performance");
+    const char* perfNames[] = {"&Utilization", "&Transfer Rate", "&Latency", "&Burst Distribution",
+                               "&Statistics"};
+    for (int kind = 0; kind < 5; ++kind) {
+        QAction* a = AddAction(perf, QString("newPerformance%1").arg(kind), perfNames[kind],
+                               kind == 0 ? "Performance" : QString(), kind == 0 ? "performance" : QString());
+        connect(a, &QAction::triggered, this, [this, kind] { documents->New(kPerformanceDoc, kind); });
+    }
+
+    QMenu* exerciser = newMenu->addMenu("Exerciser");
+    auto newDoc = [this](QMenu* menu, const QString& name, const QString& text, const QString& tip,
+                         const QString& icon, int type) {
+        connect(AddAction(menu, name, text, tip, icon), &QAction::triggered, this,
+                [this, type] { documents->New(type); });
+    };
+    newDoc(exerciser, "newMaster", "&Master", "Master", "master", kMasterDoc);
+    newDoc(exerciser, "newConfiguration", "&Configuration", "Configuration", {}, kConfigDoc);
+    newDoc(exerciser, "newStimulus", "&Stimulus", "Stimulus", "stimulus", kStimulusDoc);
+    newDoc(newMenu, "newTarget", "&Target", "Target", "target", kTargetDoc);
+    newDoc(newMenu, "newCompliance", "Comp&liance Tests", "Compliance Tests", "compliance", kComplianceDoc);
+    newDoc(newMenu, "newAnomaly", "&Anomaly Detection", "Anomaly Detection", "anomaly", kAnomalyDetectionDoc);
+    newDoc(newMenu, "newBackplane", "&Backplane Test", "Backplane Test", "backplane", kBackplaneTestDoc);
+
+    QAction* open = AddAction(fileMenu, "fileOpen", "&Open...", "Open", "open");
+    open->setShortcut(QKeySequence::Open);
+    connect(open, &QAction::triggered, this, [this] {
+        state.ClearForOpen();
+        documents->OpenWithDialog(this, QString::fromStdString(services.workingDirectory));
+    });
+    connect(AddAction(fileMenu, "fileClose", "&Close"), &QAction::triggered, this,
+            [this] { documents->Close(); });
+    QAction* save = AddAction(fileMenu, "fileSave", "&Save", "Save", "save");
+    save->setShortcut(QKeySequence::Save);
+    connect(save, &QAction::triggered, this, [this] { documents->Save(); });
+    connect(AddAction(fileMenu, "fileSaveAs", "Save &As..."), &QAction::triggered, this,
+            [this] { documents->SaveAs(this); });
+    fileMenu->addSeparator();
+    AddAction(fileMenu, "filePrint", "&Print...", "Print", "print");
+    fileMenu->addSeparator();
+    recentMenu = fileMenu->addMenu("Recent &Files");
+    RebuildRecentFiles();
+    fileMenu->addSeparator();
+    QAction* exit = AddAction(fileMenu, "fileExit", "E&xit");
+    connect(exit, &QAction::triggered, this, &QWidget::close);
+
+    QMenu* edit = menuBar()->addMenu("&Edit");
+    AddAction(edit, "editCut", "Cu&t", "Cut", "cut");
+    AddAction(edit, "editCopy", "&Copy", "Copy", "copy");
+    AddAction(edit, "editPaste", "&Paste", "Paste", "paste");
+    edit->addSeparator();
+    connect(AddAction(edit, "defineSignals", "&Define Signals"), &QAction::triggered, this, [this] {
+        if (traceHooks.defineSignals)
+            traceHooks.defineSignals(0);
+    });
+    QMenu* displayMenu = edit->addMenu("Display");
+    const char* pages[] = {"&Name", "&Markers", "&Grid", "&Scale", "&Colors"};
+    for (int page = 0; page < 5; ++page)
+        connect(AddAction(displayMenu, QString("display%1").arg(page), pages[page]), &QAction::triggered,
+                this, [this, page] { ShowDisplayProperties(page); });
+
+    QMenu* view = menuBar()->addMenu("&View");
+    QAction* toolBarToggle = AddAction(view, "viewToolBar", "&Toolbar");
+    toolBarToggle->setCheckable(true);
+    toolBarToggle->setChecked(true);
+    QAction* statusToggle = AddAction(view, "viewStatusBar", "&Status Bar");
+    statusToggle->setCheckable(true);
+    statusToggle->setChecked(true);
+    connect(statusToggle, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
+
+    // The trace view's commands; the trace window handles them while one is active.
+    const struct {
+        const char* name;
+        const char* text;
+        const char* tip;
+        const char* icon;
+    } traceCommands[] = {
+        {"goTrigger", "Go to &Trigger", "Jump to Trigger", "trigger"},
+        {"goMarker1", "Go to Marker &1", "Jump to Marker", "marker1"},
+        {"goMarker2", "Go to Marker &2", "Jump to Marker", "marker2"},
+        {"goStart", "Go to &Start", "Jump to Start", "start"},
+        {"goEnd", "Go to &End", "Jump to End", "end"},
+        {"zoomIn", "Zoom &In", "Zoom In", "zoomin"},
+        {"zoomOut", "Zoom &Out", "Zoom Out", "zoomout"},
+        {"findPattern", "&Find Pattern...", "Search Pattern", "find"},
+        {"findNext", "Find &Next", "Search Forward", "findnext"},
+        {"findPrevious", "Find &Previous", "Search Backward", "findprev"},
+        {"filter", "F&ilter...", "Filter", "filter"},
+        {"compare", "&Compare...", "Compare", "compare"},
+    };
+    view->addSeparator();
+    for (const auto& c : traceCommands)
+        AddAction(view, c.name, c.text, c.tip, c.icon);
+
+    QMenu* util = menuBar()->addMenu("&Utilities");
+    connect(AddAction(util, "utilSetup", "Board &Setup"), &QAction::triggered, this,
+            &CMainFrame::ShowBoardSetup);
+    connect(AddAction(util, "utilInfo", "Board &Info"), &QAction::triggered, this,
+            &CMainFrame::ShowBoardInfo);
+    connect(AddAction(util, "utilDownload", "&Download Firmware"), &QAction::triggered, this,
+            &CMainFrame::ShowDownloadFirmware);
+    connect(AddAction(util, "utilSerialTest", "Serial &Test"), &QAction::triggered, this,
+            &CMainFrame::ShowSerialTest);
+    connect(AddAction(util, "utilBusConfig", "&Bus Configuration"), &QAction::triggered, this,
+            &CMainFrame::ShowBusConfiguration);
+
+    QMenu* window = menuBar()->addMenu("&Window");
+    connect(AddAction(window, "windowCascade", "&Cascade"), &QAction::triggered, mdi,
+            &QMdiArea::cascadeSubWindows);
+    connect(AddAction(window, "windowTile", "&Tile"), &QAction::triggered, mdi, &QMdiArea::tileSubWindows);
+
+    QMenu* helpMenu = menuBar()->addMenu("&Help");
+    QAction* contents = AddAction(helpMenu, "helpContents", "&Contents", "Help Contents", "help");
+    contents->setShortcut(QKeySequence::HelpContents);
+    connect(contents, &QAction::triggered, this, [] { ShowHelp(help::kContents); });
+    connect(AddAction(helpMenu, "helpAbout", "&About Quillon!..."), &QAction::triggered, this,
+            &CMainFrame::ShowAbout);
+
+    for (QMenu* menu : menuBar()->findChildren<QMenu*>())
+        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
+    connect(toolBarToggle, &QAction::toggled, this, [this](bool on) {
+        if (auto* bar = findChild<QToolBar*>("mainToolBar"))
+            bar->setVisible(on);
+    });
+}
+
+void CMainFrame::BuildToolBar() {
+    auto* bar = new QToolBar("Standard", this);
+    bar->setObjectName("mainToolBar");
+    bar->setIconSize(QSize(16, 15));
+    bar->setMovable(true);
+    bar->setAllowedAreas(Qt::AllToolBarAreas);
+    addToolBar(Qt::TopToolBarArea, bar);
+
+    // New offers the New menu's choices.
+    auto* newButton = new QToolButton(bar);
+    newButton->setObjectName("toolNew");
+    newButton->setIcon(ToolIcon("new"));
+    newButton->setToolTip("New");
+    newButton->setPopupMode(QToolButton::InstantPopup);
+    newButton->setMenu(fileMenu->actions().first()->menu());
+    bar->addWidget(newButton);
+
+    const QList<QStringList> groups = {
+        {"fileOpen", "fileSave"},
+        {"editCut", "editCopy", "editPaste"},
+        {"filePrint"},
+        {"newState", "newWaveform", "newMaster", "newStimulus", "newTarget", "newPerformance0",
+         "newCompliance", "newAnomaly", "newBackplane"},
+        {"goTrigger", "goMarker1", "goMarker2", "goStart", "goEnd"},
+        {"zoomIn", "zoomOut"},
+        {"findPattern", "findNext", "findPrevious"},
+        {"filter", "compare"},
+        {"helpContents"},
+    };
+    for (int g = 0; g < groups.size(); ++g) {
+        if (g > 0)
+            bar->addSeparator();
+        for (const QString& name : groups[g])
+            bar->addAction(actions.value(name));
+    }
+}
+
+void CMainFrame::BuildStatusBar() {
+    QStatusBar* bar = statusBar();
+    panes[0] = new QLabel(bar);
+    panes[0]->setObjectName("pane0");
+    bar->addWidget(panes[0], 1);
+    const char* sizers[] = {kModelPaneSizer, kModePaneSizer, kFrequencyPaneSizer, kMasterLockText};
+    for (int i = 1; i < 5; ++i) {
+        panes[i] = new QLabel(bar);
+        panes[i]->setObjectName(QString("pane%1").arg(i));
+        panes[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        panes[i]->setAlignment(Qt::AlignCenter);
+        panes[i]->setMinimumWidth(panes[i]->fontMetrics().horizontalAdvance(sizers[i - 1]) + 12);
+        bar->addPermanentWidget(panes[i]);
+    }
+}
+
+QString CMainFrame::PaneText(int pane) const {
+    return pane >= 0 && pane < 5 && panes[pane] ? panes[pane]->text() : QString();
+}
+
+void CMainFrame::RefreshStatusBar() {
+    const std::string model = services.link.GetModelName();
+    const analyzer::BusConfig bus = services.link.ReadBusConfig();
+    const StatusBarTexts texts = StatusBarTextsFor(model, bus);
+    panes[1]->setText(QString::fromStdString(texts.model));
+    panes[2]->setText(QString::fromStdString(texts.busMode));
+    panes[3]->setText(QString::fromStdString(texts.frequency));
+    panes[4]->setText(QString::fromStdString(texts.masterLock));
+}
+
+void CMainFrame::RunConnectSequence() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ConnectSequence(services.link, services.profile, services.waiter).Run([this] {
+        RefreshStatusBar();
+        if (services.rebuildCatalogs)
+            services.rebuildCatalogs();
+    });
+    QApplication::restoreOverrideCursor();
+    UpdateCommandStates();
+}
+
+void CMainFrame::UpdateCommandStates() {
+    NewItemInputs in;
+    in.board = services.link.Capabilities();
+    in.masterLock = services.link.GetMasterLock();
+    const bool traceReady = traceHooks.Installed();
+    in.realTimeStateViewExists =
+        traceReady && traceHooks.liveViewExists && traceHooks.liveViewExists(kStateView);
+    in.realTimeWaveformViewExists =
+        traceReady && traceHooks.liveViewExists && traceHooks.liveViewExists(kWaveformView);
+    const NewItemStates rules = NewItemsEnabled(in);
+    auto available = [this](int type) { return services.templates.At(type).Available(); };
+    auto set = [this](const char* name, bool on) {
+        if (QAction* a = actions.value(name))
+            a->setEnabled(on);
+    };
+    set("newState", traceReady && rules.state);
+    set("newWaveform", traceReady && rules.waveform);
+    for (int kind = 0; kind < 5; ++kind)
+        set(QString("newPerformance%1").arg(kind).toUtf8().constData(),
+            rules.performance && available(kPerformanceDoc));
+    set("newMaster", rules.master && available(kMasterDoc));
+    set("newConfiguration", rules.configuration && available(kConfigDoc));
+    set("newStimulus", rules.stimulus && available(kStimulusDoc));
+    set("newTarget", rules.target && available(kTargetDoc));
+    set("newCompliance", rules.compliance && available(kComplianceDoc));
+    set("newAnomaly", rules.anomalyDetection && available(kAnomalyDetectionDoc));
+    set("newBackplane", rules.backplaneTest && available(kBackplaneTestDoc));
+
+    platform::DocumentWindow* active = documents->ActiveDocument();
+    const bool liveTrace = traceHooks.activeViewIsLiveTrace && traceHooks.activeViewIsLiveTrace();
+    set("fileSave", active && active->CanSave() && SaveEnabled(liveTrace));
+    set("fileSaveAs", active && active->CanSave() && SaveEnabled(liveTrace));
+    set("fileClose", mdi->activeSubWindow() != nullptr);
+    set("defineSignals", static_cast<bool>(traceHooks.defineSignals));
+    bool anyOpenable = false;
+    for (int i = 0; i < services.templates.Count(); ++i)
+        anyOpenable = anyOpenable || services.templates.At(i).Available();
+    set("fileOpen", anyOpenable);
+    // These act on the active trace view; the trace window enables them while it is active.
+    for (const char* name :
+         {"filePrint", "editCut", "editCopy", "editPaste", "goTrigger", "goMarker1", "goMarker2", "goStart",
+          "goEnd", "zoomIn", "zoomOut", "findPattern", "findNext", "findPrevious", "filter", "compare"})
+        if (QAction* a = actions.value(name); a && !a->property("routed").toBool())
+            a->setEnabled(false);
+}
+
+void CMainFrame::SetTraceHooks(TraceWindowHooks hooks) {
+    traceHooks = std::move(hooks);
+    UpdateCommandStates();
+}
+
+void CMainFrame::NewTraceView(int viewKind) {
+    if (!traceHooks.Installed())
+        return;
+    TraceNewContext context;
+    context.demoMode = services.link.IsDemoMode();
+    context.liveViewOfKindExists = traceHooks.liveViewExists && traceHooks.liveViewExists(viewKind);
+    context.liveDocumentExists = traceHooks.liveDocumentExists && traceHooks.liveDocumentExists();
+    context.workingDirectory = services.workingDirectory;
+    context.openTraceFile = traceHooks.openTraceFile;
+    switch (app::NewTraceView(state, viewKind, context)) {
+    case TraceNewAction::OpenedDemoFile:
+        break;
+    case TraceNewAction::RefuseSecondLiveView:
+        services.messages.Show(kLiveViewExistsMessage);
+        break;
+    case TraceNewAction::BringLiveViewToFront:
+        if (traceHooks.bringLiveViewToFront)
+            traceHooks.bringLiveViewToFront(viewKind);
+        break;
+    case TraceNewAction::AddViewToLiveDocument:
+        if (traceHooks.addViewToLiveDocument)
+            traceHooks.addViewToLiveDocument(viewKind);
+        break;
+    case TraceNewAction::CreateLiveDocument:
+        traceHooks.createLiveDocument(viewKind);
+        break;
+    }
+    UpdateCommandStates();
+}
+
+void CMainFrame::RebuildRecentFiles() {
+    recentMenu->clear();
+    const QStringList files = documents->RecentFiles();
+    int n = 1;
+    for (const QString& f : files) {
+        QAction* a = recentMenu->addAction(QString("&%1 %2").arg(n++).arg(f));
+        connect(a, &QAction::triggered, this, [this, f] {
+            state.ClearForOpen();
+            documents->OpenPath(f.toStdString());
+        });
+    }
+    recentMenu->setEnabled(!files.isEmpty());
+}
+
+void CMainFrame::KeepAliveTick() {
+    if (keepAlive.Tick())
+        services.link.SendKeepAlive();
+}
+
+void CMainFrame::ShowBoardSetup() {
+    CSetupDialog dialog(services.link, services.profile, services.waiter, services.messages, this);
+    if (dialog.exec() == QDialog::Accepted)
+        RunConnectSequence();
+}
+
+void CMainFrame::ShowBoardInfo() {
+    CBoardInfoDialog dialog(services.link, this);
+    dialog.exec();
+}
+
+void CMainFrame::ShowDownloadFirmware() {
+    CDownloadFirmwareDialog dialog(services.link, services.profile, services.ui, services.messages, this);
+    dialog.exec();
+}
+
+void CMainFrame::ShowSerialTest() {
+    if (!services.serialTest || !services.serialTest->Available()) {
+        services.messages.Show("The current connection offers no raw access for the serial test.");
+        return;
+    }
+    CSerialTestDialog dialog(*services.serialTest, this);
+    dialog.exec();
+}
+
+void CMainFrame::ShowBusConfiguration() {
+    CBusConfigDialog dialog(services.link, services.profile, this);
+    if (dialog.exec() == QDialog::Accepted) {
+        RefreshStatusBar();
+        UpdateCommandStates();
+    }
+}
+
+void CMainFrame::ShowDisplayProperties(int page) {
+    CDisplayProperties sheet(services.profile, page, this);
+    if (sheet.exec() == QDialog::Accepted) {
+        for (QMdiSubWindow* w : mdi->subWindowList())
+            w->update();
+    }
+}
+
+void CMainFrame::ShowAbout() {
+    CAboutDialog dialog(this);
+    dialog.exec();
+}
+
+} // namespace app::ui

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "app/AppState.h"
+#include "app/KeepAliveTicker.h"
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QMap>
+#include <QMdiArea>
+#include <QTimer>
+
+#include <array>
+#include <functional>
+#include <string>
+
+namespace platform {
+class DocTemplateRegistry;
+class MdiDocuments;
+class MessageSink;
+class Profile;
+class UiDispatcher;
+class WaitHelper;
+} // namespace platform
+
+namespace analyzer {
+class AnalyzerLink;
+}
+
+namespace app {
+class SerialTestChannel;
+}
+
+namespace app::ui {
+
+// What the main frame works with; everything is owned by the application.
+struct MainFrameServices {
+    analyzer::AnalyzerLink& link;
+    platform::Profile& profile;
+    platform::MessageSink& messages;
+    platform::WaitHelper& waiter;
+    platform::UiDispatcher& ui;
+    platform::DocTemplateRegistry& templates;
+    SerialTestChannel* serialTest = nullptr;
+    std::string workingDirectory;
+    // Rebuilds the signal catalogs for the board after a connect or a bus change.
+    std::function<void()> rebuildCatalogs;
+};
+
+// How File > New State / Waveform reaches the trace windows. Until the trace windows plug in, the two
+// items stay disabled.
+struct TraceWindowHooks {
+    std::function<bool(int viewKind)> liveViewExists;
+    std::function<bool()> liveDocumentExists;
+    std::function<void(int viewKind)> bringLiveViewToFront;
+    std::function<void(int viewKind)> addViewToLiveDocument;
+    std::function<void(int viewKind)> createLiveDocument;
+    // Opens a stored trace file (demo mode); false when it could not be opened.
+    std::function<bool(const std::string& path)> openTraceFile;
+    // Whether the active child window is a view of the live trace (Save is refused for it).
+    std::function<bool()> activeViewIsLiveTrace;
+    std::function<void(int page)> defineSignals;
+
+    bool Installed() const { return static_cast<bool>(createLiveDocument); }
+};
+
+// The program's main window: the menus, the tool bar, the five status-bar panes, the MDI area of the
+// document windows, the connect sequence and the one-second keep-alive.
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit CMainFrame(MainFrameServices services, QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    // Opens the interface named in the settings and brings the board up, with the wait cursor.
+    void RunConnectSequence();
+    void RefreshStatusBar();
+    // Enables the commands from the board, the master lock and the open windows.
+    void UpdateCommandStates();
+
+    void SetTraceHooks(TraceWindowHooks hooks);
+    AppState& State() { return state; }
+    QMdiArea* MdiArea() const { return mdi; }
+    platform::MdiDocuments& Documents() { return *documents; }
+    // The action of a command by its object name ("newState", "utilSetup", ...).
+    QAction* Action(const QString& name) const;
+    QString PaneText(int pane) const;
+    // Runs the File New rules for a trace view.
+    void NewTraceView(int viewKind);
+
+    // The dialogs, callable directly.
+    void ShowBoardSetup();
+    void ShowBoardInfo();
+    void ShowDownloadFirmware();
+    void ShowSerialTest();
+    void ShowBusConfiguration();
+    void ShowDisplayProperties(int page);
+    void ShowAbout();
+
+private:
+    QAction* AddAction(QMenu* menu, const QString& name, const QString& text, const QString& tip = {},
+                       const QString& icon = {});
+    void BuildMenus();
+    void BuildToolBar();
+    void BuildStatusBar();
+    void RebuildRecentFiles();
+    void KeepAliveTick();
+
+    MainFrameServices services;
+    TraceWindowHooks traceHooks;
+    AppState state;
+    KeepAliveTicker keepAlive;
+    QMdiArea* mdi = nullptr;
+    platform::MdiDocuments* documents = nullptr;
+    QMap<QString, QAction*> actions;
+    QMenu* fileMenu = nullptr;
+    QMenu* recentMenu = nullptr;
+    std::array<QLabel*, 5> panes{};
+    QTimer keepAliveTimer;
+    QTimer updateTimer;
+};
+
+} // namespace app::ui

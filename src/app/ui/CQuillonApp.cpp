@@ -1,0 +1,88 @@
+#include "app/ui/CQuillonApp.h"
+
+#include "app/DocumentTypes.h"
+#include "app/ui/CMainFrame.h"
+#include "platform/ProfileKeys.h"
+
+#include <QApplication>
+#include <QEvent>
+
+#if __has_include("link/SystemPortFactory.h")
+#include "link/SystemPortFactory.h"
+#define QUILLON_HAVE_SYSTEM_PORTS 1
+#endif
+
+namespace app::ui {
+
+namespace {
+
+std::unique_ptr<analyzer::PortFactory> MakeSystemPorts(const platform::Profile& profile) {
+#ifdef QUILLON_HAVE_SYSTEM_PORTS
+    return std::make_unique<analyzer::SystemPortFactory>(&profile);
+#else
+    (void)profile;
+    return nullptr;
+#endif
+}
+
+// Notes the first paint of the main window.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(std::function<void()> onFirst) : onFirst(std::move(onFirst)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && onFirst) {
+            auto call = std::move(onFirst);
+            onFirst = nullptr;
+            call();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> onFirst;
+};
+
+} // namespace
+
+CQuillonApp::CQuillonApp(const CommandLine& commandLine, std::string dir)
+    : workingDirectory(std::move(dir)), profile(ApplicationName(commandLine.instanceName)),
+      systemPorts(MakeSystemPorts(profile)), ports({}, systemPorts.get()),
+      link(profile, messages, clock, waiter) {
+    if (!commandLine.port.empty())
+        profile.SetString(platform::keys::kSetup, platform::keys::kComPort, commandLine.port);
+    link.SetPortFactory(&ports);
+}
+
+CQuillonApp::~CQuillonApp() {
+    frame.reset();
+    link.Close();
+}
+
+double CQuillonApp::Since() const {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - origin).count();
+}
+
+void CQuillonApp::RegisterDocumentTypes() {
+    // In the table's order; each subsystem installs its window factory when it has one.
+    for (const DocumentTypeInfo& t : DocumentTypes())
+        templates.Register({t.documentName, t.filter, t.extension, t.fileTypeId, t.fileTypeName, {}});
+}
+
+bool CQuillonApp::Start() {
+    RegisterDocumentTypes();
+    MainFrameServices services{link,      profile,     messages,         waiter, ui,
+                               templates, &serialTest, workingDirectory, {}};
+    frame = std::make_unique<CMainFrame>(std::move(services));
+    messages.SetParent(frame.get());
+
+    paintWatch = std::make_unique<PaintWatch>([this] { firstPaintMs = Since(); });
+    frame->installEventFilter(paintWatch.get());
+    frame->show();
+    // Paint the window before the connect sequence holds the thread.
+    QApplication::processEvents();
+    frame->RunConnectSequence();
+    connectedMs = Since();
+    return true;
+}
+
+} // namespace app::ui

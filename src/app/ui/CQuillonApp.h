@@ -1,0 +1,67 @@
+#pragma once
+
+#include "app/CommandLine.h"
+#include "app/LinkSerialTestChannel.h"
+#include "link/AnalyzerLink.h"
+#include "platform/RealClock.h"
+#include "platform/ui/DocTemplate.h"
+#include "platform/ui/QtMessageSink.h"
+#include "platform/ui/QtProfile.h"
+#include "platform/ui/QtUiDispatcher.h"
+#include "platform/ui/QtWaitHelper.h"
+#include "sim/SimPortFactory.h"
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+namespace analyzer {
+class PortFactory;
+}
+
+namespace app::ui {
+
+class CMainFrame;
+
+// The program: settings, the analyzer link with its ports (the system's and the simulated board),
+// the document types and the main frame, brought up in the start-up order.
+class CQuillonApp {
+public:
+    CQuillonApp(const CommandLine& commandLine, std::string workingDirectory);
+    ~CQuillonApp();
+
+    // Registers the document types, creates and shows the main frame and connects to the board.
+    bool Start();
+    CMainFrame* Frame() const { return frame.get(); }
+    analyzer::AnalyzerLink& Link() { return link; }
+    platform::QtProfile& Profile() { return profile; }
+
+    // Milliseconds from `origin` to the first paint of the main window and to the end of the connect
+    // sequence; -1 until they happen.
+    void SetTimingOrigin(std::chrono::steady_clock::time_point origin) { this->origin = origin; }
+    double FirstPaintMs() const { return firstPaintMs; }
+    double ConnectedMs() const { return connectedMs; }
+
+private:
+    void RegisterDocumentTypes();
+    double Since() const;
+
+    std::string workingDirectory;
+    platform::QtProfile profile;
+    platform::QtMessageSink messages;
+    platform::RealClock clock;
+    platform::QtWaitHelper waiter{clock};
+    platform::QtUiDispatcher ui;
+    std::unique_ptr<analyzer::PortFactory> systemPorts;
+    sim::SimPortFactory ports;
+    analyzer::AnalyzerLink link;
+    LinkSerialTestChannel serialTest{link};
+    platform::DocTemplateRegistry templates;
+    std::unique_ptr<CMainFrame> frame;
+    std::unique_ptr<QObject> paintWatch;
+    std::chrono::steady_clock::time_point origin = std::chrono::steady_clock::now();
+    double firstPaintMs = -1;
+    double connectedMs = -1;
+};
+
+} // namespace app::ui

@@ -1,0 +1,63 @@
+#include "app/ui/CSetupDialog.h"
+
+#include "app/SetupChoices.h"
+#include "app/ui/HelpPages.h"
+#include "platform/Profile.h"
+#include "platform/ProfileKeys.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QVBoxLayout>
+
+namespace app::ui {
+
+namespace keys = platform::keys;
+
+CSetupDialog::CSetupDialog(analyzer::AnalyzerLink& link, platform::Profile& profile,
+                           platform::WaitHelper& waiter, platform::MessageSink& messages, QWidget* parent,
+                           const std::vector<std::string>* systemDevices)
+    : QDialog(parent), link(link), profile(profile), waiter(waiter), messages(messages) {
+    setWindowTitle("Setup");
+    auto* group = new QGroupBox("Serial Port", this);
+    ports = new QComboBox(group);
+    ports->setObjectName("port");
+    rates = new QComboBox(group);
+    rates->setObjectName("baudRate");
+    auto* form = new QFormLayout(group);
+    form->addRow("Port", ports);
+    form->addRow("Baud Rate", rates);
+
+    const std::vector<std::string> list = SetupPortList(systemDevices ? *systemDevices : FindSerialDevices());
+    for (const std::string& p : list)
+        ports->addItem(QString::fromStdString(p));
+    ports->setCurrentIndex(
+        SetupPortIndex(list, profile.GetString(keys::kSetup, keys::kComPort, keys::kDefaultComPort)));
+    for (int rate : kSetupRates)
+        rates->addItem(QString::number(rate), rate);
+    rates->setCurrentIndex(
+        SetupRateIndex(profile.GetInt(keys::kSetup, keys::kBaudRate, keys::kDefaultBaudRate)));
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addWidget(buttons);
+    connect(ports, &QComboBox::currentIndexChanged, this, &CSetupDialog::PortChanged);
+    PortChanged();
+    InstallHelpKey(this, help::kBoardSetup);
+}
+
+void CSetupDialog::PortChanged() {
+    rates->setEnabled(SetupRateListEnabled(ports->currentText().toStdString()));
+}
+
+void CSetupDialog::accept() {
+    const std::string port = ports->currentIndex() >= 0 ? ports->currentText().toStdString() : std::string();
+    const int rate = rates->currentIndex() >= 0 ? rates->currentData().toInt() : 0;
+    if (ApplySetup(profile, link, waiter, messages, port, rate))
+        QDialog::accept();
+}
+
+} // namespace app::ui

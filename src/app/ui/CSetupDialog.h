@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QComboBox>
+#include <QDialog>
+
+#include <string>
+#include <vector>
+
+namespace platform {
+class MessageSink;
+class Profile;
+class WaitHelper;
+} // namespace platform
+
+namespace analyzer {
+class AnalyzerLink;
+}
+
+namespace app::ui {
+
+// "Setup": the interface (USB, a serial port, the simulated board or none) and the serial rate.
+class CSetupDialog : public QDialog {
+    Q_OBJECT
+public:
+    // `systemDevices` overrides the serial devices found on the system (tests pass their own).
+    CSetupDialog(analyzer::AnalyzerLink& link, platform::Profile& profile, platform::WaitHelper& waiter,
+                 platform::MessageSink& messages, QWidget* parent = nullptr,
+                 const std::vector<std::string>* systemDevices = nullptr);
+
+    QComboBox* PortList() const { return ports; }
+    QComboBox* RateList() const { return rates; }
+
+    void accept() override;
+
+private:
+    void PortChanged();
+
+    analyzer::AnalyzerLink& link;
+    platform::Profile& profile;
+    platform::WaitHelper& waiter;
+    platform::MessageSink& messages;
+    QComboBox* ports;
+    QComboBox* rates;
+};
+
+} // namespace app::ui

@@ -1,0 +1,38 @@
+#include "platform/ui/QtProfile.h"
+
+namespace platform {
+
+namespace {
+
+QString KeyOf(const std::string& section, const std::string& key) {
+    return QString::fromStdString(section) + '/' + QString::fromStdString(key);
+}
+
+} // namespace
+
+QtProfile::QtProfile(const std::string& applicationName)
+    : settings(QSettings::NativeFormat, QSettings::UserScope, "Haldenware",
+               QString::fromStdString(applicationName)) {}
+
+int QtProfile::GetInt(const std::string& section, const std::string& key, int defaultValue) const {
+    const QVariant v = settings.value(KeyOf(section, key));
+    bool ok = false;
+    const int value = v.toInt(&ok);
+    return ok ? value : defaultValue;
+}
+
+std::string QtProfile::GetString(const std::string& section, const std::string& key,
+                                 const std::string& defaultValue) const {
+    const QVariant v = settings.value(KeyOf(section, key));
+    return v.isValid() ? v.toString().toStdString() : defaultValue;
+}
+
+void QtProfile::SetInt(const std::string& section, const std::string& key, int value) {
+    settings.setValue(KeyOf(section, key), value);
+}
+
+void QtProfile::SetString(const std::string& section, const std::string& key, const std::string& value) {
+    settings.setValue(KeyOf(section, key), QString::fromStdString(value));
+}
+
+} // namespace platform

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/Profile.h"
+
+#include <QSettings>
+
+namespace platform {
+
+// The settings store over QSettings: organisation "Haldenware", application "Quillon!" or
+// "Quillon!-<instance>", so that named instances keep their settings apart.
+class QtProfile : public Profile {
+public:
+    explicit QtProfile(const std::string& applicationName);
+
+    int GetInt(const std::string& section, const std::string& key, int defaultValue) const override;
+    std::string GetString(const std::string& section, const std::string& key,
+                          const std::string& defaultValue) const override;
+    void SetInt(const std::string& section, const std::string& key, int value) override;
+    void SetString(const std::string& section, const std::string& key, const std::string& value) override;
+
+    QString FileName() const { return settings.fileName(); }
+    void Sync() { settings.sync(); }
+
+private:
+    mutable QSettings settings;
+};
+
+} // namespace platform
