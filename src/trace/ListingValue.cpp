@@ -1,0 +1,225 @@
+#include "trace/ListingValue.h"
+
+#include "platform/Format.h"
+#include "signals/CatalogTypes.h"
+#include "signals/SignalDef.h"
+#include "signals/SignalList.h"
+#include "signals/ValueText.h"
+#include "trace/SampleTimes.h"
+#include "trace/TimeText.h"
+
+#include <array>
+
+namespace trace {
+
+namespace {
+
+constexpr int kRecordBytes = 18;
+constexpr int kAddressPhaseBit = 95;
+constexpr int kAttributePhaseBit = 93;
+constexpr int kByteEnableBit = 64;
+constexpr int kKestrelAmBit = 88;
+constexpr int kVmeAmBit = 64;
+
+// Decode kinds of the decoded signal catalog.
+enum DecodeKind : int {
+    kName = 0,
+    kData = 1,
+    kAddress = 2,
+    kCommand = 3,
+    kTimeStamp = 4,
+    kDelta = 5,
+    kSample = 6,
+    kTag = 7,
+    kByteCount = 10,
+    kAttribute = 11,
+    kValue = 12,
+    kVmeData = 13,
+    kVmeAddress = 14,
+    kVsbData = 15,
+    kVsbAddress = 16,
+    kAccum = 17,
+};
+
+bool RecordBit(const std::uint8_t* record, int bit) {
+    return ((record[bit / 8] >> (bit % 8)) & 1) != 0;
+}
+
+int RecordField(const std::uint8_t* record, int first, int bits) {
+    int value = 0;
+    for (int k = 0; k < bits; ++k)
+        if (RecordBit(record, first + k))
+            value |= 1 << k;
+    return value;
+}
+
+// The signal's value as text: the packed group value of a group, the Data bit of a single signal.
+std::string GroupText(const signals::SignalDef& signal, std::uint32_t index, int radix, bool picoseconds) {
+    if (signal.grouped) {
+        std::array<std::uint8_t, kRecordBytes> value{};
+        const int bytes = signal.GroupBytes();
+        if (bytes <= 0 || bytes > kRecordBytes)
+            return {};
+        signal.GroupValue(index, value.data());
+        return signals::ValueText(value.data(), signal.groupBitCount, radix, nullptr, picoseconds);
+    }
+    if (!signal.HasData() || index >= signal.NumSamples())
+        return {};
+    const std::uint8_t bit = signal.DataBit(index) ? 1 : 0;
+    return signals::ValueText(&bit, 1, radix, nullptr, picoseconds);
+}
+
+std::string DecodedName(const signals::SignalDef& signal, std::uint32_t index) {
+    if (index >= signal.NumSamples())
+        return {};
+    const std::string* name = signal.DecodedValue(index);
+    return name ? *name : std::string();
+}
+
+std::string TimeSum(const ListingContext& context, std::int32_t from, std::int32_t to) {
+    if (context.times == nullptr)
+        return {};
+    return TimeText(context.times->Between(from, to), context.powerZoom);
+}
+
+std::string BusCycleText(const ListingContext& context, const signals::SignalDef& signal, std::int32_t index,
+                         int kind) {
+    const analyzer::BoardCapabilities& board = context.board;
+    const bool vme = board.IsVmeFamily();
+    const bool vsb = board.IsVsb();
+    const bool pci = !vme && !vsb;
+    const bool pciX = pci && board.IsPciXMode();
+    const std::uint32_t i = static_cast<std::uint32_t>(index);
+    static const std::array<std::uint8_t, kRecordBytes> kZero{};
+    const std::uint8_t* record = context.records != nullptr && i < context.sampleCount
+                                     ? context.records + static_cast<std::size_t>(i) * kRecordBytes
+                                     : kZero.data();
+    const bool addressPhase = RecordBit(record, kAddressPhaseBit);
+    const bool attributePhase = pciX && RecordBit(record, kAttributePhaseBit);
+    const int byteEnables = RecordField(record, kByteEnableBit, 8);
+    const bool splitCompletion = pciX && (byteEnables & 0xF) == 0xC && addressPhase;
+
+    switch (kind) {
+    case kData:
+    case kVmeData:
+    case kVsbData: {
+        if (!pci)
+            return GroupText(signal, i, signal.radix, context.powerZoom);
+        if (attributePhase || addressPhase)
+            return {};
+        std::string text = GroupText(signal, i, signal.radix, context.powerZoom);
+        if (signal.radix == signals::kHex)
+            text = BlankDisabledLanes(text, static_cast<std::uint8_t>(byteEnables));
+        return text;
+    }
+    case kAddress:
+    case kVmeAddress:
+    case kVsbAddress: {
+        if (vsb)
+            return GroupText(signal, i, signal.radix, context.powerZoom);
+        if (pci) {
+            if (attributePhase || !addressPhase)
+                return {};
+            return GroupText(signal, i, signal.radix, context.powerZoom);
+        }
+        std::string text = GroupText(signal, i, signal.radix, context.powerZoom);
+        if (signal.radix == signals::kHex)
+            text = BlankUnusedVmeAddress(
+                text, RecordField(record, board.IsKestrel() ? kKestrelAmBit : kVmeAmBit, 6));
+        return text;
+    }
+    case kCommand:
+        if (pci && (attributePhase || !addressPhase))
+            return {};
+        return DecodedName(signal, i);
+    case kTimeStamp:
+        return GroupText(signal, i, signals::kTime, context.powerZoom);
+    case kSample:
+        return platform::Format("%d", index + context.sampleNumberOffset);
+    default:
+        break;
+    }
+    if (kind >= kTag && kind <= kAttribute) {
+        if (attributePhase || splitCompletion)
+            return GroupText(signal, i, signal.radix, context.powerZoom);
+        return {};
+    }
+    if (kind == kValue)
+        return GroupText(signal, i, signal.radix, context.powerZoom);
+    return DecodedName(signal, i);
+}
+
+} // namespace
+
+const std::string& ListingColumnTitle(const signals::SignalDef& signal) {
+    return signal.grouped ? signal.groupName : signal.name;
+}
+
+std::string BlankDisabledLanes(const std::string& hexText, std::uint8_t byteEnables) {
+    std::string text = hexText;
+    int digit = 0;
+    for (std::size_t k = text.size(); k-- > 0 && digit < 16;) {
+        if (text[k] == ' ')
+            continue;
+        if (((byteEnables >> (digit / 2)) & 1) != 0)
+            text[k] = ' ';
+        ++digit;
+    }
+    return text;
+}
+
+std::string BlankUnusedVmeAddress(const std::string& hexText, int am) {
+    int blanks = 0;
+    if ((am >= 0x38 && am <= 0x3F) || am == 0x32)
+        blanks = 2; // 24 address bits
+    else if (am == 0x2D || am == 0x2C || am == 0x29)
+        blanks = 4; // 16 address bits
+    else if ((am == 0x34 || am == 0x35) && hexText.size() >= 9)
+        blanks = 6; // 40 address bits
+    std::string text = hexText;
+    for (std::size_t k = 0; k < text.size() && blanks > 0; ++k) {
+        if (text[k] == ' ')
+            continue;
+        text[k] = ' ';
+        --blanks;
+    }
+    return text;
+}
+
+std::string ListingValueText(const ListingContext& context, const signals::SignalDef& signal,
+                             std::int32_t index) {
+    if (index < 0)
+        return {};
+    const std::uint32_t i = static_cast<std::uint32_t>(index);
+    if (signal.IsDecoded()) {
+        const int kind = signal.Decoded()->decodeKind;
+        switch (kind) {
+        case kDelta:
+            return {};
+        case kAccum: {
+            if (context.trigger < 0)
+                return {};
+            std::string text = TimeSum(context, context.trigger, index);
+            if (!text.empty() && index < context.trigger)
+                text.insert(text.begin(), '-');
+            return text;
+        }
+        case kName:
+            return DecodedName(signal, i);
+        case kTimeStamp:
+            if (context.filtered)
+                return TimeSum(context, context.previousSample < 0 ? index : context.previousSample, index);
+            break;
+        default:
+            break;
+        }
+        return BusCycleText(context, signal, index, kind);
+    }
+    if (signal.grouped)
+        return GroupText(signal, i, signal.radix, context.powerZoom);
+    if (!signal.HasData() || i >= signal.NumSamples())
+        return {};
+    return signal.DataBit(i) ? "1" : "0";
+}
+
+} // namespace trace
