@@ -40,7 +40,10 @@ public:
         log.push_back({endpoint, length, transferred});
         return result;
     }
-    void Close() override { ++closes; }
+    void Close() override {
+        if (closes)
+            ++*closes;
+    }
 
     std::vector<Transfer> Log() {
         std::lock_guard guard(lock);
@@ -50,7 +53,7 @@ public:
     sim::SimUsbDevice inner;
     std::atomic<int> unplugAfter{-1};
     bool failAltSetting = false;
-    std::atomic<int> closes{0};
+    std::atomic<int>* closes = nullptr; // counted by the factory: the link deletes the device
 
 private:
     std::mutex lock;
@@ -70,6 +73,7 @@ public:
         line = std::make_shared<sim::SimLine>(board, sim::SimLine::Kind::Usb);
         auto made = std::make_unique<LoggingUsbDevice>(line);
         made->failAltSetting = failAltSetting;
+        made->closes = &closes;
         device = made.get();
         if (made->ClaimInterface(0) != 0)
             return result;
@@ -80,6 +84,7 @@ public:
     bool present = true;
     bool failAltSetting = false;
     int opens = 0;
+    std::atomic<int> closes{0};
     sim::SimBoardConfig config;
     std::shared_ptr<sim::SimBoard> board;
     std::shared_ptr<sim::SimLine> line;
@@ -195,9 +200,8 @@ TEST_F(UsbAlgorithmTest, KeepAliveGoesOutOnlyWhileTheUsbLinkIsOpen) {
     EXPECT_EQ(ports.board->ReceivedBytes(), (Bytes{4, 0}));
     EXPECT_EQ(ports.device->Log(), (std::vector<Transfer>{{0x02, 2, 2}}));
 
-    LoggingUsbDevice* before = ports.device;
     link->Close();
-    EXPECT_EQ(before->closes, 1);
+    EXPECT_EQ(ports.closes, 1);
     // Closed, then in demo mode: nothing is submitted, and no command is left waiting.
     link->SendKeepAlive();
     EXPECT_TRUE(link->IsIdle());
