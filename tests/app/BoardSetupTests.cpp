@@ -1,0 +1,164 @@
+// The Setup and Bus Configuration dialogs' model, against the simulated board.
+
+#include "app/BoardInfoFields.h"
+#include "app/BusConfigForm.h"
+#include "app/DisplaySettings.h"
+#include "app/SetupChoices.h"
+#include "link/AnalyzerLink.h"
+#include "link/BoardModel.h"
+#include "platform/FakeClock.h"
+#include "platform/MemoryProfile.h"
+#include "platform/PollingWaitHelper.h"
+#include "platform/ProfileKeys.h"
+#include "platform/RealClock.h"
+#include "platform/RecordingMessageSink.h"
+#include "sim/SimBoard.h"
+#include "sim/SimPortFactory.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace analyzer;
+namespace keys = platform::keys;
+
+namespace {
+
+TEST(SetupChoices, PortListAndSelection) {
+    const auto ports = app::SetupPortList({"/dev/ttyUSB0"});
+    const std::vector<std::string> expected = {"USB1",         "USB2", "COM1",  "COM2", "COM3",
+                                               "COM4",         "COM5", "COM6",  "COM7", "COM8",
+                                               "/dev/ttyUSB0", "SIM",  "<None>"};
+    EXPECT_EQ(ports, expected);
+    EXPECT_EQ(app::SetupPortIndex(ports, "USB"), 0);
+    EXPECT_EQ(app::SetupPortIndex(ports, "COM3"), 4);
+    EXPECT_EQ(app::SetupPortIndex(ports, "SIM"), 11);
+    EXPECT_EQ(app::SetupPortIndex(ports, "/dev/gone"), -1);
+    EXPECT_EQ(app::SetupStoredPortName("USB1"), "USB");
+    EXPECT_EQ(app::SetupStoredPortName("USB2"), "USB2");
+    EXPECT_FALSE(app::SetupRateListEnabled("USB1"));
+    EXPECT_FALSE(app::SetupRateListEnabled("USB2"));
+    EXPECT_TRUE(app::SetupRateListEnabled("COM1"));
+    EXPECT_TRUE(app::SetupRateListEnabled("<None>"));
+    EXPECT_EQ(app::SetupRateIndex(57600), 4);
+    EXPECT_EQ(app::SetupRateIndex(115200), -1);
+}
+
+TEST(SetupChoices, SerialDevicesAreThoseWithHardwareBehindThem) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / "quillon-serial-scan";
+    fs::remove_all(root);
+    fs::create_directories(root / "dev");
+    fs::create_directories(root / "sys" / "ttyS1" / "device");
+    for (const char* n : {"ttyS0", "ttyS1", "ttyUSB0", "ttyACM3", "tty1", "null"})
+        std::ofstream(root / "dev" / n);
+    const auto found = app::FindSerialDevices((root / "dev").string(), (root / "sys").string());
+    EXPECT_EQ(found, (std::vector<std::string>{(root / "dev" / "ttyACM3").string(),
+                                               (root / "dev" / "ttyS1").string(),
+                                               (root / "dev" / "ttyUSB0").string()}));
+    fs::remove_all(root);
+}
+
+class BoardSetupTest : public ::testing::Test {
+protected:
+    void Connect(const sim::SimBoardConfig& config) {
+        ports = std::make_unique<sim::SimPortFactory>(config);
+        link = std::make_unique<AnalyzerLink>(profile, messages, clock, waiter);
+        link->SetPortFactory(ports.get());
+        profile.SetString(keys::kSetup, keys::kComPort, "SIM");
+        link->Open();
+        link->Identify();
+        link->WaitIdle();
+    }
+    int BaudCode() {
+        auto guard = ports->Board().Lock();
+        return ports->Board().Memory().At(sim::SimBoard::kBaudCodeAddress);
+    }
+
+    platform::MemoryProfile profile;
+    platform::RecordingMessageSink messages;
+    platform::RealClock clock;
+    platform::FakeClock fakeClock;
+    platform::PollingWaitHelper waiter{fakeClock};
+    std::unique_ptr<sim::SimPortFactory> ports;
+    std::unique_ptr<AnalyzerLink> link;
+};
+
+TEST_F(BoardSetupTest, NewRateOnASerialPortIsSentToTheBoard) {
+    Connect(sim::SimBoardConfig::ForModel("Osprey"));
+    const int before = BaudCode();
+    EXPECT_TRUE(app::ApplySetup(profile, *link, waiter, messages, "SIM", 38400));
+    EXPECT_EQ(profile.GetInt(keys::kSetup, keys::kBaudRate, 0), 38400);
+    EXPECT_NE(BaudCode(), before);
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
+TEST_F(BoardSetupTest, UsbStoresTheRateButSendsNothing) {
+    Connect(sim::SimBoardConfig::ForModel("Osprey"));
+    const int before = BaudCode();
+    const int starts = ports->Board().CommandStarts();
+    EXPECT_TRUE(app::ApplySetup(profile, *link, waiter, messages, "USB1", 19200));
+    EXPECT_EQ(profile.GetString(keys::kSetup, keys::kComPort, ""), "USB");
+    EXPECT_EQ(profile.GetInt(keys::kSetup, keys::kBaudRate, 0), 19200);
+    EXPECT_EQ(BaudCode(), before);
+    EXPECT_EQ(ports->Board().CommandStarts(), starts);
+}
+
+TEST_F(BoardSetupTest, BusConfigurationOpensFromTheBoardAndSavesOnRequest) {
+    sim::SimBoardConfig board = sim::SimBoardConfig::ForModel("Harrier");
+    board.busConfig = {0x02 | 0x04, 20}; // 2eSST, 64 bit
+    Connect(board);
+    app::BusConfigForm form = app::BusConfigForm::Load(*link, profile);
+    EXPECT_FALSE(form.save);
+    EXPECT_EQ(form.modes, (std::vector<int>{kVme, k2eVme, k2eSst}));
+    EXPECT_EQ(form.modeIndex, 2);
+    EXPECT_EQ(form.widthIndex, 1);
+    EXPECT_EQ(form.voltageIndex, 0);
+    EXPECT_EQ(form.fields.busFrequency, 20);
+
+    app::BusConfigForm::Apply(*link, profile, {k2eVme, 0, 1, 40, 0}, true);
+    EXPECT_EQ(link->GetBusConfig().busMode, k2eVme);
+    EXPECT_EQ(profile.GetInt(keys::kSetup, keys::kSaveBusConfig, 0), 1);
+    EXPECT_EQ(profile.GetInt(keys::kSetup, keys::kBusMode, 0), k2eVme);
+    EXPECT_EQ(profile.GetInt(keys::kSetup, keys::kBusFrequency, 0), 40);
+    // Opening again takes the saved fields, master lock cleared.
+    form = app::BusConfigForm::Load(*link, profile);
+    EXPECT_TRUE(form.save);
+    EXPECT_EQ(form.fields, (BusConfig{k2eVme, 0, 1, 40, 0}));
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
+TEST_F(BoardSetupTest, BoardInfoIsEmptyBesideTheModelInDemoMode) {
+    Connect(sim::SimBoardConfig::ForModel("Osprey"));
+    app::BoardInfoFields info = app::BoardInfoFields::Of(*link);
+    EXPECT_EQ(info.model, "Osprey-1");
+    EXPECT_EQ(info.serialNumber, "1234");
+    EXPECT_EQ(info.bufferSize, "1024K");
+    EXPECT_EQ(info.firmwareVersion, "4.8");
+    link->EnterDemoMode();
+    info = app::BoardInfoFields::Of(*link);
+    EXPECT_EQ(info.model, "Demo Mode");
+    EXPECT_EQ(info.serialNumber, "");
+    EXPECT_EQ(info.bufferSize, "");
+    EXPECT_EQ(info.hardwareVersion, "");
+}
+
+TEST(DisplaySettings, DefaultsAndTheAlternateRule) {
+    platform::MemoryProfile profile;
+    app::DisplaySettings d = app::DisplaySettings::Load(profile);
+    EXPECT_EQ(d.stateTrigger, 0x0000FFu);
+    EXPECT_EQ(d.stateMarker1, 0x00FF00u);
+    EXPECT_EQ(d.waveformMarker2, 0xFF0000u);
+    EXPECT_EQ(d.otherBackground, 0xC0C0C0u);
+    d.stateAlternateBackground = 0x123456;
+    EXPECT_EQ(d.StateRowBackground(1), 0xC0C0C0u); // ignored while StateAlternate is 0
+    d.stateAlternate = true;
+    EXPECT_EQ(d.StateRowBackground(1), 0x123456u);
+    EXPECT_EQ(d.StateRowBackground(2), 0xC0C0C0u);
+    d.SaveColors(profile);
+    EXPECT_EQ(profile.GetInt(keys::kDisplay, keys::kStateAlternate, 0), 1);
+    EXPECT_EQ(app::DisplaySettings::Load(profile).stateAlternateBackground, 0x123456u);
+}
+
+} // namespace

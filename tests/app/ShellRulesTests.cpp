@@ -1,0 +1,185 @@
+// The main frame's rules: New items, status-bar texts, command line, frame size, keep-alive.
+
+#include "app/CommandLine.h"
+#include "app/DocumentTypes.h"
+#include "app/FrameGeometry.h"
+#include "app/KeepAliveTicker.h"
+#include "app/MenuRules.h"
+#include "app/StatusBarText.h"
+#include "app/TraceNewRules.h"
+#include "link/BoardModel.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace analyzer;
+
+namespace {
+
+struct NewItemCase {
+    const char* name;
+    int model;
+    bool demo;
+    int busMode;
+    int masterLock;
+    // master, configuration, stimulus, target, compliance, anomaly, backplane
+    bool expected[7];
+};
+
+TEST(NewItemRules, FollowTheBoardAndTheMasterLock) {
+    const NewItemCase cases[] = {
+        {"Osprey", kOsprey, false, kPci, 0, {true, true, true, true, true, true, true}},
+        {"Kestrel", kKestrel, false, kVme, 0, {true, true, true, false, false, false, false}},
+        {"Kite", kKite, false, kVmeP2, 0, {false, true, true, false, false, false, true}},
+        {"Shrike", kShrike, false, kVmeP0, 0, {false, true, true, false, false, false, true}},
+        {"Skua", kSkua, false, kVsb, 0, {true, true, true, true, false, false, true}},
+        {"Merlin", kMerlin, false, kPci, 0, {true, true, true, false, false, true, true}},
+        {"Falcon (Merlin class and VME)",
+         kFalcon,
+         false,
+         kVme,
+         0,
+         {true, true, true, false, false, true, true}},
+        {"Harrier", kHarrier, false, k2eSst, 0, {true, true, true, true, false, true, true}},
+        {"Osprey, master lock", kOsprey, false, kPci, 1, {false, false, false, true, true, true, false}},
+        {"demo in VSB mode", kDemoMode, true, kVsb, 0, {true, true, true, true, false, false, true}},
+        {"demo in 2eSST mode", kDemoMode, true, k2eSst, 0, {true, true, true, true, false, true, true}},
+    };
+    for (const NewItemCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        app::NewItemInputs in;
+        in.board = BoardCapabilities(c.model, c.demo, c.busMode, 0);
+        in.masterLock = c.masterLock;
+        const app::NewItemStates s = app::NewItemsEnabled(in);
+        const bool got[7] = {s.master,     s.configuration,    s.stimulus,     s.target,
+                             s.compliance, s.anomalyDetection, s.backplaneTest};
+        for (int i = 0; i < 7; ++i)
+            EXPECT_EQ(got[i], c.expected[i]) << "item " << i;
+        EXPECT_TRUE(s.performance);
+        EXPECT_TRUE(s.state);
+        EXPECT_TRUE(s.waveform);
+    }
+}
+
+TEST(NewItemRules, LiveTraceViewsDisableTheirOwnKindOnly) {
+    app::NewItemInputs in;
+    in.realTimeStateViewExists = true;
+    app::NewItemStates s = app::NewItemsEnabled(in);
+    EXPECT_FALSE(s.state);
+    EXPECT_TRUE(s.waveform);
+    in.realTimeWaveformViewExists = true;
+    s = app::NewItemsEnabled(in);
+    EXPECT_FALSE(s.waveform);
+    EXPECT_FALSE(app::SaveEnabled(true));
+    EXPECT_TRUE(app::SaveEnabled(false));
+}
+
+TEST(StatusBarTexts, ShowModelModeFrequencyAndLock) {
+    EXPECT_EQ(app::StatusBarTextsFor("Harrier-1", {k2eSst, 0, 0, 20, 0}),
+              (app::StatusBarTexts{"Harrier-1", "2eSST", "20 MHz", ""}));
+    EXPECT_EQ(app::StatusBarTextsFor("Osprey-2", {kPciX, 1, 1, 133, 1}),
+              (app::StatusBarTexts{"Osprey-2", "PCI-X", "133 MHz", "Master Lock"}));
+    // Before the link is opened, and for a mode outside the table.
+    EXPECT_EQ(app::StatusBarTextsFor("", {}), (app::StatusBarTexts{"", "PCI", "0 MHz", ""}));
+    EXPECT_EQ(app::StatusBarTextsFor("Demo Mode", {42, 0, 0, 0, 0}).busMode, "PCI");
+}
+
+TEST(CommandLine, FlagWordNamesTheInstance) {
+    using app::CommandLine;
+    EXPECT_EQ(CommandLine::Parse({"-lab2"}).instanceName, "lab2");
+    EXPECT_EQ(CommandLine::Parse({"-first", "trace.tra", "-second"}).instanceName, "second");
+    EXPECT_EQ(CommandLine::Parse({"trace.tra"}).instanceName, "");
+    EXPECT_TRUE(CommandLine::Parse({"--help"}).help);
+    EXPECT_TRUE(CommandLine::Parse({"--version"}).version);
+    EXPECT_EQ(CommandLine::Parse({"--port", "SIM", "-makerun"}).port, "SIM");
+    EXPECT_EQ(CommandLine::Parse({"--port=/dev/ttyUSB0"}).port, "/dev/ttyUSB0");
+    EXPECT_FALSE(CommandLine::Parse({"--port"}).error.empty());
+    EXPECT_EQ(app::ApplicationName(""), "Quillon!");
+    EXPECT_EQ(app::ApplicationName("lab2"), "Quillon!-lab2");
+}
+
+TEST(DocumentTypes, NineTypesInRegistrationOrder) {
+    const auto& types = app::DocumentTypes();
+    const std::vector<std::string> names = {"Trace", "Performance", "Master",   "Config",       "Compliance",
+                                            "AnDet", "Target",      "Stimulus", "BackplaneTest"};
+    for (std::size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(types[i].documentName, names[i]);
+    EXPECT_EQ(types[8].resourceId, 188);
+    EXPECT_EQ(app::DocumentTypeOfPath("/tmp/run1.TRA"), app::kTraceDoc);
+    EXPECT_EQ(app::DocumentTypeOfPath("x.bpt"), app::kBackplaneTestDoc);
+    EXPECT_EQ(app::DocumentTypeOfPath("x.txt"), -1);
+}
+
+TEST(FrameGeometry, AtMost900By600Centred) {
+    EXPECT_EQ(app::MainFrameRect({0, 0, 800, 600}), (app::Rect{0, 0, 800, 600}));
+    EXPECT_EQ(app::MainFrameRect({0, 0, 1920, 1080}), (app::Rect{510, 240, 900, 600}));
+    EXPECT_EQ(app::MainFrameRect({1920, 0, 1024, 500}), (app::Rect{1920 + 62, 0, 900, 500}));
+}
+
+TEST(KeepAlive, FirstFiveTicksOnlyCountDown) {
+    app::KeepAliveTicker ticker;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(ticker.Tick()) << i;
+    EXPECT_TRUE(ticker.Tick());
+    EXPECT_TRUE(ticker.Tick());
+}
+
+class TraceNewTest : public ::testing::Test {
+protected:
+    app::TraceNewAction Run(int kind) {
+        context.openTraceFile = [this](const std::string& path) {
+            opened.push_back(path);
+            return fileExists;
+        };
+        return app::NewTraceView(state, kind, context);
+    }
+    app::AppState state;
+    app::TraceNewContext context{false, false, false, "/work/dir", {}};
+    std::vector<std::string> opened;
+    bool fileExists = true;
+};
+
+TEST_F(TraceNewTest, DemoModeOpensTheStoredCaptureOfTheKind) {
+    context.demoMode = true;
+    EXPECT_EQ(Run(app::kStateView), app::TraceNewAction::OpenedDemoFile);
+    EXPECT_EQ(Run(app::kWaveformView), app::TraceNewAction::OpenedDemoFile);
+    EXPECT_EQ(opened, (std::vector<std::string>{"/work/dir/Trigger2.tra", "/work/dir/Trigger1.tra"}));
+    EXPECT_FALSE(state.newIsRealTime);
+    EXPECT_EQ(app::DemoCaptureFile("/work/dir/", app::kStateView), "/work/dir/Trigger2.tra");
+}
+
+TEST_F(TraceNewTest, MissingDemoCaptureCreatesTheLiveDocument) {
+    context.demoMode = true;
+    fileExists = false;
+    EXPECT_EQ(Run(app::kStateView), app::TraceNewAction::CreateLiveDocument);
+    EXPECT_TRUE(state.newIsRealTime);
+    EXPECT_EQ(state.newViewKind, app::kStateView);
+}
+
+TEST_F(TraceNewTest, OneLiveDocumentWithOneViewOfEachKind) {
+    EXPECT_EQ(Run(app::kStateView), app::TraceNewAction::CreateLiveDocument);
+    EXPECT_TRUE(opened.empty());
+    context.liveDocumentExists = true;
+    EXPECT_EQ(Run(app::kWaveformView), app::TraceNewAction::AddViewToLiveDocument);
+    context.liveViewOfKindExists = true;
+    EXPECT_EQ(Run(app::kWaveformView), app::TraceNewAction::BringLiveViewToFront);
+}
+
+TEST_F(TraceNewTest, AskedFromASavedTraceWhileALiveOneExistsIsRefused) {
+    int savedTrace = 0;
+    context.demoMode = true; // the saved trace's request skips the demo capture
+    context.liveDocumentExists = true;
+    state.sourceTraceDocument = &savedTrace;
+    EXPECT_EQ(Run(app::kStateView), app::TraceNewAction::RefuseSecondLiveView);
+    EXPECT_EQ(state.sourceTraceDocument, nullptr);
+    EXPECT_TRUE(opened.empty());
+    // Without a live document the saved trace becomes the source of a new one.
+    context.liveDocumentExists = false;
+    state.sourceTraceDocument = &savedTrace;
+    EXPECT_EQ(Run(app::kStateView), app::TraceNewAction::CreateLiveDocument);
+    EXPECT_EQ(state.sourceTraceDocument, &savedTrace);
+}
+
+} // namespace
