@@ -63,9 +63,9 @@ TEST_F(ConnectSequenceTest, BoardInfoLinesCarryTheCaptions) {
     board.busConfig = {0x95, 66};
     Connect(board);
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"Model:", "Osprey-2"},          {"Serial Number:", "1234"},   {"Buffer Size:", "1024K"},
-        {"Firmware Version:", "4.8"},    {"Hardware Version:", "2.0"}, {"Bus Mode:", "PCI-X"},
-        {"Bus Width:", "64 bit"},        {"Bus Voltage:", "3.3V"},     {"Bus Frequency:", "66 MHz"},
+        {"Model:", "Osprey-2"},       {"Serial Number:", "1234"},   {"Buffer Size:", "1024K"},
+        {"Firmware Version:", "4.8"}, {"Hardware Version:", "2.0"}, {"Bus Mode:", "PCI-X"},
+        {"Bus Width:", "64 bit"},     {"Bus Voltage:", "3.3V"},     {"Bus Frequency:", "66 MHz"},
         {"Master Lock:", "yes"},
     };
     EXPECT_EQ(app::BoardInfoLines(*link), expected);
