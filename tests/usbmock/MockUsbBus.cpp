@@ -101,6 +101,11 @@ void MockUsbBus::SilenceInEndpoint(bool silent) {
     inSilent = silent;
 }
 
+void MockUsbBus::UnplugAfter(int submittedUrbs) {
+    std::lock_guard guard(lock);
+    urbsUntilUnplug = submittedUrbs;
+}
+
 void MockUsbBus::Note(const std::string& request) {
     requests.push_back(request);
 }
@@ -196,6 +201,21 @@ bool MockUsbBus::HandleIoctl(UMockdevIoctlClient* client) {
 }
 
 void MockUsbBus::Submit(UMockdevIoctlClient* client, UMockdevIoctlData* arg) {
+    if (urbsUntilUnplug == 0 && !unplugged) {
+        unplugged = true;
+        Note("unplugged");
+        for (Urb& pending : urbs)
+            if (!pending.done) {
+                pending.done = true;
+                pending.status = -ENODEV;
+            }
+    }
+    if (unplugged) {
+        umockdev_ioctl_client_complete(client, -1, ENODEV);
+        return;
+    }
+    if (urbsUntilUnplug > 0)
+        --urbsUntilUnplug;
     Urb urb;
     urb.urb = umockdev_ioctl_data_resolve(arg, 0, sizeof(usbdevfs_urb), nullptr);
     auto* request = reinterpret_cast<usbdevfs_urb*>(urb.urb->data);

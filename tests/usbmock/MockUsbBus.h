@@ -40,6 +40,9 @@ public:
     int AltSetting();
     // The IN endpoint stops answering: bulk IN URBs stay pending until libusb gives up on them.
     void SilenceInEndpoint(bool silent);
+    // The device goes away once `requests` more URBs have been submitted: the URBs in flight end with
+    // ENODEV, as do all later ones.
+    void UnplugAfter(int submittedUrbs);
 
 private:
     struct Urb {
@@ -70,6 +73,8 @@ private:
     std::deque<Urb> urbs;
     int altSetting = 0;
     bool inSilent = false;
+    int urbsUntilUnplug = -1;
+    bool unplugged = false;
 };
 
 } // namespace usbmock

@@ -187,4 +187,53 @@ TEST_F(UsbMockTest, AReadThatTimesOutEndsTheCommandWithStatus5) {
     EXPECT_EQ(status, kSuccess);
 }
 
+TEST_F(UsbMockTest, UsbAndUsb2OpenTheFirstDeviceWithTheIds) {
+    SystemPortFactory ports(&profile);
+    for (const char* name : {"USB", "USB2"}) {
+        SCOPED_TRACE(name);
+        profile.SetString(platform::keys::kSetup, platform::keys::kComPort, name);
+        OpenLink(ports);
+        ASSERT_TRUE(link->IsConnected());
+        link->Identify();
+        link->WaitIdle();
+        EXPECT_EQ(link->GetModelName(), "Condor-1");
+        link->Close();
+    }
+    const Requests requests = bus->Requests();
+    EXPECT_EQ(std::count(requests.begin(), requests.end(), "claim 0"), 2);
+    EXPECT_EQ(std::count(requests.begin(), requests.end(), "release 0"), 2);
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
+TEST_F(UsbMockTest, ADeviceUnpluggedInTheMiddleOfACommandEndsItWithStatus5) {
+    SystemPortFactory ports(&profile);
+    OpenLink(ports);
+    ASSERT_TRUE(link->IsConnected());
+    bus->UnplugAfter(3); // gone after the command's third frame
+    int status = 0;
+    std::uint32_t state = 0;
+    Bytes record(18);
+    auto command = link->CreateCommand(3, nullptr, [&](std::unique_ptr<LinkCommand> d) {
+        status = d->status;
+        state = d->state;
+    });
+    command->param = {0, 18, 0, 0};
+    command->data = record.data();
+    link->Submit(std::move(command));
+    link->WaitIdle();
+    EXPECT_TRUE(link->IsIdle());
+    EXPECT_EQ(status, kTransferError);
+    EXPECT_EQ(state, 4u);
+    EXPECT_EQ(messages.Messages(),
+              (std::vector<std::string>{"Error from DeviceIoControl - IOCTL_ADAPT_SEND_NON_EP0_DIRECT"}));
+
+    // Later commands end the same way at once; nothing hangs.
+    auto next = link->CreateCommand(9, nullptr, [&](std::unique_ptr<LinkCommand> d) { status = d->status; });
+    status = 0;
+    link->Submit(std::move(next));
+    link->WaitIdle();
+    EXPECT_TRUE(link->IsIdle());
+    EXPECT_EQ(status, kTransferError);
+}
+
 } // namespace
