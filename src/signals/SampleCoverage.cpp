@@ -25,18 +25,21 @@ void SampleCoverage::Add(std::uint32_t first, std::uint32_t count) {
         AbsorbBits();
         return;
     }
-    // Sized once to the end of the range; blocks arrive from the trigger outwards, so the first block
-    // beyond the prefix usually decides the size.
+    // Normally reserved for the whole signal already.
     const std::size_t words = static_cast<std::size_t>((end + 63) / 64);
     if (bits.size() < words)
         bits.resize(words, 0);
-    std::uint64_t i = first;
-    while (i < end && (i % 64) != 0)
-        bits[i / 64] |= std::uint64_t(1) << (i % 64), ++i;
-    while (i + 64 <= end)
-        bits[i / 64] = ~std::uint64_t(0), i += 64;
-    while (i < end)
-        bits[i / 64] |= std::uint64_t(1) << (i % 64), ++i;
+    const std::uint64_t firstWord = first / 64, lastWord = (end - 1) / 64;
+    const std::uint64_t headMask = ~std::uint64_t(0) << (first % 64);
+    const std::uint64_t tailMask = ~std::uint64_t(0) >> (63 - (end - 1) % 64);
+    if (firstWord == lastWord) {
+        bits[firstWord] |= headMask & tailMask;
+        return;
+    }
+    bits[firstWord] |= headMask;
+    for (std::uint64_t w = firstWord + 1; w < lastWord; ++w)
+        bits[w] = ~std::uint64_t(0);
+    bits[lastWord] |= tailMask;
 }
 
 // Moves the prefix over the marked samples that now follow it, so that a buffer filled from the start
@@ -52,7 +55,9 @@ void SampleCoverage::AbsorbBits() {
             break;
         ++prefix;
     }
-    if (prefix / 64 >= bits.size()) {
+    // Once every reserved sample is in the prefix the bits are no longer needed. They stay allocated
+    // (empty) until then, so readers on another thread never see them move.
+    if (!bits.empty() && prefix / 64 >= bits.size()) {
         bits.clear();
         bits.shrink_to_fit();
     }

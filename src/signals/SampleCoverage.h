@@ -30,6 +30,14 @@ public:
 
     std::size_t HeapBytes() const { return bits.capacity() * sizeof(std::uint64_t); }
 
+    // Makes room for marks below `numSamples` at once, so that marking never moves the bits while
+    // another thread reads them.
+    void Reserve(std::uint32_t numSamples) {
+        const std::size_t words = (std::size_t(numSamples) + 63) / 64;
+        if (bits.size() < words)
+            bits.resize(words, 0);
+    }
+
     // Marks samples first .. first+count-1.
     void Add(std::uint32_t first, std::uint32_t count);
 

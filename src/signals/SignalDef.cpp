@@ -1,10 +1,15 @@
 #include "signals/SignalDef.h"
 
+#include "signals/UpdatePlan.h"
+
+#include <atomic>
 #include <cstring>
 
 namespace signals {
 
 namespace {
+
+std::atomic<std::uint64_t> epoch{1};
 
 CoveragePtr Clone(const CoveragePtr& c) {
     return c ? std::make_shared<SampleCoverage>(*c) : nullptr;
@@ -27,6 +32,13 @@ void SetBit(std::vector<std::uint32_t>& words, std::uint32_t i, bool on) {
 
 } // namespace
 
+std::uint64_t SignalEpoch() {
+    return epoch.load(std::memory_order_relaxed);
+}
+void TouchSignals() {
+    epoch.fetch_add(1, std::memory_order_relaxed);
+}
+
 SignalDef::SignalDef(const SignalDef& other) {
     *this = other;
 }
@@ -34,6 +46,7 @@ SignalDef::SignalDef(const SignalDef& other) {
 SignalDef& SignalDef::operator=(const SignalDef& other) {
     if (this == &other)
         return *this;
+    TouchSignals();
     name = other.name;
     baseName = other.baseName;
     groupName = other.groupName;
@@ -114,6 +127,7 @@ std::vector<std::uint32_t> SignalDef::DataWords() const {
 void SignalDef::Materialize() {
     if (!viewMode)
         return;
+    TouchSignals();
     data = DataWords();
     viewMode = false;
     coverage.reset();
@@ -138,11 +152,13 @@ void SignalDef::SetMaskBit(std::uint32_t i, bool on) {
 void SignalDef::CreateMask() {
     // Masked signals are edited bit by bit, so they keep their bits themselves.
     Materialize();
+    TouchSignals();
     mask.assign((std::size_t(numSamples) + 31) / 32, 0);
     maskPresent = true;
 }
 
 void SignalDef::ReleaseMask() {
+    TouchSignals();
     mask.clear();
     maskPresent = false;
 }

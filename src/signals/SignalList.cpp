@@ -13,6 +13,17 @@ SignalList::SignalList(const SignalList& other) : kind(other.kind) {
     SignalUpdate::ShareCoverages(other, *this);
 }
 
+SignalList::SignalList(SignalList&& other) noexcept : kind(other.kind), signals(std::move(other.signals)) {
+    TouchSignals();
+}
+
+SignalList& SignalList::operator=(SignalList&& other) noexcept {
+    kind = other.kind;
+    signals = std::move(other.signals);
+    TouchSignals();
+    return *this;
+}
+
 SignalList& SignalList::operator=(const SignalList& other) {
     if (this != &other) {
         SignalList copy(other);
@@ -49,11 +60,13 @@ SignalDef& SignalList::Insert(std::size_t index, std::unique_ptr<SignalDef> sign
     if (index > signals.size())
         index = signals.size();
     SignalDef& ref = *signal;
+    TouchSignals();
     signals.insert(signals.begin() + static_cast<std::ptrdiff_t>(index), std::move(signal));
     return ref;
 }
 
 std::unique_ptr<SignalDef> SignalList::Take(std::size_t index) {
+    TouchSignals();
     std::unique_ptr<SignalDef> s = std::move(signals[index]);
     signals.erase(signals.begin() + static_cast<std::ptrdiff_t>(index));
     return s;

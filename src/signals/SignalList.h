@@ -2,6 +2,7 @@
 
 #include "signals/SignalDef.h"
 #include "signals/SignalTypes.h"
+#include "signals/UpdatePlan.h"
 
 #include <cstddef>
 #include <memory>
@@ -18,11 +19,14 @@ public:
     explicit SignalList(ListKind kind) : kind(kind) {}
     SignalList(const SignalList& other);
     SignalList& operator=(const SignalList& other);
-    SignalList(SignalList&&) = default;
-    SignalList& operator=(SignalList&&) = default;
+    SignalList(SignalList&& other) noexcept;
+    SignalList& operator=(SignalList&& other) noexcept;
 
     ListKind Kind() const { return kind; }
-    void SetKind(ListKind k) { kind = k; }
+    void SetKind(ListKind k) {
+        kind = k;
+        TouchSignals();
+    }
 
     std::size_t Size() const { return signals.size(); }
     bool Empty() const { return signals.empty(); }
@@ -42,7 +46,10 @@ public:
     SignalDef& Insert(std::size_t index, std::unique_ptr<SignalDef> signal);
     SignalDef& Append(std::unique_ptr<SignalDef> signal) { return Insert(Size(), std::move(signal)); }
     std::unique_ptr<SignalDef> Take(std::size_t index);
-    void Clear() { signals.clear(); }
+    void Clear() {
+        signals.clear();
+        TouchSignals();
+    }
 
     // Bytes that the signals hold beyond the sample records they read.
     std::size_t HeapBytes() const;
@@ -52,8 +59,12 @@ public:
     auto begin() const { return signals.begin(); }
     auto end() const { return signals.end(); }
 
+    // Kept by SignalUpdate between blocks of samples.
+    UpdatePlan& Plan() const { return plan; }
+
 private:
     ListKind kind = ListKind::Waveform;
+    mutable UpdatePlan plan;
     std::vector<std::unique_ptr<SignalDef>> signals;
 };
 

@@ -35,11 +35,13 @@ private:
 };
 
 // `slot` takes the coverage shared by every signal that had none in this update.
-void Adopt(CoveragePtr& slot, CoveragePtr& shared, const std::uint8_t* samples) {
+void Adopt(CoveragePtr& slot, CoveragePtr& shared, const std::uint8_t* samples, std::uint32_t numSamples) {
     if (slot)
         return;
+    TouchSignals();
     if (!shared)
         shared = std::make_shared<SampleCoverage>(samples);
+    shared->Reserve(numSamples);
     slot = shared;
 }
 
@@ -60,6 +62,7 @@ void Group(SignalList& list, SignalDef& start) {
 }
 
 void SignalUpdate::InitData(SignalDef& s, std::uint32_t numSamples, ListKind kind) {
+    TouchSignals();
     s.preferView = IsViewKind(kind);
     s.dataPresent = true;
     s.numSamples = numSamples;
@@ -74,6 +77,7 @@ void SignalUpdate::InitData(SignalDef& s, std::uint32_t numSamples, ListKind kin
 }
 
 void SignalUpdate::Resize(SignalDef& s, std::uint32_t n) {
+    TouchSignals();
     s.dataPresent = true;
     s.numSamples = n;
     s.coverage.reset();
@@ -110,6 +114,8 @@ void SignalUpdate::ExtractBits(SignalDef& s, std::uint32_t first, std::uint32_t 
     const std::uint32_t last = std::min<std::uint64_t>(std::uint64_t(first) + count, s.numSamples);
     if (s.viewMode) {
         // Another signal may share the coverage; it has not been extracted.
+        if (!s.coverage || s.coverage.use_count() > 1)
+            TouchSignals();
         if (!s.coverage)
             s.coverage = std::make_shared<SampleCoverage>(samples);
         else if (s.coverage.use_count() > 1)
@@ -162,6 +168,26 @@ bool SignalUpdate::SnapshotStale(const SignalList& list, std::size_t start, std:
 }
 
 // Packs samples first .. last-1 of the group at start .. end-1.
+void SignalUpdate::PackOwned(SignalList& list, std::size_t start, std::size_t end, std::uint32_t first,
+                             std::uint32_t last) {
+    SignalDef& s = list[start];
+    const int m = static_cast<int>(end - start);
+    const std::uint32_t n = s.numSamples;
+    last = std::min(last, n);
+    const int bytes = s.GroupBytes();
+    if (s.groupData.size() != std::size_t(n) * bytes)
+        s.groupData.resize(std::size_t(n) * bytes, 0);
+    for (std::uint32_t i = first; i < last; ++i) {
+        std::uint8_t* out = s.groupData.data() + std::size_t(i) * bytes;
+        std::memset(out, 0, bytes);
+        for (int j = 0; j < m; ++j) {
+            const SignalDef& member = list[start + j];
+            if (member.numSamples != 0 && member.DataBit(i))
+                out[j / 8] |= static_cast<std::uint8_t>(1u << (j % 8));
+        }
+    }
+}
+
 void SignalUpdate::PackGroup(SignalList& list, std::size_t start, std::size_t end, std::uint32_t first,
                              std::uint32_t last, CoveragePtr* sharedGate) {
     SignalDef& s = list[start];
@@ -174,6 +200,7 @@ void SignalUpdate::PackGroup(SignalList& list, std::size_t start, std::size_t en
 
     if (s.groupView && !ViewEligible(list, start, end)) {
         // A member now owns its bits: keep what the view showed, as bytes.
+        TouchSignals();
         std::vector<std::uint8_t> packed(std::size_t(n) * bytes, 0);
         for (std::uint32_t i = 0; i < n; ++i)
             s.GroupValue(i, packed.data() + std::size_t(i) * bytes);
@@ -182,17 +209,21 @@ void SignalUpdate::PackGroup(SignalList& list, std::size_t start, std::size_t en
         s.groupCoverage.reset();
     }
     if (!s.groupView && s.groupData.empty() && ViewEligible(list, start, end)) {
+        TouchSignals();
         s.groupView = Snapshot(list, start, end); // zeros until the gate opens
         s.groupCoverage.reset();
     }
 
     if (s.groupView) {
-        if (SnapshotStale(list, start, end, *s.groupView))
+        if (SnapshotStale(list, start, end, *s.groupView)) {
+            TouchSignals();
             s.groupView = Snapshot(list, start, end);
+        }
         if (first < last) {
             if (sharedGate != nullptr) {
-                Adopt(s.groupCoverage, *sharedGate, nullptr);
+                Adopt(s.groupCoverage, *sharedGate, nullptr, s.numSamples);
             } else if (!s.groupCoverage || s.groupCoverage.use_count() > 1) {
+                TouchSignals();
                 s.groupCoverage = s.groupCoverage ? std::make_shared<SampleCoverage>(*s.groupCoverage)
                                                   : std::make_shared<SampleCoverage>(nullptr);
             }
@@ -200,17 +231,7 @@ void SignalUpdate::PackGroup(SignalList& list, std::size_t start, std::size_t en
                 s.groupCoverage->Add(first, last - first);
         }
     } else {
-        if (s.groupData.size() != std::size_t(n) * bytes)
-            s.groupData.resize(std::size_t(n) * bytes, 0);
-        for (std::uint32_t i = first; i < last; ++i) {
-            std::uint8_t* out = s.groupData.data() + std::size_t(i) * bytes;
-            std::memset(out, 0, bytes);
-            for (int j = 0; j < m; ++j) {
-                const SignalDef& member = list[start + j];
-                if (member.numSamples != 0 && member.DataBit(i))
-                    out[j / 8] |= static_cast<std::uint8_t>(1u << (j % 8));
-            }
-        }
+        PackOwned(list, start, end, first, last);
     }
 
     bool allMasked = true;
@@ -236,6 +257,7 @@ void SignalUpdate::PackGroup(SignalList& list, std::size_t start, std::size_t en
 }
 
 std::size_t SignalUpdate::Group(SignalList& list, std::size_t start) {
+    TouchSignals();
     const std::size_t end = list.GroupEnd(start);
     SignalDef& s = list[start];
     s.groupName = BuildGroupName(list, start, end);
@@ -244,6 +266,7 @@ std::size_t SignalUpdate::Group(SignalList& list, std::size_t start) {
 }
 
 void SignalUpdate::ReleaseGroup(SignalDef& s) {
+    TouchSignals();
     s.groupPresent = false;
     s.groupView.reset();
     s.groupCoverage.reset();
@@ -278,10 +301,12 @@ void SignalUpdate::DecodeRange(SignalDef& s, ListKind kind, std::uint32_t first,
     last = std::min(last, s.numSamples);
     if (!s.lazyDecode && s.codes.empty() && LazyEligible(s)) {
         // Nothing decoded since the last resize: the names can be computed where they are read.
+        TouchSignals();
         s.lazyDecode = true;
         s.decodeCoverage.reset();
     }
     if (s.lazyDecode && !LazyEligible(s)) {
+        TouchSignals();
         std::vector<std::uint16_t> codes(s.numSamples);
         for (std::uint32_t i = 0; i < s.numSamples; ++i)
             codes[i] = s.DecodedCode(i);
@@ -295,8 +320,9 @@ void SignalUpdate::DecodeRange(SignalDef& s, ListKind kind, std::uint32_t first,
         return;
     if (s.lazyDecode) {
         if (sharedGate != nullptr) {
-            Adopt(s.decodeCoverage, *sharedGate, nullptr);
+            Adopt(s.decodeCoverage, *sharedGate, nullptr, s.numSamples);
         } else {
+            TouchSignals();
             s.decodeCoverage = s.decodeCoverage ? std::make_shared<SampleCoverage>(*s.decodeCoverage)
                                                 : std::make_shared<SampleCoverage>(nullptr);
             s.decodeCoverage->Add(first, last - first);
@@ -310,6 +336,7 @@ void SignalUpdate::DecodeRange(SignalDef& s, ListKind kind, std::uint32_t first,
 }
 
 void SignalUpdate::SetDecoded(SignalDef& s, DecoderPtr decoder, ListKind kind) {
+    TouchSignals();
     s.decoder = std::move(decoder);
     s.decodeKind = static_cast<int>(kind);
     s.decodeCoverage.reset();
@@ -343,6 +370,7 @@ void SignalUpdate::SetDecoded(SignalDef& s, DecoderPtr decoder, ListKind kind) {
 
 void SignalUpdate::SetDataWords(SignalDef& s, std::uint32_t numSamples, std::vector<std::uint32_t> words,
                                 bool masked, std::vector<std::uint32_t> maskWords) {
+    TouchSignals();
     const std::size_t size = (std::size_t(numSamples) + 31) / 32;
     s.numSamples = numSamples;
     s.dataPresent = true;
@@ -363,7 +391,94 @@ void SignalUpdate::UpdateFromSamples(SignalList& list, std::uint32_t first, std:
     if (count == 0 || samples == nullptr)
         return;
     const std::uint32_t last = std::min<std::uint64_t>(std::uint64_t(first) + count, UINT32_MAX);
+    UpdatePlan& plan = list.Plan();
+    if (plan.valid && plan.epoch == SignalEpoch() && plan.samples == samples && first >= plan.fastFirst) {
+        RunPlan(list, plan, first, last, samples);
+        return;
+    }
+    FullUpdate(list, first, last, samples);
+    MakePlan(list, samples);
+}
 
+void SignalUpdate::RunPlan(SignalList& list, const UpdatePlan& plan, std::uint32_t first, std::uint32_t last,
+                           const std::uint8_t* samples) {
+    for (SampleCoverage* c : plan.data)
+        c->Add(first, last - first);
+    for (std::size_t k : plan.ownedBits) {
+        SignalDef& s = list[k];
+        if (first >= s.numSamples || !ValidBit(s.dataIndex))
+            continue;
+        const std::uint32_t end = std::min(last, s.numSamples);
+        for (std::uint32_t i = first; i < end; ++i) {
+            if (RecordBit(samples, i, s.dataIndex))
+                s.data[i / 32] |= 1u << (i % 32);
+        }
+    }
+    for (SampleCoverage* c : plan.gates)
+        c->Add(first, last - first);
+    for (const auto& [start, end] : plan.ownedGroups)
+        PackGroup(list, start, end, first - first % 32, last, nullptr);
+    for (SampleCoverage* c : plan.decodes)
+        c->Add(first, last - first);
+    for (std::size_t k : plan.ownedDecodes)
+        DecodeRange(list[k], list.Kind(), first, last, nullptr);
+}
+
+// Notes what the next block will have to do, as long as nothing in the list changes meanwhile.
+void SignalUpdate::MakePlan(SignalList& list, const std::uint8_t* samples) {
+    UpdatePlan& plan = list.Plan();
+    plan = UpdatePlan{};
+    plan.samples = samples;
+    auto addUnique = [](std::vector<SampleCoverage*>& v, SampleCoverage* c) {
+        if (c != nullptr && std::find(v.begin(), v.end(), c) == v.end())
+            v.push_back(c);
+    };
+    auto needsSetUp = [&plan](std::uint32_t numSamples) {
+        plan.fastFirst = std::max(plan.fastFirst, numSamples);
+    };
+    for (std::size_t k = 0; k < list.Size(); ++k) {
+        SignalDef& s = list[k];
+        if (s.dataPresent && ValidBit(s.dataIndex)) {
+            if (!s.viewMode)
+                plan.ownedBits.push_back(k);
+            else if (s.coverage)
+                addUnique(plan.data, s.coverage.get());
+            else
+                needsSetUp(s.numSamples);
+        }
+        if (s.IsStart() && s.groupPresent) {
+            const std::size_t end = list.GroupEnd(k);
+            if (s.groupView) {
+                if (!ViewEligible(list, k, end) || SnapshotStale(list, k, end, *s.groupView))
+                    return; // settled by the next full update
+                if (s.groupCoverage)
+                    addUnique(plan.gates, s.groupCoverage.get());
+                else
+                    needsSetUp(s.numSamples);
+            } else if (s.groupData.empty() && ViewEligible(list, k, end)) {
+                return;
+            } else {
+                plan.ownedGroups.emplace_back(k, end);
+            }
+        }
+        if (s.decoder) {
+            const bool eligible = LazyEligible(s);
+            if ((s.lazyDecode && !eligible) || (!s.lazyDecode && s.codes.empty() && eligible))
+                return;
+            if (!s.lazyDecode)
+                plan.ownedDecodes.push_back(k);
+            else if (s.decodeCoverage)
+                addUnique(plan.decodes, s.decodeCoverage.get());
+            else
+                needsSetUp(s.numSamples);
+        }
+    }
+    plan.epoch = SignalEpoch();
+    plan.valid = true;
+}
+
+void SignalUpdate::FullUpdate(SignalList& list, std::uint32_t first, std::uint32_t last,
+                              const std::uint8_t* samples) {
     // 1. Bits. Display signals only note the range; owned bits are set from the records.
     CoverageSet dataSet;
     CoveragePtr freshData;
@@ -374,7 +489,7 @@ void SignalUpdate::UpdateFromSamples(SignalList& list, std::uint32_t first, std:
         if (!s.dataPresent || !ValidBit(s.dataIndex) || first >= s.numSamples)
             continue;
         if (s.viewMode) {
-            Adopt(s.coverage, freshData, samples);
+            Adopt(s.coverage, freshData, samples, s.numSamples);
             dataSet.Add(s.coverage.get());
         } else {
             const std::uint32_t end = std::min(last, s.numSamples);
@@ -419,6 +534,7 @@ void SignalUpdate::UpdateFromSamples(SignalList& list, std::uint32_t first, std:
 void SignalUpdate::UpdateSignal(SignalList& list, SignalDef& signal, std::uint32_t count,
                                 const std::uint8_t* samples) {
     const std::size_t index = list.IndexOf(&signal);
+    TouchSignals();
     if (index >= list.Size())
         return;
     const std::size_t start = signal.grouped ? GroupStartOf(list, index) : index;
@@ -430,7 +546,7 @@ void SignalUpdate::UpdateSignal(SignalList& list, SignalDef& signal, std::uint32
         if (samples == nullptr || count == 0 || !ValidBit(m.dataIndex))
             continue;
         if (m.viewMode) {
-            Adopt(m.coverage, shared, samples);
+            Adopt(m.coverage, shared, samples, count);
         } else {
             ExtractBits(m, 0, count, samples);
         }

@@ -39,6 +39,13 @@ public:
     static std::size_t HeapBytes(const SignalList& list);
 
 private:
+    static void FullUpdate(SignalList& list, std::uint32_t first, std::uint32_t last,
+                           const std::uint8_t* samples);
+    static void RunPlan(SignalList& list, const UpdatePlan& plan, std::uint32_t first, std::uint32_t last,
+                        const std::uint8_t* samples);
+    static void MakePlan(SignalList& list, const std::uint8_t* samples);
+    static void PackOwned(SignalList& list, std::size_t start, std::size_t end, std::uint32_t first,
+                          std::uint32_t last);
     static void PackGroup(SignalList& list, std::size_t start, std::size_t end, std::uint32_t first,
                           std::uint32_t last, CoveragePtr* sharedGate);
     static bool ViewEligible(const SignalList& list, std::size_t start, std::size_t end);

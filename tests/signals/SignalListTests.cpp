@@ -600,3 +600,59 @@ TEST(SignalListEdit, ColourOfSelectedBecomesCatalogDefault) {
 
 } // namespace
 } // namespace signals
+
+namespace signals {
+namespace {
+
+// Blocks after the first reuse what the first found; edits in between must still reach every signal.
+TEST(SignalListUpdate, EditsBetweenBlocksReachEverySignal) {
+    SignalCatalogs catalogs;
+    SmallCatalog(catalogs);
+    SignalList list;
+    BuildDefault(list, catalogs, kPci32, 128, ListKind::State);
+    auto records = Records(128);
+    for (std::uint32_t i = 0; i < 128; ++i) {
+        SetSampleBits(records, i, 0, 8, i);
+        SetSampleBit(records, i, 86, i % 2 == 1);
+        SetSampleBits(records, i, 64, 4, 0x3);
+    }
+    UpdateFromSamples(list, 64, 32, records.data());
+    UpdateFromSamples(list, 96, 32, records.data());
+
+    // A new bus signal: sized but not yet extracted.
+    SignalDef* extra = InsertBusSignal(list, nullptr, Bus("AD", 8, 0), 4, 7, 128, 0, kHex, true);
+    // A display bit written by hand now owns its bits.
+    SignalDef& par = list[Find(list, "PAR")];
+    par.SetDataBit(2, true);
+    UpdateFromSamples(list, 32, 32, records.data());
+    UpdateFromSamples(list, 0, 32, records.data());
+
+    std::uint8_t value = 0;
+    extra->GroupValue(40, &value);
+    EXPECT_EQ(value, 40 >> 4);
+    extra->GroupValue(100, &value);
+    EXPECT_EQ(value, 0); // arrived before the signal existed
+    EXPECT_TRUE(par.DataBit(2));
+    EXPECT_TRUE(par.DataBit(33));
+    EXPECT_FALSE(par.DataBit(34));
+    EXPECT_TRUE(par.DataBit(101));
+    const SignalDef& ad = list[Find(list, "AD[7:0]")];
+    for (std::uint32_t i : {0u, 31u, 64u, 127u}) {
+        ad.GroupValue(i, &value);
+        EXPECT_EQ(value, i) << i;
+        EXPECT_EQ(*list[0].DecodedValue(i), "I/O Wr") << i;
+    }
+
+    // A resized list starts from nothing again.
+    for (auto& s : list)
+        Resize(*s, 128);
+    UpdateFromSamples(list, 0, 16, records.data());
+    ad.GroupValue(20, &value);
+    EXPECT_EQ(value, 0);
+    ad.GroupValue(15, &value);
+    EXPECT_EQ(value, 15);
+    EXPECT_EQ(list[0].DecodedValue(20), nullptr);
+}
+
+} // namespace
+} // namespace signals
