@@ -1,0 +1,207 @@
+#include "UiFixture.h"
+
+#include "app/CommandLine.h"
+#include "app/TraceNewRules.h"
+#include "app/ui/HelpPages.h"
+#include "link/BoardModel.h"
+#include "platform/ui/QtProfile.h"
+
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+
+using namespace analyzer;
+
+namespace {
+
+sim::SimBoardConfig Board(const char* model, std::uint8_t code = 0, std::uint8_t frequency = 33) {
+    sim::SimBoardConfig board = sim::SimBoardConfig::ForModel(model);
+    board.busConfig = {code, frequency};
+    return board;
+}
+
+class MainFrameTest : public UiFixture {};
+
+TEST_F(MainFrameTest, NewItemsFollowTheModelAndTheMasterLock) {
+    const struct {
+        const char* model;
+        std::uint8_t code;
+        // newMaster, newConfiguration, newStimulus, newTarget, newCompliance, newAnomaly, newBackplane
+        bool expected[7];
+    } cases[] = {
+        {"Kestrel", 0x00, {true, true, true, false, false, false, false}},
+        {"Kite", 0x00, {false, true, true, false, false, false, true}},
+        {"Shrike", 0x00, {false, true, true, false, false, false, true}},
+        {"Skua", 0x00, {true, true, true, true, false, false, true}},
+        {"Merlin", 0x00, {true, true, true, false, false, true, true}},
+        {"Plover", 0x00, {true, true, true, false, false, true, true}},
+        {"Osprey", 0x80, {false, false, false, true, true, true, false}}, // master lock set
+    };
+    const char* items[7] = {"newMaster",     "newConfiguration", "newStimulus", "newTarget",
+                            "newCompliance", "newAnomaly",       "newBackplane"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.model);
+        frame.reset();
+        if (link)
+            link->Close();
+        templates = {};
+        MakeFrame(Board(c.model, c.code));
+        InstallTraceHooks();
+        frame->RunConnectSequence();
+        frame->UpdateCommandStates();
+        for (int i = 0; i < 7; ++i)
+            EXPECT_EQ(Enabled(items[i]), c.expected[i]) << items[i];
+        EXPECT_TRUE(Enabled("newPerformance0"));
+        EXPECT_TRUE(Enabled("newPerformance4"));
+        EXPECT_TRUE(Enabled("newState"));
+        EXPECT_TRUE(Enabled("utilBusConfig"));
+    }
+    EXPECT_EQ(frame->PaneText(4), "Master Lock");
+}
+
+TEST_F(MainFrameTest, TypesWithoutWindowsKeepTheirNewItemsDisabled) {
+    MakeFrame(Board("Osprey"), "SIM", false);
+    frame->RunConnectSequence();
+    frame->UpdateCommandStates();
+    for (const char* item :
+         {"newState", "newWaveform", "newMaster", "newPerformance0", "newTarget", "newCompliance",
+          "newAnomaly", "newBackplane", "newStimulus", "newConfiguration", "fileOpen", "fileSave"})
+        EXPECT_FALSE(Enabled(item)) << item;
+    frame->Action("newMaster")->trigger();
+    EXPECT_TRUE(frame->MdiArea()->subWindowList().isEmpty());
+}
+
+TEST_F(MainFrameTest, NewItemsOpenTheirTypes) {
+    MakeFrame(Board("Osprey"));
+    frame->RunConnectSequence();
+    frame->UpdateCommandStates();
+    frame->Action("newPerformance3")->trigger();
+    frame->Action("newTarget")->trigger();
+    frame->Action("newBackplane")->trigger();
+    EXPECT_EQ(created, (std::vector<int>{1, 6, 8}));
+    EXPECT_EQ(frame->MdiArea()->subWindowList().size(), 3);
+}
+
+TEST_F(MainFrameTest, StatusBarAfterConnectingToAHarrierIn2eSst) {
+    MakeFrame(Board("Harrier", 0x02, 20));
+    // Before the link is opened: no model, PCI, 0 MHz.
+    EXPECT_EQ(frame->PaneText(1), "");
+    EXPECT_EQ(frame->PaneText(2), "PCI");
+    EXPECT_EQ(frame->PaneText(3), "0 MHz");
+    frame->RunConnectSequence();
+    EXPECT_EQ(frame->PaneText(0), "");
+    EXPECT_EQ(frame->PaneText(1), "Harrier-1");
+    EXPECT_EQ(frame->PaneText(2), "2eSST");
+    EXPECT_EQ(frame->PaneText(3), "20 MHz");
+    EXPECT_EQ(frame->PaneText(4), "");
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
+TEST_F(MainFrameTest, StatusBarInDemoMode) {
+    MakeFrame(Board("Osprey"), "COM7"); // nothing answers there
+    frame->RunConnectSequence();
+    EXPECT_TRUE(link->IsDemoMode());
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_NE(messages.Messages()[0].find("Program will run in DEMO mode."), std::string::npos);
+    EXPECT_EQ(frame->PaneText(1), "Demo Mode");
+    EXPECT_EQ(frame->PaneText(2), "PCI");
+    EXPECT_EQ(frame->PaneText(3), "0 MHz");
+    EXPECT_EQ(frame->PaneText(4), "");
+}
+
+TEST_F(MainFrameTest, NoInterfaceOpensNothingAndStaysOutOfDemoMode) {
+    MakeFrame(Board("Osprey"), "<None>");
+    frame->RunConnectSequence();
+    EXPECT_FALSE(link->IsDemoMode());
+    EXPECT_FALSE(link->IsConnected());
+    EXPECT_TRUE(messages.Messages().empty());
+    EXPECT_EQ(ports->Board().CommandStarts(), 0);
+    EXPECT_EQ(frame->PaneText(2), "PCI");
+}
+
+TEST_F(MainFrameTest, TraceNewRulesThroughTheMenu) {
+    MakeFrame(Board("Osprey"));
+    frame->RunConnectSequence();
+    // Until the trace windows plug in, State and Waveform are disabled and do nothing.
+    frame->UpdateCommandStates();
+    EXPECT_FALSE(Enabled("newState"));
+    InstallTraceHooks();
+    EXPECT_TRUE(Enabled("newState"));
+    frame->Action("newState")->trigger();
+    EXPECT_TRUE(liveViews[app::kStateView]);
+    EXPECT_FALSE(Enabled("newState"));
+    EXPECT_TRUE(Enabled("newWaveform"));
+    frame->Action("newWaveform")->trigger();
+    EXPECT_FALSE(Enabled("newWaveform"));
+    // Asking again brings the view forward; a saved trace asking is refused with the message.
+    frame->NewTraceView(app::kStateView);
+    EXPECT_EQ(broughtToFront, (std::vector<int>{app::kStateView}));
+    int savedTrace = 0;
+    frame->State().sourceTraceDocument = &savedTrace;
+    frame->NewTraceView(app::kStateView);
+    EXPECT_EQ(messages.Messages(), (std::vector<std::string>{app::kLiveViewExistsMessage}));
+    EXPECT_EQ(frame->State().sourceTraceDocument, nullptr);
+}
+
+TEST_F(MainFrameTest, FrameSizeToolBarAndAbout) {
+    MakeFrame(Board("Osprey"));
+    // The offscreen screen is 800 x 600.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(frame->width(), std::min(900, screen.width()));
+    EXPECT_EQ(frame->height(), std::min(600, screen.height()));
+    EXPECT_EQ(frame->windowTitle(), "Quillon!");
+
+    auto* bar = frame->findChild<QToolBar*>("mainToolBar");
+    ASSERT_NE(bar, nullptr);
+    QStringList tips;
+    for (QAction* a : bar->actions()) {
+        if (a->isSeparator())
+            tips << "|";
+        else if (auto* w = qobject_cast<QToolButton*>(bar->widgetForAction(a)))
+            tips << (a->toolTip().isEmpty() ? w->toolTip() : a->toolTip());
+    }
+    EXPECT_EQ(tips.join(","),
+              "New,Open,Save,|,Cut,Copy,Paste,|,Print,|,State,Waveform,Master,Stimulus,Target,"
+              "Performance,Compliance Tests,Anomaly Detection,Backplane Test,|,Jump to Trigger,"
+              "Jump to Marker,Jump to Marker,Jump to Start,Jump to End,|,Zoom In,Zoom Out,|,"
+              "Search Pattern,Search Forward,Search Backward,|,Filter,Compare,|,Help Contents");
+    QStringList menus;
+    for (QAction* a : frame->menuBar()->actions())
+        menus << a->text();
+    EXPECT_EQ(menus.join(","), "&File,&Edit,&View,&Utilities,&Window,&Help");
+}
+
+TEST_F(MainFrameTest, HelpContentsOpensTheUserGuide) {
+    MakeFrame(Board("Osprey"));
+    OpenedHelpPages().clear();
+    frame->Action("helpContents")->trigger();
+    ASSERT_EQ(OpenedHelpPages().size(), 1);
+    EXPECT_TRUE(OpenedHelpPages()[0].endsWith("/index.html"));
+    EXPECT_TRUE(QFileInfo::exists(OpenedHelpPages()[0])) << OpenedHelpPages()[0].toStdString();
+    // Every page a window names exists.
+    for (const QString& page :
+         {app::ui::help::kMainWindow, app::ui::help::kBoardSetup, app::ui::help::kBoardInfo,
+          app::ui::help::kSerialTest, app::ui::help::kFirmware, app::ui::help::kBusConfiguration,
+          app::ui::help::kDisplayProperties, app::ui::help::kNewTraceWindow, app::ui::help::kValueDialog})
+        EXPECT_TRUE(QFileInfo::exists(app::ui::HelpFolder() + "/" + page)) << page.toStdString();
+}
+
+TEST(InstanceSettings, AnInstanceNameKeepsSettingsApart) {
+    platform::QtProfile plain(app::ApplicationName(""));
+    platform::QtProfile lab(app::ApplicationName(app::CommandLine::Parse({"-lab2"}).instanceName));
+    EXPECT_NE(plain.FileName(), lab.FileName());
+    lab.SetString("Setup", "ComPort", "COM3");
+    lab.SetInt("Setup", "BaudRate", 9600);
+    lab.Sync();
+    EXPECT_EQ(plain.GetString("Setup", "ComPort", "USB"), "USB");
+    EXPECT_EQ(plain.GetInt("Setup", "BaudRate", 57600), 57600);
+    platform::QtProfile again("Quillon!-lab2");
+    EXPECT_EQ(again.GetString("Setup", "ComPort", ""), "COM3");
+    EXPECT_EQ(again.GetInt("Setup", "BaudRate", 0), 9600);
+    EXPECT_TRUE(again.FileName().contains("Haldenware"));
+}
+
+} // namespace
