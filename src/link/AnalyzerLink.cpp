@@ -14,6 +14,7 @@
 #include "platform/ProfileKeys.h"
 #include "platform/WaitHelper.h"
 
+#include <chrono>
 #include <cstring>
 
 namespace analyzer {
@@ -483,13 +484,18 @@ void AnalyzerLink::WorkerLoop() {
         event = wake.get();
     }
     std::uint8_t buffer[4096];
+    bool lineGone = false;
     while (!stopFlag) {
         if (port->Kind() == TransportKind::Stream) {
-            int count = port->ReadAvailable(buffer, sizeof buffer);
-            if (count < 0)
-                break;
-            if (count > 0)
+            // Once a read has failed nothing more is read from the line, but commands still run into
+            // their timeouts instead of waiting forever.
+            if (lineGone) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            } else if (int count = port->ReadAvailable(buffer, sizeof buffer); count < 0) {
+                lineGone = true;
+            } else if (count > 0) {
                 ring.Push(buffer, static_cast<std::size_t>(count));
+            }
         } else {
             event->Wait();
             if (stopFlag)
