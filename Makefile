@@ -12,9 +12,10 @@ build: deps
 	@cmake --preset $(PRESET) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# Starts the program against the simulated analyzer.
+# Starts the program against the simulated analyzer, as the instance "makerun" so that the user's own
+# settings stay untouched.
 run: build
-	$(BUILD)/tools/quillon-cli/quillon-cli info --port SIM
+	$(BUILD)/quillon -makerun --port SIM
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
