@@ -1,5 +1,7 @@
 #include "display/ValueEditor.h"
 
+#include "signals/ValueText.h"
+
 #include <algorithm>
 
 namespace display {
@@ -28,39 +30,14 @@ ValueEditor::ValueEditor(std::vector<std::uint8_t> v, std::vector<std::uint8_t> 
 
 std::string ValueEditor::DigitText(const std::vector<std::uint8_t>& value,
                                    const std::vector<std::uint8_t>& mask, int bitCount, int radix) {
-    if (bitCount < 1 || (radix != kBinary && radix != kHex && radix != kOctal))
+    if (bitCount < 1 || bitCount > 64 || (radix != kBinary && radix != kHex && radix != kOctal))
         return "";
-    const int width = BitsPerDigitOf(radix);
-    const int digits = (bitCount - 1) / width + 1;
-    std::string digitsText;
-    for (int d = digits - 1; d >= 0; --d) {
-        int number = 0, defined = 0, covered = 0;
-        for (int b = 0; b < width; ++b) {
-            const int bit = d * width + b;
-            if (bit >= bitCount)
-                break;
-            ++covered;
-            if (BitOf(value, bit))
-                number |= 1 << b;
-            if (BitOf(mask, bit))
-                ++defined;
-        }
-        if (defined == 0)
-            digitsText += 'X';
-        else if (defined < covered)
-            digitsText += '?';
-        else
-            digitsText += "0123456789ABCDEF"[number];
-    }
-    if (radix == kOctal || digitsText.size() <= 8)
-        return digitsText;
-    std::string blocked;
-    for (std::size_t i = 0; i < digitsText.size(); i += 8) {
-        if (i > 0)
-            blocked += ' ';
-        blocked += digitsText.substr(i, 8);
-    }
-    return blocked;
+    // The signal lists' value text, over copies as long as the bit count needs.
+    const std::size_t bytes = static_cast<std::size_t>((bitCount + 7) / 8);
+    std::vector<std::uint8_t> v(value), m(mask);
+    v.resize(std::max(v.size(), bytes), 0);
+    m.resize(std::max(m.size(), bytes), 0);
+    return signals::ValueText(v.data(), bitCount, radix, m.data());
 }
 
 std::string ValueEditor::Text() const {

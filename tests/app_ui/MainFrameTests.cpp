@@ -98,6 +98,7 @@ TEST_F(MainFrameTest, StatusBarAfterConnectingToAHarrierIn2eSst) {
     EXPECT_EQ(frame->PaneText(3), "20 MHz");
     EXPECT_EQ(frame->PaneText(4), "");
     EXPECT_TRUE(messages.Messages().empty());
+    EXPECT_EQ(catalogBuilds, 1); // the catalogs follow the board after every connect
 }
 
 TEST_F(MainFrameTest, StatusBarInDemoMode) {

@@ -58,8 +58,9 @@ protected:
                    bool withWindows = true) {
         MakeLink(board, port);
         RegisterTypes(withWindows);
-        app::ui::MainFrameServices services{*link,     profile, messages,   waiter, ui,
-                                            templates, nullptr, "/nowhere", {}};
+        app::ui::MainFrameServices services{*link,   profile,    messages,
+                                            waiter,  ui,         templates,
+                                            nullptr, "/nowhere", [this] { ++catalogBuilds; }};
         frame = std::make_unique<app::ui::CMainFrame>(services);
     }
 
@@ -99,6 +100,7 @@ protected:
     platform::DocTemplateRegistry templates;
     std::unique_ptr<app::ui::CMainFrame> frame;
     std::vector<int> created;
+    int catalogBuilds = 0;
     bool liveViews[2] = {false, false};
     std::vector<int> broughtToFront;
 };

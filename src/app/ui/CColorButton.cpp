@@ -49,7 +49,7 @@ void CColorButton::SetColour(std::uint32_t value) {
 void CColorButton::Choose() {
     if (const auto chosen = ChooserRef()(colour, this)) {
         SetColour(*chosen);
-        emit ColourChanged();
+        Q_EMIT ColourChanged();
     }
 }
 

@@ -25,7 +25,7 @@ public:
     static QColor ToQColor(std::uint32_t colourRef);
     static std::uint32_t FromQColor(const QColor& colour);
 
-signals:
+Q_SIGNALS:
     void ColourChanged();
 
 protected:

@@ -51,6 +51,12 @@ CQuillonApp::CQuillonApp(const CommandLine& commandLine, std::string dir)
     if (!commandLine.port.empty())
         profile.SetString(platform::keys::kSetup, platform::keys::kComPort, commandLine.port);
     link.SetPortFactory(&ports);
+    // In demo mode a new bus configuration changes the bus kind without a board to report it.
+    link.SetDemoBusConfigListener([this] { ui.Post([this] { RebuildCatalogs(); }); });
+}
+
+void CQuillonApp::RebuildCatalogs() {
+    catalogs.BuildCatalogs(link.Capabilities(), workingDirectory);
 }
 
 CQuillonApp::~CQuillonApp() {

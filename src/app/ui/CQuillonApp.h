@@ -9,6 +9,7 @@
 #include "platform/ui/QtProfile.h"
 #include "platform/ui/QtUiDispatcher.h"
 #include "platform/ui/QtWaitHelper.h"
+#include "signals/SignalCatalogs.h"
 #include "sim/SimPortFactory.h"
 
 #include <chrono>
@@ -35,6 +36,8 @@ public:
     CMainFrame* Frame() const { return frame.get(); }
     analyzer::AnalyzerLink& Link() { return link; }
     platform::QtProfile& Profile() { return profile; }
+    // The bus-signal and decoded-signal catalogs of the current board and bus configuration.
+    signals::SignalCatalogs& Catalogs() { return catalogs; }
 
     // Milliseconds from `origin` to the first paint of the main window and to the end of the connect
     // sequence; -1 until they happen.
@@ -44,6 +47,7 @@ public:
 
 private:
     void RegisterDocumentTypes();
+    void RebuildCatalogs();
     double Since() const;
 
     std::string workingDirectory;
@@ -57,6 +61,7 @@ private:
     analyzer::AnalyzerLink link;
     LinkSerialTestChannel serialTest{link};
     platform::DocTemplateRegistry templates;
+    signals::SignalCatalogs catalogs;
     std::unique_ptr<CMainFrame> frame;
     std::unique_ptr<QObject> paintWatch;
     std::chrono::steady_clock::time_point origin = std::chrono::steady_clock::now();

@@ -100,7 +100,7 @@ void MdiDocuments::AddRecent(const std::string& path) {
     for (int i = 1; i <= kRecentCount; ++i)
         profile.SetString(keys::kRecentFileList, Format("File%d", i),
                           i <= files.size() ? files[i - 1].toStdString() : std::string());
-    emit RecentFilesChanged();
+    Q_EMIT RecentFilesChanged();
 }
 
 } // namespace platform

@@ -33,7 +33,7 @@ public:
     DocumentWindow* ActiveDocument() const;
     QStringList RecentFiles() const;
 
-signals:
+Q_SIGNALS:
     void RecentFilesChanged();
 
 private:
