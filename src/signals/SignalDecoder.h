@@ -33,6 +33,12 @@ public:
         return hasMask && !maskBit ? dontCareCode : (bit ? oneCode : zeroCode);
     }
 
+    // Bytes held beside the object itself: the entry's patterns and the lookup tables.
+    std::size_t HeapBytes() const {
+        return entry.patterns.capacity() * sizeof(DecodePattern) + compiled.capacity() * sizeof(Compiled) +
+               (tables[0].capacity() + tables[1].capacity()) * sizeof(std::uint16_t);
+    }
+
     // The pattern name of a code; null for 0 or a code beyond the entry.
     const std::string* PatternName(std::uint16_t code) const {
         return code == 0 || code > entry.patterns.size() ? nullptr : &entry.patterns[code - 1].name;

@@ -591,6 +591,7 @@ void SignalUpdate::ShareCoverages(const SignalList& from, SignalList& to) {
 std::size_t SignalUpdate::HeapBytes(const SignalList& list) {
     std::size_t total = 0;
     std::vector<const SampleCoverage*> seen;
+    std::vector<const SignalDecoder*> decoders;
     auto count = [&](const CoveragePtr& c) {
         if (c && std::find(seen.begin(), seen.end(), c.get()) == seen.end()) {
             seen.push_back(c.get());
@@ -599,6 +600,10 @@ std::size_t SignalUpdate::HeapBytes(const SignalList& list) {
     };
     for (const auto& s : list) {
         total += sizeof(SignalDef) + s->HeapBytes();
+        if (s->decoder && std::find(decoders.begin(), decoders.end(), s->decoder.get()) == decoders.end()) {
+            decoders.push_back(s->decoder.get());
+            total += sizeof(SignalDecoder) + s->decoder->HeapBytes();
+        }
         count(s->coverage);
         count(s->groupCoverage);
         count(s->decodeCoverage);
