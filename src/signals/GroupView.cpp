@@ -71,16 +71,42 @@ GroupView::GroupView(std::vector<Member> list) : members(std::move(list)) {
 
 void GroupView::Value(std::uint32_t i, std::uint8_t* out) const {
     const int bytes = Bytes();
-    std::memset(out, 0, bytes);
     if (!runs.empty()) {
         // Every packed member reads the same records through the same coverage.
-        if (common == nullptr || i >= commonSamples || !common->Contains(i) || common->Samples() == nullptr)
+        if (common == nullptr || i >= commonSamples || !common->Contains(i) || common->Samples() == nullptr) {
+            std::memset(out, 0, bytes);
             return;
+        }
         const std::uint8_t* record = common->Samples() + std::size_t(i) * kSampleBytes;
-        for (const Run& run : runs)
-            CopyRecordBits(record, run.sampleBit, out, bytes, run.member, run.length);
+        if (bytes > kGatherBytes) {
+            std::memset(out, 0, bytes);
+            for (const Run& run : runs)
+                CopyRecordBits(record, run.sampleBit, out, bytes, run.member, run.length);
+            return;
+        }
+        // The record padded so that any 8 bytes from a bit's byte can be loaded at once.
+        std::uint8_t padded[kSampleBytes + 8] = {};
+        std::memcpy(padded, record, kSampleBytes);
+        std::uint64_t words[kGatherBytes / 8 + 1] = {};
+        for (const Run& run : runs) {
+            int from = run.sampleBit, to = run.member, length = run.length;
+            while (length > 0) {
+                const int chunk = std::min(length, 56);
+                std::uint64_t bits;
+                std::memcpy(&bits, padded + from / 8, 8);
+                bits = (bits >> (from % 8)) & ((std::uint64_t(1) << chunk) - 1);
+                words[to / 64] |= bits << (to % 64);
+                if (to % 64 + chunk > 64)
+                    words[to / 64 + 1] |= bits >> (64 - to % 64);
+                from += chunk;
+                to += chunk;
+                length -= chunk;
+            }
+        }
+        std::memcpy(out, words, bytes);
         return;
     }
+    std::memset(out, 0, bytes);
     for (std::size_t j = 0; j < members.size(); ++j) {
         const Member& m = members[j];
         if (!Packs(m) || i >= m.numSamples || m.coverage == nullptr || !m.coverage->Contains(i) ||

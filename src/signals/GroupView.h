@@ -36,6 +36,8 @@ public:
     }
 
 private:
+    static constexpr int kGatherBytes = 32; // groups up to 256 members are gathered in words
+
     struct Run {
         int sampleBit;
         int member;

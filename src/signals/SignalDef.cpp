@@ -169,12 +169,15 @@ void SignalDef::GroupValue(std::uint32_t i, std::uint8_t* out) const {
         std::memset(out, 0, bytes);
         return;
     }
-    if (groupView) {
-        if (groupCoverage == nullptr || !groupCoverage->Contains(i) || groupView->Bytes() != bytes) {
+    // One read of each pointer: the link's thread may replace them while a view reads.
+    const GroupView* view = groupView.get();
+    if (view != nullptr) {
+        const SampleCoverage* gate = groupCoverage.get();
+        if (gate == nullptr || !gate->Contains(i) || view->Bytes() != bytes) {
             std::memset(out, 0, bytes);
             return;
         }
-        groupView->Value(i, out);
+        view->Value(i, out);
         return;
     }
     const std::size_t at = std::size_t(i) * bytes;

@@ -217,7 +217,11 @@ void SignalUpdate::PackGroup(SignalList& list, std::size_t start, std::size_t en
     if (s.groupView) {
         if (SnapshotStale(list, start, end, *s.groupView)) {
             TouchSignals();
-            s.groupView = Snapshot(list, start, end);
+            // This runs on the link's thread while a view may be reading the old snapshot: keep it alive
+            // until the next replacement.
+            GroupViewPtr fresh = Snapshot(list, start, end);
+            s.retiredView = s.groupView;
+            s.groupView = std::move(fresh);
         }
         if (first < last) {
             if (sharedGate != nullptr) {

@@ -425,11 +425,13 @@ TEST(SignalListDecode, ViewListsMatchAReferenceOverRandomSamples) {
             }
             if (s.IsStart()) {
                 std::vector<std::uint8_t> value(s.GroupBytes());
-                s.GroupValue(17, value.data());
-                for (int j = 0; j < s.groupBitCount; ++j) {
-                    const int b = list[k + j].dataIndex;
-                    ASSERT_EQ((value[j / 8] >> (j % 8)) & 1, (records[17 * 18 + b / 8] >> (b % 8)) & 1)
-                        << s.groupName << " member " << j;
+                for (std::uint32_t i = 0; i < n; ++i) {
+                    s.GroupValue(i, value.data());
+                    for (int j = 0; j < s.groupBitCount; ++j) {
+                        const int b = list[k + j].dataIndex;
+                        ASSERT_EQ((value[j / 8] >> (j % 8)) & 1, (records[i * 18 + b / 8] >> (b % 8)) & 1)
+                            << s.groupName << " member " << j << " sample " << i;
+                    }
                 }
             }
             if (s.IsDecoded() && s.grouped) {
