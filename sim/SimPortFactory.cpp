@@ -2,13 +2,15 @@
 
 #include "link/PortName.h"
 #include "sim/SimBoard.h"
+#include "sim/SimCapture.h"
 #include "sim/SimLine.h"
 #include "sim/SimSerialPort.h"
 
 namespace sim {
 
 SimPortFactory::SimPortFactory(const SimBoardConfig& config, analyzer::PortFactory* fallback)
-    : board(std::make_shared<SimBoard>(config)), fallback(fallback) {}
+    : board(std::make_shared<SimBoard>(config)), capture(std::make_unique<SimCapture>(board)),
+      fallback(fallback) {}
 
 SimPortFactory::~SimPortFactory() = default;
 

@@ -8,6 +8,7 @@
 namespace sim {
 
 class SimBoard;
+class SimCapture;
 class SimLine;
 
 // Opens the port "SIM" as an in-process serial line to a simulated board, and hands every other port
@@ -22,10 +23,13 @@ public:
 
     SimBoard& Board() { return *board; }
     std::shared_ptr<SimBoard> SharedBoard() { return board; }
+    // The board's capture, paced by the real clock.
+    SimCapture& Capture() { return *capture; }
 
 private:
     std::shared_ptr<SimBoard> board;
     std::shared_ptr<SimLine> line;
+    std::unique_ptr<SimCapture> capture;
     analyzer::PortFactory* fallback;
 };
 

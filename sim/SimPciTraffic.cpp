@@ -1,0 +1,280 @@
+#include "sim/SimPciTraffic.h"
+
+#include <bit>
+
+namespace sim {
+
+namespace {
+
+// PCI command codes on C/BE[3:0].
+constexpr std::uint8_t kIoRead = 0x2, kIoWrite = 0x3, kMemRead = 0x6, kMemWrite = 0x7, kCfgRead = 0xA,
+                       kCfgWrite = 0xB, kMemReadMultiple = 0xC, kMemReadLine = 0xE, kMemWriteInvalidate = 0xF;
+// PCI-X: block reads and writes, and the split completion.
+constexpr std::uint8_t kMemReadBlock = 0xE, kMemWriteBlock = 0xF, kSplitCompletion = 0xC;
+
+constexpr int kAttributeFlagBit = 93;
+constexpr int kDoorbellEvery = 40;
+constexpr int kTargetRetry = 112;
+constexpr int kTargetDisconnect = 113;
+
+} // namespace
+
+SimPciTraffic::SimPciTraffic(const TrafficOptions& options) : options(options), random(options.seed) {
+    catalogs.BuildCatalogs(signals::BusKind::Pci);
+    ad = SignalSlot(catalogs, "AD");
+    cbe = SignalSlot(catalogs, "C/BE");
+    frame = SignalSlot(catalogs, "FRAME");
+    irdy = SignalSlot(catalogs, "IRDY");
+    trdy = SignalSlot(catalogs, "TRDY");
+    devsel = SignalSlot(catalogs, "DEVSEL");
+    stop = SignalSlot(catalogs, "BSTOP");
+    req = SignalSlot(catalogs, "REQ");
+    gnt = SignalSlot(catalogs, "GNT");
+    par = SignalSlot(catalogs, "PAR");
+    par64 = SignalSlot(catalogs, "PAR64");
+    req64 = SignalSlot(catalogs, "REQ64");
+    ack64 = SignalSlot(catalogs, "ACK64");
+    adrData = SignalSlot(catalogs, "ADR/DATA");
+    rst = SignalSlot(catalogs, "RST");
+    perr = SignalSlot(catalogs, "PERR");
+    serr = SignalSlot(catalogs, "SERR");
+    intA = SignalSlot(catalogs, "INTA");
+    intB = SignalSlot(catalogs, "INTB");
+    intC = SignalSlot(catalogs, "INTC");
+    intD = SignalSlot(catalogs, "INTD");
+    clk = SignalSlot(catalogs, "CLK");
+    vigilor = SignalSlot(catalogs, "VIGILOR");
+    ext = SignalSlot(catalogs, "EXT");
+}
+
+bool SimPciTraffic::NextClock(std::uint8_t* record) {
+    if (planned.empty())
+        PlanTransaction();
+    const Planned next = planned.front();
+    planned.pop_front();
+    std::copy(next.record.begin(), next.record.end(), record);
+    return next.transfer;
+}
+
+void SimPciTraffic::Emit(const Lines& l, bool transfer) {
+    Planned p{};
+    p.record.fill(0);
+    p.transfer = transfer;
+    std::uint8_t* r = p.record.data();
+    const std::uint64_t value = options.wide ? l.ad : (l.ad & 0xFFFFFFFFu);
+    ad.Put(r, value);
+    cbe.Put(r, options.wide ? l.cbe : (l.cbe | 0xF0));
+    frame.Put(r, l.frame);
+    irdy.Put(r, l.irdy);
+    trdy.Put(r, l.trdy);
+    devsel.Put(r, l.devsel);
+    stop.Put(r, l.stop);
+    req.Put(r, l.req);
+    gnt.Put(r, l.gnt);
+    req64.Put(r, l.req64);
+    ack64.Put(r, l.ack64);
+    // Even parity over AD[31:0] and C/BE[3:0], and over the upper halves.
+    par.Put(r, (std::popcount(static_cast<std::uint32_t>(value)) + std::popcount(l.cbe & 0x0Fu)) & 1);
+    par64.Put(r, (std::popcount(static_cast<std::uint32_t>(value >> 32)) + std::popcount(l.cbe & 0xF0u)) & 1);
+    adrData.Put(r, l.addressPhase);
+    if (options.pciX)
+        PutSampleBits(r, kAttributeFlagBit, 1, l.attributePhase);
+    rst.Put(r, 1);
+    perr.Put(r, 1);
+    serr.Put(r, 1);
+    intA.Put(r, 1);
+    intB.Put(r, 1);
+    intC.Put(r, 1);
+    intD.Put(r, 1);
+    clk.Put(r, 1);
+    ext.Put(r, extValue);
+    vigilor.Put(r, static_cast<std::uint64_t>(l.checkCode));
+    planned.push_back(p);
+}
+
+std::uint8_t SimPciTraffic::PickCommand(bool& memory, bool& write, bool& config, bool& io) {
+    const int roll = random.Below(100);
+    memory = write = config = io = false;
+    if (options.pciX) {
+        if (roll < 30) {
+            memory = write = true;
+            return kMemWrite;
+        }
+        if (roll < 50) {
+            memory = true;
+            return kMemRead;
+        }
+        if (roll < 65) {
+            memory = true;
+            return kMemReadBlock;
+        }
+        if (roll < 78) {
+            memory = write = true;
+            return kMemWriteBlock;
+        }
+        if (roll < 86) {
+            memory = write = true;
+            return kSplitCompletion;
+        }
+        if (roll < 93) {
+            config = true;
+            write = roll & 1;
+            return write ? kCfgWrite : kCfgRead;
+        }
+        io = true;
+        write = roll & 1;
+        return write ? kIoWrite : kIoRead;
+    }
+    if (roll < 32) {
+        memory = write = true;
+        return kMemWrite;
+    }
+    if (roll < 60) {
+        memory = true;
+        return kMemRead;
+    }
+    if (roll < 67) {
+        memory = true;
+        return kMemReadMultiple;
+    }
+    if (roll < 73) {
+        memory = true;
+        return kMemReadLine;
+    }
+    if (roll < 77) {
+        memory = write = true;
+        return kMemWriteInvalidate;
+    }
+    if (roll < 88) {
+        io = true;
+        write = roll & 1;
+        return write ? kIoWrite : kIoRead;
+    }
+    config = true;
+    write = roll & 1;
+    return write ? kCfgWrite : kCfgRead;
+}
+
+void SimPciTraffic::PlanTransaction() {
+    Lines l;
+    l.ad = lastAd;
+    extValue = static_cast<std::uint8_t>(extValue + 1);
+
+    // Idle clocks, the initiator's request and the arbiter's grant.
+    const int idle = random.Chance(10) ? 6 + random.Below(24) : random.Below(4);
+    for (int i = 0; i < idle; ++i)
+        Emit(l, false);
+    l.req = false;
+    Emit(l, false);
+    l.gnt = false;
+
+    bool memory = false, write = false, config = false, io = false;
+    std::uint8_t command = PickCommand(memory, write, config, io);
+    int phases = memory ? 1 + random.Below(8) : 1;
+    const bool doorbell = ++transactions % kDoorbellEvery == 0;
+    if (doorbell) {
+        command = kMemWrite;
+        memory = write = true;
+        config = io = false;
+        phases = 1;
+    }
+    const bool split = options.pciX && command == kSplitCompletion;
+    std::uint32_t address = 0;
+    if (doorbell) {
+        address = kDoorbellAddress;
+    } else if (split) {
+        // The split completion's address phase carries the requester's tag, bus, device and function.
+        address = static_cast<std::uint32_t>(tag & 0x1F) << 24 | 0x02u << 16 | 0x03u << 11 | 0x1u << 8 |
+                  static_cast<std::uint32_t>(random.Below(32)) << 2;
+    } else if (memory) {
+        if (random.Chance(20))
+            streamAddress = 0x80000000u + static_cast<std::uint32_t>(random.Below(0x4000)) * 16;
+        address = streamAddress;
+        streamAddress += 4u * static_cast<std::uint32_t>(phases);
+    } else if (io) {
+        address = 0x0CF8u + static_cast<std::uint32_t>(random.Below(4)) * 4;
+    } else {
+        const int device = random.Below(8);
+        address = (1u << (16 + device)) | static_cast<std::uint32_t>(random.Below(64)) * 4;
+    }
+
+    // Address phase.
+    l.req = true;
+    l.frame = false;
+    l.addressPhase = true;
+    l.ad = address;
+    l.cbe = static_cast<std::uint8_t>(0xF0 | command);
+    l.req64 = !(options.wide && memory);
+    Emit(l, true);
+    l.addressPhase = false;
+
+    if (options.pciX) {
+        // Attribute phase: byte count, requester's function, device, bus and tag.
+        const int byteCount = 4 * phases;
+        tag = (tag + 1) & 0x1F;
+        l.attributePhase = true;
+        l.ad = static_cast<std::uint32_t>(byteCount & 0xFF) | 0x1u << 8 | 0x03u << 11 | 0x02u << 16 |
+               static_cast<std::uint32_t>(tag) << 24;
+        l.cbe = static_cast<std::uint8_t>(0xF0 | ((byteCount >> 8) & 0x0F));
+        Emit(l, true);
+        l.attributePhase = false;
+    }
+
+    // The target decodes; on PCI-X the initiator waits for it without wait states of its own.
+    l.irdy = false;
+    const int decode = 1 + random.Below(2);
+    l.ad = write ? dataValue : l.ad;
+    l.cbe = 0xF0;
+    for (int i = 0; i < decode; ++i)
+        Emit(l, false);
+    l.devsel = false;
+    l.ack64 = l.req64;
+
+    const bool retry = random.Chance(3);
+    const int disconnectAt = !retry && phases > 1 && random.Chance(4) ? random.Below(phases) : -1;
+    if (retry) {
+        l.stop = false;
+        l.frame = true;
+        l.checkCode = kTargetRetry;
+        Emit(l, false);
+        l.checkCode = 0;
+    } else {
+        for (int phase = 0; phase < phases; ++phase) {
+            const int waits = random.Chance(25) ? 1 + random.Below(3) : 0;
+            l.trdy = true;
+            for (int w = 0; w < waits; ++w)
+                Emit(l, false);
+            dataValue = dataValue * 1103515245u + 12345u;
+            const std::uint64_t high =
+                options.wide && memory ? std::uint64_t{dataValue ^ 0xA5A5A5A5u} << 32 : 0;
+            l.ad = high | dataValue;
+            // Writes now and then leave lanes out; the enables are active low.
+            std::uint8_t enables = 0x00;
+            if (write && random.Chance(15)) {
+                static constexpr std::uint8_t kPartial[] = {0x0C, 0x03, 0x0E, 0x07, 0x08};
+                enables = kPartial[random.Below(5)];
+            }
+            l.cbe = static_cast<std::uint8_t>((options.wide && memory ? 0x00 : 0xF0) | enables);
+            const bool last = phase == phases - 1 || phase == disconnectAt;
+            l.trdy = false;
+            l.frame = last;
+            if (phase == disconnectAt) {
+                l.stop = false;
+                l.checkCode = kTargetDisconnect;
+            }
+            Emit(l, true);
+            l.checkCode = 0;
+            if (last)
+                break;
+        }
+    }
+
+    // Turnaround: every line released.
+    lastAd = l.ad;
+    Lines idleLines;
+    idleLines.ad = lastAd;
+    idleLines.gnt = false;
+    Emit(idleLines, false);
+}
+
+} // namespace sim

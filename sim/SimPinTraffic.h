@@ -1,0 +1,29 @@
+#pragma once
+
+#include "signals/SignalCatalogs.h"
+#include "sim/SimTraffic.h"
+
+#include <vector>
+
+namespace sim {
+
+// Traffic on the user-defined pins of the P2 and P0 connector boards (the Kite and Shrike kinds): the
+// connector pins carry whatever the backplane's designer put there, so the generator drives them as a
+// parallel bus of its own: a word that counts, strobed now and then, with a few pins that toggle on
+// their own. The pins are taken from the catalog in catalog order.
+class SimPinTraffic : public SimTraffic {
+public:
+    explicit SimPinTraffic(const TrafficOptions& options);
+    bool NextClock(std::uint8_t* record) override;
+
+private:
+    signals::SignalCatalogs catalogs;
+    SimRandom random;
+    std::vector<SignalSlot> pins;
+    SignalSlot clk, ext, vigilor;
+    std::uint64_t word = 0;
+    std::uint64_t toggles = 0;
+    int clocks = 0;
+};
+
+} // namespace sim

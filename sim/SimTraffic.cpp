@@ -1,0 +1,67 @@
+#include "sim/SimTraffic.h"
+
+#include "signals/SignalCatalogs.h"
+#include "sim/SimPciTraffic.h"
+#include "sim/SimPinTraffic.h"
+#include "sim/SimVmeTraffic.h"
+#include "sim/SimVsbTraffic.h"
+
+namespace sim {
+
+SignalSlot::SignalSlot(const signals::SignalCatalogs& catalogs, const std::string& name) {
+    if (const signals::BusSignal* signal = catalogs.FindBusSignal(name)) {
+        first = signal->sampleBit;
+        count = signal->BitCount();
+        reversed = signal->reversed;
+    }
+}
+
+void SignalSlot::Put(std::uint8_t* record, std::uint64_t value) const {
+    if (!reversed) {
+        PutSampleBits(record, first, count, value);
+        return;
+    }
+    for (int k = 0; k < count; ++k)
+        PutSampleBits(record, first + (count - 1 - k), 1, value >> k & 1);
+}
+
+void PutSampleBits(std::uint8_t* record, int bit, int count, std::uint64_t value) {
+    for (int k = 0; k < count && k < 64; ++k) {
+        const int n = bit + k;
+        if (n < 0 || n >= 8 * kRecordBytes)
+            continue;
+        const std::uint8_t mask = static_cast<std::uint8_t>(1u << (n % 8));
+        if (value >> k & 1)
+            record[n / 8] |= mask;
+        else
+            record[n / 8] &= static_cast<std::uint8_t>(~mask);
+    }
+}
+
+std::uint64_t GetSampleBits(const std::uint8_t* record, int bit, int count) {
+    std::uint64_t value = 0;
+    for (int k = 0; k < count && k < 64; ++k) {
+        const int n = bit + k;
+        if (n >= 0 && n < 8 * kRecordBytes && (record[n / 8] >> (n % 8) & 1))
+            value |= std::uint64_t{1} << k;
+    }
+    return value;
+}
+
+std::unique_ptr<SimTraffic> MakeTraffic(const TrafficOptions& options) {
+    switch (options.kind) {
+    case signals::BusKind::Vme:
+    case signals::BusKind::Kestrel:
+        return std::make_unique<SimVmeTraffic>(options);
+    case signals::BusKind::Vsb:
+        return std::make_unique<SimVsbTraffic>(options);
+    case signals::BusKind::Kite:
+    case signals::BusKind::Shrike:
+        return std::make_unique<SimPinTraffic>(options);
+    case signals::BusKind::Pci:
+    default:
+        return std::make_unique<SimPciTraffic>(options);
+    }
+}
+
+} // namespace sim

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "signals/BusKind.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace signals {
+class SignalCatalogs;
+}
+
+namespace sim {
+
+inline constexpr int kRecordBytes = 18;
+
+// Where one bus signal lies in a sample record, taken from the bus signal catalog by name, so that what
+// the generators write decodes as the program's catalogs read it. A signal the catalog does not have
+// writes nothing.
+class SignalSlot {
+public:
+    SignalSlot() = default;
+    SignalSlot(const signals::SignalCatalogs& catalogs, const std::string& name);
+
+    // Writes the signal's bit k from bit k of `value`.
+    void Put(std::uint8_t* record, std::uint64_t value) const;
+    bool Present() const { return count > 0; }
+    int Bits() const { return count; }
+
+private:
+    int first = 0;
+    int count = 0;
+    bool reversed = false;
+};
+
+// Writes `count` bits of `value` from sample bit `bit` up.
+void PutSampleBits(std::uint8_t* record, int bit, int count, std::uint64_t value);
+std::uint64_t GetSampleBits(const std::uint8_t* record, int bit, int count);
+
+// A small deterministic generator, so that one seed always gives the same traffic.
+class SimRandom {
+public:
+    explicit SimRandom(std::uint32_t seed) : state(seed * 2654435761u + 0x9E3779B9u) {}
+    std::uint32_t Next() {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return state;
+    }
+    // 0 .. n-1
+    int Below(int n) { return n <= 1 ? 0 : static_cast<int>(Next() % static_cast<std::uint32_t>(n)); }
+    bool Chance(int percent) { return Below(100) < percent; }
+
+private:
+    std::uint32_t state;
+};
+
+// Bus traffic of one bus kind, one bus clock at a time. Signals are written at their electrical levels
+// (the strobes and handshake lines are active low), with the analyzer's own flags (address phase,
+// attribute phase) and a protocol-check code now and then. The time stamp is the sampler's business.
+class SimTraffic {
+public:
+    virtual ~SimTraffic() = default;
+    // Writes the state of the next bus clock into the zeroed `record`; true when the clock moves an
+    // address or data (what the Transfer sample clock keeps).
+    virtual bool NextClock(std::uint8_t* record) = 0;
+};
+
+struct TrafficOptions {
+    signals::BusKind kind = signals::BusKind::Pci;
+    bool pciX = false;
+    bool wide = false; // a 64-bit bus
+    std::uint32_t seed = 1;
+};
+
+std::unique_ptr<SimTraffic> MakeTraffic(const TrafficOptions& options);
+
+} // namespace sim

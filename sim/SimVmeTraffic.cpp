@@ -1,0 +1,179 @@
+#include "sim/SimVmeTraffic.h"
+
+namespace sim {
+
+namespace {
+
+constexpr int kNoDataAcknowledge = 67;
+
+struct Modifier {
+    std::uint8_t code;
+    std::uint32_t addressMask;
+    bool block;
+};
+
+// A32, A24 and A16 data and block transfers, non-privileged and supervisory.
+constexpr Modifier kModifiers[] = {
+    {0x09, 0xFFFFFFFF, false}, {0x0D, 0xFFFFFFFF, false}, {0x0B, 0xFFFFFFFF, true},
+    {0x39, 0x00FFFFFF, false}, {0x3D, 0x00FFFFFF, false}, {0x3B, 0x00FFFFFF, true},
+    {0x29, 0x0000FFFF, false}, {0x2D, 0x0000FFFF, false},
+};
+
+} // namespace
+
+SimVmeTraffic::SimVmeTraffic(const TrafficOptions& options) : random(options.seed) {
+    catalogs.BuildCatalogs(options.kind == signals::BusKind::Kestrel ? signals::BusKind::Kestrel
+                                                                     : signals::BusKind::Vme);
+    ad = SignalSlot(catalogs, "AD");
+    am = SignalSlot(catalogs, "AM");
+    as = SignalSlot(catalogs, "AS");
+    ds = SignalSlot(catalogs, "DS");
+    lword = SignalSlot(catalogs, "LWORD");
+    dtack = SignalSlot(catalogs, "DTACK");
+    berr = SignalSlot(catalogs, "BERR");
+    write = SignalSlot(catalogs, "WRITE");
+    iack = SignalSlot(catalogs, "IACK");
+    iacki = SignalSlot(catalogs, "IACKI");
+    irq = SignalSlot(catalogs, "IRQ");
+    br = SignalSlot(catalogs, "BR");
+    bg = SignalSlot(catalogs, "BG");
+    bbsy = SignalSlot(catalogs, "BBSY");
+    bclr = SignalSlot(catalogs, "BCLR");
+    sysreset = SignalSlot(catalogs, "SYSRESET");
+    retry = SignalSlot(catalogs, "RETRY");
+    resp = SignalSlot(catalogs, "RESP");
+    fail = SignalSlot(catalogs, "FAIL");
+    acfail = SignalSlot(catalogs, "ACFAIL");
+    clk = SignalSlot(catalogs, "CLK");
+    ext = SignalSlot(catalogs, "EXT");
+    vigilor = SignalSlot(catalogs, "VIGILOR");
+}
+
+bool SimVmeTraffic::NextClock(std::uint8_t* record) {
+    if (planned.empty())
+        PlanCycle();
+    const Planned next = planned.front();
+    planned.pop_front();
+    std::copy(next.record.begin(), next.record.end(), record);
+    return next.transfer;
+}
+
+void SimVmeTraffic::Emit(const Lines& l, bool transfer) {
+    Planned p{};
+    p.record.fill(0);
+    p.transfer = transfer;
+    std::uint8_t* r = p.record.data();
+    ad.Put(r, std::uint64_t{l.data} << 32 | l.address);
+    am.Put(r, l.am);
+    as.Put(r, l.as);
+    ds.Put(r, l.ds);
+    lword.Put(r, l.lword);
+    dtack.Put(r, l.dtack);
+    berr.Put(r, l.berr);
+    write.Put(r, l.write);
+    iack.Put(r, l.iack);
+    iacki.Put(r, l.iack);
+    irq.Put(r, l.irq);
+    br.Put(r, l.bbsy ? 0xF : 0x7);
+    bg.Put(r, l.bbsy ? 0xF : 0x7);
+    bbsy.Put(r, l.bbsy);
+    bclr.Put(r, 1);
+    sysreset.Put(r, 1);
+    retry.Put(r, 1);
+    resp.Put(r, 1);
+    fail.Put(r, 1);
+    acfail.Put(r, 1);
+    clk.Put(r, 1);
+    ext.Put(r, static_cast<std::uint64_t>(cycles & 0xFF));
+    vigilor.Put(r, static_cast<std::uint64_t>(l.checkCode));
+    planned.push_back(p);
+}
+
+void SimVmeTraffic::PlanCycle() {
+    Lines& l = bus;
+    l.checkCode = 0;
+    const int idle = random.Below(4);
+    for (int i = 0; i < idle; ++i)
+        Emit(l, false);
+
+    const bool mailbox = ++cycles % 40 == 0;
+    const bool interrupt = !mailbox && random.Chance(4);
+    const Modifier modifier = mailbox ? kModifiers[0] : kModifiers[random.Below(8)];
+    const bool writing = mailbox || (!interrupt && random.Chance(50));
+    const int beats = modifier.block && !mailbox ? 2 + random.Below(7) : 1;
+
+    // An interrupter raises its line first.
+    const int level = 1 + random.Below(7);
+    if (interrupt) {
+        l.irq = static_cast<std::uint8_t>(0x7F & ~(1u << (level - 1)));
+        Emit(l, false);
+    }
+
+    // Bus ownership, then the address with its modifier and the address strobe.
+    l.bbsy = false;
+    Emit(l, false);
+    std::uint32_t address = 0;
+    if (mailbox) {
+        address = kMailboxAddress;
+    } else if (interrupt) {
+        address = static_cast<std::uint32_t>(level) << 1;
+    } else {
+        if (random.Chance(25))
+            streamAddress = 0x08000000u + static_cast<std::uint32_t>(random.Below(0x8000)) * 16;
+        address = streamAddress & modifier.addressMask;
+        streamAddress += 4u * static_cast<std::uint32_t>(beats);
+    }
+    l.address = address;
+    l.am = modifier.code;
+    l.write = !writing;
+    l.lword = interrupt;
+    l.iack = !interrupt;
+    l.as = false;
+    if (writing) {
+        dataValue = dataValue * 1664525u + 1013904223u;
+        l.data = dataValue;
+    }
+    Emit(l, true);
+
+    for (int beat = 0; beat < beats; ++beat) {
+        l.ds = 0;
+        const int waits = 1 + random.Below(3);
+        for (int w = 0; w < waits; ++w)
+            Emit(l, false);
+        if (!writing) {
+            dataValue = dataValue * 1664525u + 1013904223u;
+            l.data = interrupt ? (0x40u + static_cast<std::uint32_t>(level)) : dataValue;
+        }
+        if (!interrupt && random.Chance(2)) {
+            l.berr = false;
+            l.checkCode = kNoDataAcknowledge;
+            Emit(l, true);
+            l.berr = true;
+            l.checkCode = 0;
+            l.ds = 3;
+            Emit(l, false);
+            break;
+        }
+        l.dtack = false;
+        Emit(l, true);
+        l.ds = 3;
+        Emit(l, false);
+        l.dtack = true;
+        if (beat + 1 < beats) {
+            l.address = (l.address + 4) & modifier.addressMask;
+            if (writing) {
+                dataValue = dataValue * 1664525u + 1013904223u;
+                l.data = dataValue;
+            }
+        }
+    }
+
+    // Release.
+    l.as = true;
+    l.iack = true;
+    l.irq = 0x7F;
+    l.bbsy = true;
+    Emit(l, false);
+}
+
+} // namespace sim

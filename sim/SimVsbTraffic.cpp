@@ -1,0 +1,136 @@
+#include "sim/SimVsbTraffic.h"
+
+namespace sim {
+
+SimVsbTraffic::SimVsbTraffic(const TrafficOptions& options) : random(options.seed) {
+    catalogs.BuildCatalogs(signals::BusKind::Vsb);
+    ad = SignalSlot(catalogs, "AD");
+    space = SignalSlot(catalogs, "SPACE");
+    size = SignalSlot(catalogs, "SIZE");
+    wr = SignalSlot(catalogs, "WR");
+    lock = SignalSlot(catalogs, "LOCK");
+    wait = SignalSlot(catalogs, "WAIT");
+    ac = SignalSlot(catalogs, "AC");
+    pas = SignalSlot(catalogs, "PAS");
+    asack = SignalSlot(catalogs, "ASACK");
+    ack = SignalSlot(catalogs, "ACK");
+    err = SignalSlot(catalogs, "ERR");
+    cache = SignalSlot(catalogs, "CACHE");
+    irq = SignalSlot(catalogs, "IRQ");
+    ds = SignalSlot(catalogs, "DS");
+    breq = SignalSlot(catalogs, "BREQ");
+    bgin = SignalSlot(catalogs, "BGIN");
+    bgout = SignalSlot(catalogs, "BGOUT");
+    busy = SignalSlot(catalogs, "BUSY");
+    ga = SignalSlot(catalogs, "GA");
+    clk = SignalSlot(catalogs, "CLK");
+    ext = SignalSlot(catalogs, "EXT");
+    exp = SignalSlot(catalogs, "EXP");
+    adrData = SignalSlot(catalogs, "ADR/DATA");
+}
+
+bool SimVsbTraffic::NextClock(std::uint8_t* record) {
+    if (planned.empty())
+        PlanCycle();
+    const Planned next = planned.front();
+    planned.pop_front();
+    std::copy(next.record.begin(), next.record.end(), record);
+    return next.transfer;
+}
+
+void SimVsbTraffic::Emit(const Lines& l, bool transfer) {
+    Planned p{};
+    p.record.fill(0);
+    p.transfer = transfer;
+    std::uint8_t* r = p.record.data();
+    ad.Put(r, std::uint64_t{l.data} << 32 | l.address);
+    space.Put(r, l.space);
+    size.Put(r, l.size);
+    wr.Put(r, l.write);
+    lock.Put(r, 1);
+    wait.Put(r, l.wait);
+    ac.Put(r, 1);
+    pas.Put(r, l.pas);
+    asack.Put(r, l.asack);
+    ack.Put(r, l.ack);
+    err.Put(r, l.err);
+    cache.Put(r, 1);
+    irq.Put(r, 1);
+    ds.Put(r, l.ds);
+    breq.Put(r, l.busy);
+    bgin.Put(r, l.busy);
+    bgout.Put(r, 1);
+    busy.Put(r, l.busy);
+    ga.Put(r, 3);
+    clk.Put(r, 1);
+    ext.Put(r, static_cast<std::uint64_t>(cycles & 0xFF));
+    exp.Put(r, 0xFF);
+    adrData.Put(r, l.addressPhase);
+    planned.push_back(p);
+}
+
+void SimVsbTraffic::PlanCycle() {
+    Lines& l = bus;
+    const int idle = random.Below(3);
+    for (int i = 0; i < idle; ++i)
+        Emit(l, false);
+    ++cycles;
+
+    // Space codes as the COMMAND patterns read them: 3 system, 2 I/O, 1 alternate; WR high reads.
+    const int roll = random.Below(10);
+    const std::uint8_t spaceCode = roll < 7 ? 3 : roll < 9 ? 2 : 1;
+    const bool writing = random.Chance(50);
+    const int beats = spaceCode == 3 && random.Chance(30) ? 2 + random.Below(6) : 1;
+    if (random.Chance(20))
+        streamAddress = 0x00400000u + static_cast<std::uint32_t>(random.Below(0x10000)) * 16;
+
+    l.busy = false;
+    Emit(l, false);
+    l.address = spaceCode == 2 ? (streamAddress & 0xFFFF) : streamAddress;
+    streamAddress += 4u * static_cast<std::uint32_t>(beats);
+    l.space = spaceCode;
+    l.size = 0;
+    l.write = !writing;
+    l.pas = false;
+    l.addressPhase = true;
+    if (writing) {
+        dataValue = dataValue * 22695477u + 1u;
+        l.data = dataValue;
+    }
+    Emit(l, true);
+    l.addressPhase = false;
+    l.asack = 2;
+    Emit(l, false);
+
+    for (int beat = 0; beat < beats; ++beat) {
+        l.ds = false;
+        const int waits = random.Below(3);
+        l.wait = waits == 0;
+        for (int w = 0; w < waits; ++w)
+            Emit(l, false);
+        l.wait = true;
+        if (!writing) {
+            dataValue = dataValue * 22695477u + 1u;
+            l.data = dataValue;
+        } else if (beat > 0) {
+            dataValue = dataValue * 22695477u + 1u;
+            l.data = dataValue;
+        }
+        const bool error = random.Chance(1);
+        l.ack = error;
+        l.err = !error;
+        Emit(l, true);
+        l.ack = true;
+        l.err = true;
+        l.ds = true;
+        Emit(l, false);
+        if (error)
+            break;
+    }
+    l.pas = true;
+    l.asack = 3;
+    l.busy = true;
+    Emit(l, false);
+}
+
+} // namespace sim

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "signals/SignalCatalogs.h"
+#include "sim/SimTraffic.h"
+
+#include <array>
+#include <deque>
+
+namespace sim {
+
+// VSB traffic: the address strobe PAS with the space (system, I/O, alternate), size and direction of
+// the transfer and the address on AD[31:0] (flagged as an address phase), the slave's ASACK, then one
+// or more data strobes with WAIT and ACK and the data on AD[63:32], bus ownership by BUSY, and now and
+// then an error acknowledge.
+class SimVsbTraffic : public SimTraffic {
+public:
+    explicit SimVsbTraffic(const TrafficOptions& options);
+    bool NextClock(std::uint8_t* record) override;
+
+private:
+    struct Lines {
+        std::uint32_t address = 0;
+        std::uint32_t data = 0;
+        std::uint8_t space = 3, size = 0, asack = 3;
+        bool write = true, pas = true, ds = true, ack = true, wait = true, err = true, busy = true;
+        bool addressPhase = false;
+    };
+    struct Planned {
+        std::array<std::uint8_t, kRecordBytes> record;
+        bool transfer;
+    };
+
+    void PlanCycle();
+    void Emit(const Lines& lines, bool transfer);
+
+    signals::SignalCatalogs catalogs;
+    SimRandom random;
+    SignalSlot ad, space, size, wr, lock, wait, ac, pas, asack, ack, err, cache, irq, ds, breq, bgin, bgout,
+        busy, ga, clk, ext, exp, adrData;
+    std::deque<Planned> planned;
+    Lines bus;
+    std::uint32_t streamAddress = 0x00400000;
+    std::uint32_t dataValue = 0x5EB00000;
+    int cycles = 0;
+};
+
+} // namespace sim
