@@ -6,9 +6,11 @@
 #include "platform/ProfileKeys.h"
 
 #include <QDialogButtonBox>
+
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace app::ui {
 
@@ -28,7 +30,12 @@ CSetupDialog::CSetupDialog(analyzer::AnalyzerLink& link, platform::Profile& prof
     form->addRow("Port", ports);
     form->addRow("Baud Rate", rates);
 
-    const std::vector<std::string> list = SetupPortList(systemDevices ? *systemDevices : FindSerialDevices());
+    const std::string stored = profile.GetString(keys::kSetup, keys::kComPort, keys::kDefaultComPort);
+    std::vector<std::string> devices = systemDevices ? *systemDevices : FindSerialDevices();
+    // A device chosen earlier (a pseudo-terminal, an adapter now unplugged) stays selectable.
+    if (stored.rfind("/dev/", 0) == 0 && std::find(devices.begin(), devices.end(), stored) == devices.end())
+        devices.push_back(stored);
+    const std::vector<std::string> list = SetupPortList(devices);
     for (const std::string& p : list)
         ports->addItem(QString::fromStdString(p));
     ports->setCurrentIndex(

@@ -21,22 +21,27 @@ int main(int argc, char** argv) {
     // Stored first: the file dialogs, the colour files and the demo captures are found there.
     const std::string workingDirectory = std::filesystem::current_path(ec).string();
 
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    const app::CommandLine commandLine = app::CommandLine::Parse(args);
-    if (commandLine.help) {
+    // --help and --version answer without a display.
+    const app::CommandLine early = app::CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc));
+    if (early.help) {
         std::fputs(app::UsageText("quillon").c_str(), stdout);
         return 0;
     }
-    if (commandLine.version) {
+    if (early.version) {
         std::printf("%s\n", app::kVersionLine);
         return 0;
     }
+
+    QApplication qt(argc, argv);
+    // Qt takes its own options (-style, -platform, ...) out of the arguments; the rest are ours.
+    std::vector<std::string> args;
+    for (const QString& a : QCoreApplication::arguments().mid(1))
+        args.push_back(a.toStdString());
+    const app::CommandLine commandLine = app::CommandLine::Parse(args);
     if (!commandLine.error.empty()) {
         std::fprintf(stderr, "quillon: %s\n%s", commandLine.error.c_str(), app::UsageText("quillon").c_str());
         return 2;
     }
-
-    QApplication qt(argc, argv);
     QApplication::setOrganizationName(app::kCompanyKey);
     QApplication::setApplicationName(QString::fromStdString(app::ApplicationName(commandLine.instanceName)));
     QApplication::setApplicationDisplayName(app::kApplicationTitle);
