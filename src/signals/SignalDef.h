@@ -107,6 +107,7 @@ private:
 
     bool groupPresent = false;
     GroupViewPtr groupView;    // view form of the group value
+    GroupViewPtr retiredView;  // the one it replaced, kept alive for a reader on another thread
     CoveragePtr groupCoverage; // samples packed into the view form since the group was sized
     std::vector<std::uint8_t> groupData;
     bool groupMaskPresent = false;
