@@ -16,6 +16,8 @@ MdiDocuments::MdiDocuments(QMdiArea& area, DocTemplateRegistry& registry, Profil
 QMdiSubWindow* MdiDocuments::Show(QMdiSubWindow* window) {
     if (!window)
         return nullptr;
+    // Closing a document window ends it.
+    window->setAttribute(Qt::WA_DeleteOnClose);
     if (!window->mdiArea())
         area.addSubWindow(window);
     window->show();
