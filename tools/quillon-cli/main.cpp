@@ -1,6 +1,8 @@
 // quillon-cli: the command-line companion of Quillon! for scripted work without windows.
 
+#include "CaptureCommand.h"
 #include "InfoCommand.h"
+#include "ListCommand.h"
 
 #include <cstdio>
 #include <string>
@@ -16,7 +18,16 @@ void Usage() {
                  "  info --port PORT [--baud N] [--model NAME] [--sim-rate N]\n"
                  "      connect to the analyzer and print its identity and bus configuration.\n"
                  "      PORT is SIM (the simulated board), USB, COM1..COM8 or a device path.\n"
-                 "      --model and --sim-rate set up the simulated board.\n");
+                 "      --model and --sim-rate set up the simulated board.\n"
+                 "  list FILE.tra [--from N] [--to M] [--model NAME] [--bus MODE]\n"
+                 "      print the trace's state listing, one tab-separated line per sample from sample\n"
+                 "      number N to M (default: all). --model and --bus name the board whose signals\n"
+                 "      decode the trace (default: Osprey, PCI).\n"
+                 "  capture --port PORT --setup FILE.tsp --out FILE.tra [--timeout SECONDS]\n"
+                 "      send the trace setup, capture (stopping after SECONDS, default 60), upload every\n"
+                 "      sample and save the trace data file. On the port SIM, --model, --sim-buffer-k\n"
+                 "      (buffer size in K samples) and --sim-speed (samples per second) set up the\n"
+                 "      simulated board.\n");
 }
 
 } // namespace
@@ -30,6 +41,10 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 2, argv + argc);
     if (command == "info")
         return cli::RunInfo(args);
+    if (command == "list")
+        return cli::RunList(args);
+    if (command == "capture")
+        return cli::RunCapture(args);
     if (command == "--help" || command == "-h" || command == "help") {
         Usage();
         return 0;

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <string>
+
+namespace trace {
+
+class CVantorDoc;
+
+// The state listing of a trace as text, one line per displayed sample: the sample number and the text
+// of every shown column of the State list, separated by single tabs (empty cells stay empty), after a
+// title line of "SAMPLE" and the column titles. Samples numbered `from` .. `to` are listed; samples a
+// filter or the file hides are left out.
+class StateListing {
+public:
+    static constexpr std::int32_t kAll = std::numeric_limits<std::int32_t>::min();
+
+    // Hands each line (without a line end) to `line`. Returns the number of sample lines.
+    static int Write(CVantorDoc& doc, const std::function<void(const std::string&)>& line,
+                     std::int32_t from = kAll, std::int32_t to = kAll);
+};
+
+} // namespace trace
