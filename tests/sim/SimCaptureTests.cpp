@@ -180,6 +180,40 @@ TEST_F(SimCaptureTest, TheTriggerPositionSharesTheBuffer) {
     }
 }
 
+TEST_F(SimCaptureTest, TheSampleClockTimesTheSamples) {
+    Connect("Merlin");
+    struct Case {
+        std::uint8_t clockValue;
+        const char* name;
+    } cases[] = {{1, "Transfer"}, {7, "120 ns"}, {15, "30.72 us"}};
+    for (const Case& c : cases) {
+        Blocks blocks;
+        blocks.parameters[0] = c.clockValue;
+        blocks.Level(0, 0xFF, true, 0, true);
+        Send(blocks);
+        Run(9);
+        fakeClock.AdvanceMs(60000);
+        capture->Advance();
+        ASSERT_FALSE(capture->Active()) << c.name;
+        std::uint8_t s[18];
+        for (int i = 1; capture->Sample(i, s); ++i) {
+            const std::uint64_t field = Bits(s, 110, 18);
+            const std::uint64_t count = field >> 2, unit = field & 3;
+            if (c.clockValue == 1) {
+                // Only address phases and data transfers, each at least one bus clock (30.3 ns) after the last.
+                const bool transfer = Bits(s, 95, 1) || (!Bits(s, 74, 1) && !Bits(s, 73, 1));
+                ASSERT_TRUE(transfer) << "sample " << i;
+                ASSERT_EQ(unit, 0u);
+                ASSERT_GE(count, 30u);
+            } else if (c.clockValue == 7) {
+                ASSERT_EQ(field, 120u << 2) << "sample " << i;
+            } else {
+                ASSERT_EQ(field, 30720u << 2) << "sample " << i;
+            }
+        }
+    }
+}
+
 TEST_F(SimCaptureTest, PowerZoomRecordsSurroundTheTriggerInPicoseconds) {
     Connect("Osprey");
     Blocks blocks;
