@@ -1,0 +1,317 @@
+// The trace document and its file at a million samples: opening a .tra file into a document ready to
+// draw beside reading its bytes and beside a minimal parse of its sample lines (the parse floor), with
+// the peak memory against the file's size; writing it beside writing its bytes; searching a pattern
+// across it.
+
+#include "link/BoardCapabilities.h"
+#include "link/BoardModel.h"
+#include "platform/MessageSink.h"
+#include "signals/SignalCatalogs.h"
+#include "sim/SimTraffic.h"
+#include "trace/CVantorDoc.h"
+#include "trace/SaveTraceModel.h"
+#include "trace/TraceDataFile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <malloc.h>
+#include <new>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kBefore = 500000;
+constexpr int kAfter = 499999; // one million samples
+
+const analyzer::BoardCapabilities kBoard(analyzer::kOsprey, false, analyzer::kPci, 1);
+
+class QuietSink : public platform::MessageSink {
+public:
+    void Show(const std::string&, bool) override {}
+    bool AskYesNo(const std::string&) override { return false; }
+};
+
+struct Fixture {
+    signals::SignalCatalogs catalogs;
+    QuietSink messages;
+    std::filesystem::path path;
+    std::filesystem::path copy;
+    std::size_t fileBytes = 0;
+
+    trace::TraceDocContext Context() {
+        trace::TraceDocContext context;
+        context.catalogs = &catalogs;
+        context.board = kBoard;
+        context.messages = &messages;
+        return context;
+    }
+
+    Fixture() {
+        catalogs.BuildCatalogs(kBoard);
+        const std::filesystem::path folder = std::filesystem::temp_directory_path();
+        path = folder / ("quillon-bench-" + std::to_string(::getpid()) + ".tra");
+        copy = folder / ("quillon-bench-" + std::to_string(::getpid()) + "-copy.tra");
+        // A million samples of the simulated board's PCI traffic, saved as the program saves a capture.
+        trace::CVantorDoc doc(Context(), false);
+        trace::TraceUpload& own = doc.OwnSamples();
+        std::uint8_t* records = own.Allocate(kBefore, kAfter);
+        own.SetFirstSampleNumber(-kBefore);
+        sim::TrafficOptions options;
+        options.wide = true;
+        auto traffic = sim::MakeTraffic(options);
+        for (int i = 0; i < own.SampleCount(); ++i) {
+            traffic->NextClock(records + static_cast<std::size_t>(i) * trace::kRecordBytes);
+            // The time stamp of a 33 MHz clock: 30 ns.
+            std::uint8_t* r = records + static_cast<std::size_t>(i) * trace::kRecordBytes;
+            const std::uint32_t stamp = 30u << 2;
+            for (int k = 0; k < 18; ++k) {
+                const int bit = 110 + k;
+                if ((stamp >> k) & 1)
+                    r[bit / 8] |= static_cast<std::uint8_t>(1u << (bit % 8));
+                else
+                    r[bit / 8] &= static_cast<std::uint8_t>(~(1u << (bit % 8)));
+            }
+        }
+        own.MarkLoaded(0, own.SampleCount());
+        doc.TakeOverFileSamples();
+        trace::SaveTraceModel save(trace::SaveTraceInput::ForDocument(doc, path, true, true, false),
+                                   messages);
+        if (!save.Ok() || !save.Tick())
+            std::fprintf(stderr, "bench: could not write %s\n", path.c_str());
+        fileBytes = std::filesystem::file_size(path);
+    }
+    ~Fixture() {
+        std::error_code error;
+        std::filesystem::remove(path, error);
+        std::filesystem::remove(copy, error);
+    }
+};
+
+Fixture& Shared() {
+    static Fixture fixture;
+    return fixture;
+}
+
+} // namespace
+
+// Peak memory is counted at the allocator: every C++ allocation of this program passes through these,
+// so the figure is the most the open held at once, whatever the C library keeps for later.
+namespace {
+std::atomic<std::size_t> heapNow{0};
+std::atomic<std::size_t> heapPeak{0};
+
+void* Counted(std::size_t size) {
+    void* p = std::malloc(size == 0 ? 1 : size);
+    if (p == nullptr)
+        throw std::bad_alloc();
+    const std::size_t now =
+        heapNow.fetch_add(malloc_usable_size(p), std::memory_order_relaxed) + malloc_usable_size(p);
+    std::size_t peak = heapPeak.load(std::memory_order_relaxed);
+    while (now > peak && !heapPeak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
+    }
+    return p;
+}
+void Uncounted(void* p) {
+    if (p == nullptr)
+        return;
+    heapNow.fetch_sub(malloc_usable_size(p), std::memory_order_relaxed);
+    std::free(p);
+}
+void ResetPeak() {
+    heapPeak.store(heapNow.load());
+}
+} // namespace
+
+void* operator new(std::size_t size) {
+    return Counted(size);
+}
+void* operator new[](std::size_t size) {
+    return Counted(size);
+}
+void operator delete(void* p) noexcept {
+    Uncounted(p);
+}
+void operator delete[](void* p) noexcept {
+    Uncounted(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    Uncounted(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    Uncounted(p);
+}
+
+namespace {
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// Baseline 1: the file's bytes read into memory.
+double ReadBytes(const std::filesystem::path& path) {
+    const auto start = std::chrono::steady_clock::now();
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::vector<char> buffer(1 << 20);
+    std::size_t total = 0;
+    while (std::size_t got = std::fread(buffer.data(), 1, buffer.size(), file))
+        total += got;
+    std::fclose(file);
+    benchmark::DoNotOptimize(total);
+    return Seconds(start);
+}
+
+// Baseline 2, the parse floor: the sample lines parsed into 18-byte records by the plainest loop that
+// does only that (no checks beyond finding the trace data header).
+double ParseFloor(const std::filesystem::path& path, std::vector<std::uint8_t>& records) {
+    const auto start = std::chrono::steady_clock::now();
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::vector<char> buffer(1 << 20);
+    records.assign(static_cast<std::size_t>(kBefore + kAfter + 1) * 18, 0);
+    bool inData = false;
+    std::size_t count = 0;
+    std::size_t rest = 0;
+    for (;;) {
+        const std::size_t got = std::fread(buffer.data() + rest, 1, buffer.size() - rest, file);
+        const char* p = buffer.data();
+        const char* end = p + rest + got;
+        if (got == 0 && rest == 0)
+            break;
+        for (;;) {
+            const char* lf =
+                static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+            if (lf == nullptr && got != 0)
+                break;
+            const char* lineEnd = lf != nullptr ? lf : end;
+            if (!inData) {
+                inData = lineEnd - p > 12 && std::memcmp(p, "\"Trace Data\"", 12) == 0;
+            } else if (p < lineEnd && *p != '"' && *p != '\r') {
+                long values[19];
+                for (int f = 0; f < 19 && p < lineEnd; ++f) {
+                    const bool negative = *p == '-';
+                    p += negative;
+                    long v = 0;
+                    while (*p >= '0' && *p <= '9')
+                        v = v * 10 + (*p++ - '0');
+                    values[f] = negative ? -v : v;
+                    ++p; // the comma
+                }
+                const std::size_t index = static_cast<std::size_t>(values[0] + kBefore);
+                std::uint8_t* record = records.data() + index * 18;
+                for (int k = 0; k < 18; ++k)
+                    record[k] = static_cast<std::uint8_t>(values[k + 1]);
+                ++count;
+            }
+            if (lf == nullptr) {
+                p = end;
+                break;
+            }
+            p = lf + 1;
+        }
+        rest = static_cast<std::size_t>(end - p);
+        std::memmove(buffer.data(), p, rest);
+        if (got == 0)
+            break;
+    }
+    std::fclose(file);
+    benchmark::DoNotOptimize(count);
+    benchmark::DoNotOptimize(records.data());
+    return Seconds(start);
+}
+
+void BM_TraceFileOpen(benchmark::State& state) {
+    Fixture& fixture = Shared();
+    double bytes = 0, floor = 0, open = 0, peakRatio = 0;
+    for (auto _ : state) {
+        bytes = ReadBytes(fixture.path);
+        {
+            std::vector<std::uint8_t> records;
+            floor = ParseFloor(fixture.path, records);
+        }
+        ResetPeak();
+        const std::size_t before = heapNow.load();
+        const auto start = std::chrono::steady_clock::now();
+        {
+            trace::CVantorDoc doc(fixture.Context(), false);
+            if (!trace::TraceDataFile::Read(doc, fixture.path, fixture.messages))
+                state.SkipWithError("the file did not read");
+            // Ready to draw: the listing's time column and ACCUM read the running time sums.
+            benchmark::DoNotOptimize(doc.ElapsedText(0, doc.SampleCount() - 1, doc.StateList(), false));
+            open = Seconds(start);
+            peakRatio =
+                static_cast<double>(heapPeak.load() - before) / static_cast<double>(fixture.fileBytes);
+        }
+        state.SetIterationTime(open);
+    }
+    state.counters["file_MB"] = static_cast<double>(fixture.fileBytes) / 1e6;
+    state.counters["read_bytes_ms"] = bytes * 1e3;
+    state.counters["parse_floor_ms"] = floor * 1e3;
+    state.counters["open_ms"] = open * 1e3;
+    state.counters["ratio_to_floor"] = open / floor;
+    state.counters["ratio_to_bytes"] = open / bytes;
+    state.counters["peak_memory_to_file"] = peakRatio;
+}
+
+void BM_TraceFileWrite(benchmark::State& state) {
+    Fixture& fixture = Shared();
+    trace::CVantorDoc doc(fixture.Context(), false);
+    trace::TraceDataFile::Read(doc, fixture.path, fixture.messages);
+    std::string bytes;
+    {
+        std::ifstream in(fixture.path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    double write = 0, raw = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        trace::SaveTraceModel save(trace::SaveTraceInput::ForDocument(doc, fixture.copy, true, true, false),
+                                   fixture.messages);
+        if (!save.Ok() || !save.Tick())
+            state.SkipWithError("the file was not written");
+        write = Seconds(start);
+        start = std::chrono::steady_clock::now();
+        std::FILE* file = std::fopen(fixture.copy.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::fflush(file);
+        std::fclose(file);
+        raw = Seconds(start);
+        state.SetIterationTime(write);
+    }
+    state.counters["write_ms"] = write * 1e3;
+    state.counters["write_bytes_ms"] = raw * 1e3;
+    state.counters["ratio"] = write / raw;
+}
+
+void BM_TraceSearchMillion(benchmark::State& state) {
+    Fixture& fixture = Shared();
+    trace::CVantorDoc doc(fixture.Context(), false);
+    trace::TraceDataFile::Read(doc, fixture.path, fixture.messages);
+    // A pattern no sample meets (every AD bit 1 with C/BE 0000 = interrupt acknowledge): the search
+    // runs over all of them.
+    for (auto& signal : doc.SearchPattern()) {
+        if (signal->baseName == "AD" || (signal->baseName == "C/BE" && signal->bitIndex < 4)) {
+            signal->SetDataBit(0, signal->baseName == "AD");
+            signal->SetMaskBit(0, true);
+        }
+    }
+    for (auto _ : state) {
+        doc.SetMarker(1, -1);
+        benchmark::DoNotOptimize(doc.Find(true, 0));
+    }
+    state.counters["samples_per_s"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * doc.SampleCount(), benchmark::Counter::kIsRate);
+}
+
+} // namespace
+
+BENCHMARK(BM_TraceFileOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TraceFileWrite)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TraceSearchMillion)->Unit(benchmark::kMillisecond);
