@@ -100,6 +100,24 @@ void AnalyzerLink::SendKeepAlive() {
         Submit(CreateCommand(52));
 }
 
+bool AnalyzerLink::WriteRawBytes(const std::uint8_t* data, std::size_t count) {
+    bool written = false;
+    {
+        std::lock_guard guard(queueLock);
+        written = transport && connected && transport->WriteBytes(data, count);
+    }
+    deferred.Flush();
+    return written;
+}
+
+std::vector<std::uint8_t> AnalyzerLink::TakeUnreadBytes() {
+    std::lock_guard guard(queueLock);
+    std::vector<std::uint8_t> bytes(ring.Available());
+    for (std::uint8_t& byte : bytes)
+        byte = ring.Take();
+    return bytes;
+}
+
 void AnalyzerLink::RegisterBlockBuilder(std::uint32_t command, BlockBuilder builder) {
     std::lock_guard guard(queueLock);
     commandSet.RegisterBuilder(command, std::move(builder));

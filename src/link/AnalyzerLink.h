@@ -64,6 +64,12 @@ public:
     // One step of the engine: check the head command's reply or its timeout. The worker calls it.
     void Process();
 
+    // Raw access for the serial test: bytes written as they are, with no command and no acknowledgement
+    // check, and every unread byte of the receive ring taken (the engine no longer sees them). Meant for
+    // use while no command runs.
+    bool WriteRawBytes(const std::uint8_t* data, std::size_t count);
+    std::vector<std::uint8_t> TakeUnreadBytes();
+
     // Connection.
     void SetPortFactory(PortFactory* factory) { ports = factory; }
     // Opens the port named in the settings; true when the analyzer answered at a rate other than the

@@ -49,7 +49,7 @@ TEST_P(ConcurrencyTest, SubmitFromSeveralThreads) {
     }
     for (auto& thread : threads)
         thread.join();
-    ASSERT_TRUE(linktest::Eventually([&] { return calls == kThreads * kPerThread; }));
+    ASSERT_TRUE(testsupport::Eventually([&] { return calls == kThreads * kPerThread; }));
     link->WaitIdle();
     EXPECT_EQ(good, kThreads * kPerThread);
     EXPECT_TRUE(link->IsIdle());

@@ -5,7 +5,7 @@
 #include <thread>
 
 using namespace analyzer;
-using linktest::Eventually;
+using testsupport::Eventually;
 using Bytes = std::vector<std::uint8_t>;
 
 namespace {

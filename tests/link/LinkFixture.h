@@ -13,6 +13,9 @@
 #include "sim/SimSerialPort.h"
 #include "sim/SimUsbDevice.h"
 
+#include "support/Completions.h"
+#include "support/Eventually.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -24,48 +27,8 @@
 
 namespace linktest {
 
-// Waits for something another thread does, in real time, with a generous bound that only matters
-// when a test is already failing.
-inline bool Eventually(const std::function<bool()>& done, int boundMs = 10000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
-// Collects finished commands handed to their callbacks.
-class Completions {
-public:
-    analyzer::Completion Callback() {
-        return [this](std::unique_ptr<analyzer::LinkCommand> done) {
-            std::lock_guard guard(lock);
-            finished.push_back(std::move(done));
-            signal.notify_all();
-        };
-    }
-    // The next finished command, or null when none arrives.
-    std::unique_ptr<analyzer::LinkCommand> Next(int boundMs = 20000) {
-        std::unique_lock guard(lock);
-        signal.wait_for(guard, std::chrono::milliseconds(boundMs), [this] { return !finished.empty(); });
-        if (finished.empty())
-            return nullptr;
-        auto first = std::move(finished.front());
-        finished.erase(finished.begin());
-        return first;
-    }
-    size_t Count() {
-        std::lock_guard guard(lock);
-        return finished.size();
-    }
-
-private:
-    std::mutex lock;
-    std::condition_variable signal;
-    std::vector<std::unique_ptr<analyzer::LinkCommand>> finished;
-};
+using testsupport::Completions;
+using testsupport::Eventually;
 
 // A link connected to an in-process simulated board over either transport kind.
 class LinkFixture : public ::testing::Test {

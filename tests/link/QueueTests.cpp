@@ -73,7 +73,7 @@ TEST_F(QueueTest, CommandOnAnIdleLinkDiscardsLeftoverBytes) {
     }
     link->Attach(std::move(owned), 57600);
     ASSERT_TRUE(Run(9));
-    ASSERT_TRUE(linktest::Eventually([&] {
+    ASSERT_TRUE(testsupport::Eventually([&] {
         std::lock_guard guard(line->lock);
         return line->pending.empty();
     }));
@@ -81,6 +81,33 @@ TEST_F(QueueTest, CommandOnAnIdleLinkDiscardsLeftoverBytes) {
     link->Submit(link->CreateCommand(10, nullptr, completions.Callback()));
     ASSERT_TRUE(AdvanceUntil([&] { return completions.Count() == 1; }));
     EXPECT_EQ(completions.Next()->status, kTimeout);
+}
+
+} // namespace
+
+namespace {
+
+class RawAccessTest : public linktest::LinkFixture {};
+
+// The serial test writes frames by hand and reads back what the board answered.
+TEST_F(RawAccessTest, RawBytesReachTheBoardAndItsAnswerIsTakenFromTheRing) {
+    ConnectStream();
+    const std::uint8_t frames[] = {10, 0, 12, 0};
+    ASSERT_TRUE(link->WriteRawBytes(frames, sizeof frames));
+    std::vector<std::uint8_t> answer;
+    ASSERT_TRUE(testsupport::Eventually([&] {
+        auto more = link->TakeUnreadBytes();
+        answer.insert(answer.end(), more.begin(), more.end());
+        return answer.size() >= 2;
+    }));
+    EXPECT_EQ(answer, (std::vector<std::uint8_t>{'*', '*'}));
+    EXPECT_TRUE(link->TakeUnreadBytes().empty());
+}
+
+TEST_F(RawAccessTest, NothingIsWrittenWithoutAConnection) {
+    const std::uint8_t byte = 0;
+    EXPECT_FALSE(link->WriteRawBytes(&byte, 1));
+    EXPECT_TRUE(link->TakeUnreadBytes().empty());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "LinkFixture.h"
+#include "support/CountingPort.h"
 
 #include "link/BoardModel.h"
 #include "link/LinkTimeout.h"
@@ -36,29 +37,6 @@ TEST(LinkTimeout, TheLimitRule) {
             << c.baud << " " << c.command << " " << c.expected;
 }
 
-// A simulated line that counts the reader's reads, so a test knows the worker has looked.
-class CountingPort : public SerialPort {
-public:
-    explicit CountingPort(std::unique_ptr<SerialPort> inner) : inner(std::move(inner)) {}
-    const std::string& Name() const override { return inner->Name(); }
-    bool ReadState(int& e) override { return inner->ReadState(e); }
-    bool ApplySettings(std::uint32_t r, int& e) override { return inner->ApplySettings(r, e); }
-    bool ApplyTimeouts(int& e) override { return inner->ApplyTimeouts(e); }
-    bool SetRate(std::uint32_t r, int& e) override { return inner->SetRate(r, e); }
-    int Read(std::uint8_t* b, std::size_t m, int& e) override {
-        int n = inner->Read(b, m, e);
-        ++reads;
-        return n;
-    }
-    bool Write(const std::uint8_t* d, std::size_t c, int& e) override { return inner->Write(d, c, e); }
-    std::uint32_t ClearErrors() override { return 0x11; }
-    void Close() override { inner->Close(); }
-    std::atomic<int> reads{0};
-
-private:
-    std::unique_ptr<SerialPort> inner;
-};
-
 class TimeoutTest : public linktest::LinkFixture {
 protected:
     void SetUp() override { MakeFakeClockLink(); }
@@ -66,18 +44,19 @@ protected:
     void ConnectCounting(const sim::SimBoardConfig& config = {}) {
         board = std::make_shared<sim::SimBoard>(config);
         line = std::make_shared<sim::SimLine>(board, sim::SimLine::Kind::Serial);
-        auto port = std::make_unique<CountingPort>(std::make_unique<sim::SimSerialPort>(line));
+        auto port = std::make_unique<testsupport::CountingPort>(std::make_unique<sim::SimSerialPort>(line));
         counting = port.get();
+        counting->reportedErrors = 0x11;
         link->Attach(std::make_unique<SerialTransport>(std::move(port), messages), 57600);
     }
 
     // Lets the worker take two more looks at the head command.
     void LetWorkerLook() {
         const int seen = counting->reads;
-        ASSERT_TRUE(linktest::Eventually([&] { return counting->reads >= seen + 2; }));
+        ASSERT_TRUE(testsupport::Eventually([&] { return counting->reads >= seen + 2; }));
     }
 
-    CountingPort* counting = nullptr;
+    testsupport::CountingPort* counting = nullptr;
 };
 
 TEST_F(TimeoutTest, AStateTimesOutOnlyAfterItsLimitInWholeSeconds) {
@@ -94,7 +73,7 @@ TEST_F(TimeoutTest, AStateTimesOutOnlyAfterItsLimitInWholeSeconds) {
     EXPECT_EQ(board->CommandStarts(), 1);
 
     fakeClock.AdvanceSeconds(1); // past the limit: timed out and restarted
-    ASSERT_TRUE(linktest::Eventually([&] { return board->CommandStarts() == 2; }));
+    ASSERT_TRUE(testsupport::Eventually([&] { return board->CommandStarts() == 2; }));
     auto done = completions.Next();
     ASSERT_TRUE(done);
     EXPECT_EQ(done->status, kSuccess);

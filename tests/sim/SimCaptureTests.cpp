@@ -14,7 +14,7 @@
 
 namespace {
 
-using linktest::Eventually;
+using testsupport::Eventually;
 
 std::uint64_t Bits(const std::uint8_t* record, int bit, int count) {
     return sim::GetSampleBits(record, bit, count);

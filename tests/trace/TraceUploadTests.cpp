@@ -12,7 +12,7 @@
 
 namespace {
 
-using linktest::Eventually;
+using testsupport::Eventually;
 
 struct Read {
     int function;
@@ -346,6 +346,32 @@ TEST_F(TraceUploadFailureTest, AUsbTransferErrorEndsTheUploadWithoutAMessage) {
     for (const std::string& text : messages.Messages())
         EXPECT_EQ(text.find("Error reading trace data"), std::string::npos) << text;
     EXPECT_TRUE(upload->IsBlockLoaded(3));
+}
+
+TEST_F(TraceUploadFailureTest, AFailedStatusReadEndsTheCaptureWithoutAnUpload) {
+    Connect("Merlin", true);
+    SetStatus(0x80, 10, 10);
+    upload->StartCapture();
+    ASSERT_TRUE(upload->IsCaptureActive());
+    board->StaySilentFor(1000000);
+    ASSERT_TRUE(AdvanceUntil([this] { return !upload->IsCaptureActive(); }));
+    EXPECT_FALSE(upload->IsUploading());
+    EXPECT_EQ(upload->SampleCount(), 0);
+    EXPECT_TRUE(Reads().empty());
+    const std::vector<std::uint8_t> functions = board->Functions();
+    EXPECT_EQ(std::count(functions.begin(), functions.end(), 12), 0); // not stopped: nothing to upload
+}
+
+TEST_F(TraceUploadTest, InDemoModeACaptureEndsAtOnceWithNothingToUpload) {
+    link->EnterDemoMode();
+    upload = std::make_unique<trace::TraceUpload>(*link, messages, fakeClock, waiter);
+    upload->AttachConsumer(&consumer);
+    upload->StartCapture();
+    ASSERT_TRUE(Eventually([this] { return !upload->IsCaptureActive(); }));
+    EXPECT_FALSE(upload->IsUploading());
+    EXPECT_EQ(upload->SampleCount(), 0);
+    EXPECT_TRUE(consumer.Blocks().empty());
+    EXPECT_TRUE(messages.Messages().empty());
 }
 
 TEST(TraceUploadFile, AllocatedSamplesAreMarkedByTheReader) {

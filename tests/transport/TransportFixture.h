@@ -12,6 +12,10 @@
 #include "sim/PtyBoardServer.h"
 #include "sim/SimBoard.h"
 
+#include "support/Completions.h"
+#include "support/CountingPort.h"
+#include "support/Eventually.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -27,73 +31,9 @@ namespace transporttest {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Waits in real time for what another thread does; the bound only matters once a test is failing.
-inline bool Eventually(const std::function<bool()>& done, int boundMs = 10000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
-// Collects the commands handed to their callbacks.
-class Completions {
-public:
-    analyzer::Completion Callback() {
-        return [this](std::unique_ptr<analyzer::LinkCommand> done) {
-            std::lock_guard guard(lock);
-            finished.push_back(std::move(done));
-            signal.notify_all();
-        };
-    }
-    std::unique_ptr<analyzer::LinkCommand> Next(int boundMs = 10000) {
-        std::unique_lock guard(lock);
-        signal.wait_for(guard, std::chrono::milliseconds(boundMs), [this] { return !finished.empty(); });
-        if (finished.empty())
-            return nullptr;
-        auto first = std::move(finished.front());
-        finished.erase(finished.begin());
-        return first;
-    }
-    std::size_t Count() {
-        std::lock_guard guard(lock);
-        return finished.size();
-    }
-
-private:
-    std::mutex lock;
-    std::condition_variable signal;
-    std::vector<std::unique_ptr<analyzer::LinkCommand>> finished;
-};
-
-// A serial line that counts the reads made on it, so a test can tell whether the reader still runs.
-class CountingPort : public analyzer::SerialPort {
-public:
-    explicit CountingPort(std::unique_ptr<analyzer::SerialPort> inner) : inner(std::move(inner)) {}
-    const std::string& Name() const override { return inner->Name(); }
-    bool ReadState(int& e) override { return inner->ReadState(e); }
-    bool ApplySettings(std::uint32_t r, int& e) override { return inner->ApplySettings(r, e); }
-    bool ApplyTimeouts(int& e) override { return inner->ApplyTimeouts(e); }
-    bool SetRate(std::uint32_t r, int& e) override { return inner->SetRate(r, e); }
-    int Read(std::uint8_t* b, std::size_t m, int& e) override {
-        const int n = inner->Read(b, m, e);
-        ++reads;
-        if (n < 0)
-            ++failedReads;
-        return n;
-    }
-    bool Write(const std::uint8_t* d, std::size_t c, int& e) override { return inner->Write(d, c, e); }
-    std::uint32_t ClearErrors() override { return inner->ClearErrors(); }
-    void Close() override { inner->Close(); }
-
-    std::atomic<int> reads{0};
-    std::atomic<int> failedReads{0};
-
-private:
-    std::unique_ptr<analyzer::SerialPort> inner;
-};
+using testsupport::Completions;
+using testsupport::CountingPort;
+using testsupport::Eventually;
 
 // The system's ports, with every serial line wrapped so that its reads are counted.
 class CountingPortFactory : public analyzer::PortFactory {

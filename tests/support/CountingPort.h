@@ -1,0 +1,39 @@
+#pragma once
+
+#include "link/SerialPort.h"
+
+#include <atomic>
+#include <memory>
+
+namespace testsupport {
+
+// A serial line that counts the reads made on it, so a test can tell whether the reader still runs and
+// when the worker has looked again. It can also report line errors of the test's choosing.
+class CountingPort : public analyzer::SerialPort {
+public:
+    explicit CountingPort(std::unique_ptr<analyzer::SerialPort> inner) : inner(std::move(inner)) {}
+    const std::string& Name() const override { return inner->Name(); }
+    bool ReadState(int& e) override { return inner->ReadState(e); }
+    bool ApplySettings(std::uint32_t r, int& e) override { return inner->ApplySettings(r, e); }
+    bool ApplyTimeouts(int& e) override { return inner->ApplyTimeouts(e); }
+    bool SetRate(std::uint32_t r, int& e) override { return inner->SetRate(r, e); }
+    int Read(std::uint8_t* b, std::size_t m, int& e) override {
+        const int n = inner->Read(b, m, e);
+        ++reads;
+        if (n < 0)
+            ++failedReads;
+        return n;
+    }
+    bool Write(const std::uint8_t* d, std::size_t c, int& e) override { return inner->Write(d, c, e); }
+    std::uint32_t ClearErrors() override { return inner->ClearErrors() | reportedErrors; }
+    void Close() override { inner->Close(); }
+
+    std::atomic<int> reads{0};
+    std::atomic<int> failedReads{0};
+    std::atomic<std::uint32_t> reportedErrors{0};
+
+private:
+    std::unique_ptr<analyzer::SerialPort> inner;
+};
+
+} // namespace testsupport
