@@ -117,6 +117,11 @@ void TraceUpload::StatusLoop() {
             first = false;
         }
         const std::uint8_t state = link->GetCaptureStatus().captureState;
+        // A read that failed after the check above has zeroed the state: that is no end of a capture.
+        if (link->StatusReadFailed()) {
+            captureActive = false;
+            return;
+        }
         if (!(state & kStateActive) || (state & kStateBufferFull)) {
             if (captureActive)
                 StopCapture();

@@ -364,6 +364,7 @@ TEST_F(TraceUploadFailureTest, AFailedStatusReadEndsTheCaptureWithoutAnUpload) {
 
 TEST_F(TraceUploadTest, InDemoModeACaptureEndsAtOnceWithNothingToUpload) {
     link->EnterDemoMode();
+    messages.Clear();
     upload = std::make_unique<trace::TraceUpload>(*link, messages, fakeClock, waiter);
     upload->AttachConsumer(&consumer);
     upload->StartCapture();
