@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 
 namespace {
 
@@ -200,7 +201,8 @@ TEST_F(SimCaptureTest, TheSampleClockTimesTheSamples) {
             const std::uint64_t field = Bits(s, 110, 18);
             const std::uint64_t count = field >> 2, unit = field & 3;
             if (c.clockValue == 1) {
-                // Only address phases and data transfers, each at least one bus clock (30.3 ns) after the last.
+                // Only address phases and data transfers, each at least one bus clock (30.3 ns) after the
+                // last.
                 const bool transfer = Bits(s, 95, 1) || (!Bits(s, 74, 1) && !Bits(s, 73, 1));
                 ASSERT_TRUE(transfer) << "sample " << i;
                 ASSERT_EQ(unit, 0u);
@@ -211,6 +213,32 @@ TEST_F(SimCaptureTest, TheSampleClockTimesTheSamples) {
                 ASSERT_EQ(field, 30720u << 2) << "sample " << i;
             }
         }
+    }
+}
+
+TEST_F(SimCaptureTest, EveryModelFillsItsBufferWithTimedSamples) {
+    for (const char* model : {"Osprey", "Merlin", "Harrier", "Kestrel", "Kite", "Shrike", "Skua", "Condor"}) {
+        SCOPED_TRACE(model);
+        capture.reset();
+        upload.reset();
+        Connect(model);
+        Blocks blocks;
+        blocks.Level(0, 0xFF, true, 0, true);
+        blocks.levels[16] = 0x00; // occurs 1024: the ring is full before the trigger
+        blocks.levels[17] = 0x04;
+        Send(blocks);
+        upload->StartCapture();
+        ASSERT_TRUE(
+            Eventually([this] { return !upload->IsCaptureActive() && !upload->IsUploading(); }, 30000));
+        EXPECT_EQ(upload->Before(), 512);
+        EXPECT_EQ(upload->After(), 511);
+        ASSERT_TRUE(upload->IsComplete());
+        std::set<std::uint64_t> values;
+        for (int i = 1; i < upload->SampleCount(); ++i) {
+            ASSERT_NE(Bits(upload->Sample(i), 110, 18), 0u) << "sample " << i;
+            values.insert(Bits(upload->Sample(i), 0, 64));
+        }
+        EXPECT_GT(values.size(), 20u); // the bus moves
     }
 }
 
