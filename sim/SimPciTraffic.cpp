@@ -223,7 +223,11 @@ void SimPciTraffic::PlanTransaction() {
     // The target decodes; on PCI-X the initiator waits for it without wait states of its own.
     l.irdy = false;
     const int decode = 1 + random.Below(2);
-    l.ad = write ? dataValue : l.ad;
+    // A writer drives its first data at once; a reader's AD stays turned around until the target drives it.
+    if (write) {
+        dataValue = dataValue * 1103515245u + 12345u;
+        l.ad = dataValue;
+    }
     l.cbe = 0xF0;
     for (int i = 0; i < decode; ++i)
         Emit(l, false);
@@ -244,7 +248,8 @@ void SimPciTraffic::PlanTransaction() {
             l.trdy = true;
             for (int w = 0; w < waits; ++w)
                 Emit(l, false);
-            dataValue = dataValue * 1103515245u + 12345u;
+            if (phase > 0 || !write)
+                dataValue = dataValue * 1103515245u + 12345u;
             const std::uint64_t high =
                 options.wide && memory ? std::uint64_t{dataValue ^ 0xA5A5A5A5u} << 32 : 0;
             l.ad = high | dataValue;
