@@ -54,8 +54,14 @@ struct CaptureRig {
         std::uint8_t ack[4];
         if (!packet)
             line->HostRead(ack, 1, 1, 1000);
-        boardClock.AdvanceMs(60000);
-        capture->Advance();
+        Fill();
+    }
+
+    void Fill() {
+        while (capture->Active()) {
+            boardClock.AdvanceMs(60000);
+            capture->Advance();
+        }
     }
 
     bool packet;
@@ -123,8 +129,7 @@ void RunUpload(benchmark::State& state, bool packet) {
         state.PauseTiming();
         link.Submit(link.CreateCommand(9));
         link.WaitIdle();
-        rig.boardClock.AdvanceMs(60000);
-        rig.capture->Advance();
+        rig.Fill();
         trace::TraceUpload upload(link, messages, clock, waiter);
         state.ResumeTiming();
 

@@ -178,7 +178,9 @@ void SimCapture::AdvanceTo(std::int64_t nowMs) {
     const double rate = samplesPerSecond > 0 ? samplesPerSecond : bufferSamples / 4.0;
     const double due = static_cast<double>(nowMs - lastMs) * rate / 1000.0 + carry;
     lastMs = nowMs;
-    const double limit = 4.0 * bufferSamples + 1024;
+    // After a long time without a status read, one buffer's worth is enough to fill it; more would only keep
+    // the board from answering.
+    const double limit = static_cast<double>(bufferSamples) + 1024;
     const std::int64_t n = static_cast<std::int64_t>(std::min(due, limit));
     carry = due < limit ? due - static_cast<double>(n) : 0;
     std::uint8_t record[kRecordBytes];

@@ -172,8 +172,10 @@ TEST_F(SimCaptureTest, TheTriggerPositionSharesTheBuffer) {
         blocks.Level(1, 0xFF, true, 1, true);
         Send(blocks);
         Run(9);
-        fakeClock.AdvanceMs(60000);
-        capture->Advance();
+        for (int step = 0; step < 10 && capture->Active(); ++step) {
+            fakeClock.AdvanceMs(60000);
+            capture->Advance();
+        }
         EXPECT_FALSE(capture->Active()) << int(c.value);
         EXPECT_TRUE(capture->Triggered());
         EXPECT_EQ(capture->Before(), c.before) << int(c.value);
