@@ -40,7 +40,9 @@ public:
     bool Next(const char*& begin, std::size_t& length) {
         for (;;) {
             const char* lf =
-                static_cast<const char*>(std::memchr(data, '\n', static_cast<std::size_t>(end - data)));
+                data == end
+                    ? nullptr
+                    : static_cast<const char*>(std::memchr(data, '\n', static_cast<std::size_t>(end - data)));
             if (lf != nullptr) {
                 begin = data;
                 length = static_cast<std::size_t>(lf - data);

@@ -60,6 +60,14 @@ void DoorbellSetup(trace::TraceSetup& setup, const signals::SignalCatalogs& cata
     l1.thenGoto = 0;
 }
 
+void WantAdByteOf(signals::SignalList& pattern, std::uint8_t value) {
+    for (auto& signal : pattern)
+        if (signal->baseName == "AD" && signal->bitIndex >= 0 && signal->bitIndex < 8) {
+            signal->SetDataBit(0, ((value >> signal->bitIndex) & 1) != 0);
+            signal->SetMaskBit(0, true);
+        }
+}
+
 class TraceEndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -191,6 +199,35 @@ TEST_F(TraceEndToEndTest, SearchInTheAnalyzerFindsTheNextDoorbellWrite) {
     doc.SetMarker(1, trigger);
     if (doc.Find(false, 0))
         EXPECT_LT(doc.Marker(1), trigger);
+}
+
+TEST_F(TraceEndToEndTest, SearchInTheAnalyzerSendsItsCommandsAndGivesUpAfterSixSeconds) {
+    CVantorDoc doc(Context(), true);
+    WantAdByteOf(doc.SearchPattern(), 0x5A);
+    std::vector<std::uint8_t> sample;
+    board->SetWriteHook([&](sim::SimBoard& b, std::uint32_t address, std::uint32_t count) {
+        if (address == 441)
+            sample = b.Memory().Read(441, count);
+    });
+    // A board whose search never ends: its status keeps bit 7 set, and each status read takes a while.
+    board->SetReadHook([this](sim::SimBoard& b, std::uint32_t address, std::uint32_t) {
+        if (address == 441) {
+            b.Memory().Set(441, 0x80);
+            clock.AdvanceMs(100);
+        }
+    });
+    const std::int64_t started = clock.NowMs();
+    doc.SetMarker(1, -1);
+    EXPECT_FALSE(doc.Find(false, 0));
+    EXPECT_EQ(messages.Messages(), (std::vector<std::string>{"Search timeout occurred."}));
+    EXPECT_GE(clock.NowMs() - started, 6000);
+    // The search sample: distance 0 from the trigger, on or after it (byte 0 = 1 x 2); backward; the
+    // pattern at 445 wants 0x5A in AD[7:0].
+    EXPECT_EQ(sample, (std::vector<std::uint8_t>{2, 0, 0, 0}));
+    EXPECT_EQ(board->Memory().Read(440, 1), (std::vector<std::uint8_t>{1}));
+    EXPECT_EQ(board->Memory().Read(445, 2), (std::vector<std::uint8_t>{0x5A, 0xFF}));
+    const std::vector<std::uint8_t> functions = board->Functions();
+    EXPECT_NE(std::find(functions.begin(), functions.end(), 13), functions.end());
 }
 
 } // namespace
