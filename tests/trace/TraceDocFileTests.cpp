@@ -298,3 +298,30 @@ TEST_F(TraceFileTest, DamagedTraceDataIsTakenAsFarAsItMakesSense) {
 }
 
 } // namespace
+
+namespace {
+
+// The stored captures of demo mode read as the program reads them, with the windows they ask for.
+TEST_F(TraceFileTest, DemoTracesRead) {
+    const std::filesystem::path data =
+        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data";
+    const struct {
+        const char* name;
+        int firstWindowKind;
+        bool powerZoom;
+    } cases[] = {{"Trigger1.tra", 1, true}, {"Trigger2.tra", 2, false}};
+    for (const auto& c : cases) {
+        auto doc = FileDoc();
+        trace::TraceFileContents contents;
+        ASSERT_TRUE(TraceDataFile::Read(*doc, data / c.name, messages, &contents)) << c.name;
+        EXPECT_EQ(contents.firstWindowKind, c.firstWindowKind) << c.name;
+        EXPECT_EQ(contents.powerZoomData, c.powerZoom) << c.name;
+        EXPECT_GT(doc->SampleCount(), 500) << c.name;
+        EXPECT_EQ(doc->Sample(doc->Marker(0))[0], 0x00) << c.name; // the doorbell address 0x80001000
+        EXPECT_EQ(doc->Sample(doc->Marker(0))[1], 0x10) << c.name;
+        EXPECT_EQ(doc->SetupName(), "DoorbellWrite");
+    }
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
+} // namespace

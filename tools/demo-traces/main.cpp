@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
                                [](const std::string& text) { std::printf("%s\n", text.c_str()); });
     if (!run.Run(folder / "Trigger2.tra", 60))
         return 1;
-    doc.SetDescription("Doorbell write (simulated Osprey, PCI 33 MHz)");
+    doc.SetDescription("Doorbell write on the simulated Osprey PCI board");
     if (!Save(doc, folder / "Trigger1.tra", true, false, messages) ||
         !Save(doc, folder / "Trigger2.tra", false, true, messages))
         return 1;
