@@ -69,8 +69,11 @@ bool DoorbellSetup(trace::TraceSetup& setup, const signals::SignalCatalogs& cata
 
 bool Save(trace::CVantorDoc& doc, const std::filesystem::path& path, bool waveform, bool state,
           platform::MessageSink& messages) {
-    trace::SaveTraceModel save(trace::SaveTraceInput::ForDocument(doc, path, waveform, state, waveform),
-                               messages);
+    trace::SaveTraceInput input = trace::SaveTraceInput::ForDocument(doc, path, waveform, state, waveform);
+    // The state listing's file opens no power zoom window: it leaves the power zoom capture out.
+    if (!waveform)
+        input.powerZoomRecords = nullptr;
+    trace::SaveTraceModel save(input, messages);
     return save.Ok() && save.Tick();
 }
 
