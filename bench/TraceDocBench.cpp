@@ -281,6 +281,8 @@ void BM_TraceFileWrite(benchmark::State& state) {
         std::FILE* file = std::fopen(fixture.copy.c_str(), "wb");
         std::fwrite(bytes.data(), 1, bytes.size(), file);
         std::fflush(file);
+        // A save that can replace the old file safely must have its bytes on disk, as the writer does.
+        fsync(fileno(file));
         std::fclose(file);
         raw = Seconds(start);
         state.SetIterationTime(write);
