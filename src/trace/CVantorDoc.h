@@ -167,7 +167,7 @@ public:
     // has no time group.
     std::string ElapsedText(std::int32_t a, std::int32_t b, const signals::SignalList& list,
                             bool picoseconds);
-    // Everything a listing cell of `list` needs, for the row of `previousSample` above.
+    // Everything a listing cell of `list` needs (the caller sets previousSample as it draws the rows).
     ListingContext MakeListingContext(const signals::SignalList& list, bool powerZoom);
     // The running time sums over the list's time group (built once per capture or file); null without one.
     const SampleTimes* TimesFor(const signals::SignalList& list);
