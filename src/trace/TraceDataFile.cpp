@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <system_error>
 #include <vector>
 
@@ -448,8 +449,14 @@ bool TraceDataFile::Read(CVantorDoc& doc, const std::filesystem::path& path, pla
         return false;
     }
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, &std::fclose);
-    LineSource source(file);
-    return Run(doc, source, messages, path.string(), contents);
+    // A trace as large as the analyzer can hold may still not fit in this machine's memory.
+    try {
+        LineSource source(file);
+        return Run(doc, source, messages, path.string(), contents);
+    } catch (const std::bad_alloc&) {
+        messages.Show(platform::Format("Not enough memory to read file %s.", path.string().c_str()));
+        return false;
+    }
 }
 
 bool TraceDataFile::ReadBytes(CVantorDoc& doc, std::string bytes, platform::MessageSink& messages,
