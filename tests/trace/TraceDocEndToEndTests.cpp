@@ -230,4 +230,22 @@ TEST_F(TraceEndToEndTest, SearchInTheAnalyzerSendsItsCommandsAndGivesUpAfterSixS
     EXPECT_NE(std::find(functions.begin(), functions.end(), 13), functions.end());
 }
 
+TEST_F(TraceEndToEndTest, ACaptureThatNeverTriggersIsStoppedAtTheTimeLimitAndSaved) {
+    CVantorDoc doc(Context(), true);
+    doc.Setup().Level(0).ifCondition = trace::EventExpression::None(); // never triggers
+    std::vector<std::string> progress;
+    trace::TraceCaptureRun run(*link, *upload, doc, clock, waiter, messages,
+                               [&](const std::string& text) { progress.push_back(text); });
+    const std::int64_t started = clock.NowMs();
+    ASSERT_TRUE(run.Run(folder / "untriggered.tra", 3));
+    EXPECT_GE(clock.NowMs() - started, 3000);
+    EXPECT_NE(std::find(progress.begin(), progress.end(), "time limit reached: stopping the capture"),
+              progress.end());
+    // The ring before the trigger position holds its share of the 1K buffer; nothing came after.
+    EXPECT_EQ(upload->After(), 0);
+    EXPECT_GT(upload->Before(), 0);
+    EXPECT_EQ(doc.SampleCount(), upload->Before() + 1);
+    EXPECT_EQ(doc.Marker(0), upload->Before() - 1);
+}
+
 } // namespace
