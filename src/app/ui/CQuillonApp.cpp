@@ -3,6 +3,8 @@
 #include "app/DocumentTypes.h"
 #include "app/ui/CMainFrame.h"
 #include "platform/ProfileKeys.h"
+#include "trace/TraceUpload.h"
+#include "trace/ui/TraceWindows.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -61,6 +63,8 @@ void CQuillonApp::RebuildCatalogs() {
 
 CQuillonApp::~CQuillonApp() {
     frame.reset();
+    traceWindows.reset();
+    traceUpload.reset();
     link.Close();
 }
 
@@ -76,10 +80,30 @@ void CQuillonApp::RegisterDocumentTypes() {
 
 bool CQuillonApp::Start() {
     RegisterDocumentTypes();
-    MainFrameServices services{link,      profile,     messages,         waiter, ui,
-                               templates, &serialTest, workingDirectory, {}};
+    MainFrameServices services{link,
+                               profile,
+                               messages,
+                               waiter,
+                               ui,
+                               templates,
+                               &serialTest,
+                               workingDirectory,
+                               [this] { RebuildCatalogs(); }};
     frame = std::make_unique<CMainFrame>(std::move(services));
     messages.SetParent(frame.get());
+
+    // The trace windows: the analyzer's upload is one object for the run.
+    traceUpload = std::make_unique<trace::TraceUpload>(link, messages, clock, waiter);
+    trace::ui::TraceWindowServices traceServices;
+    traceServices.link = &link;
+    traceServices.profile = &profile;
+    traceServices.messages = &messages;
+    traceServices.waiter = &waiter;
+    traceServices.clock = &clock;
+    traceServices.catalogs = &catalogs;
+    traceServices.analyzerUpload = traceUpload.get();
+    traceWindows = std::make_unique<trace::ui::TraceWindows>(traceServices, *frame->MdiArea());
+    traceWindows->Install(*frame, templates, kTraceDoc);
 
     paintWatch = std::make_unique<PaintWatch>([this] { firstPaintMs = Since(); });
     frame->installEventFilter(paintWatch.get());

@@ -19,6 +19,12 @@
 namespace analyzer {
 class PortFactory;
 }
+namespace trace {
+class TraceUpload;
+}
+namespace trace::ui {
+class TraceWindows;
+}
 
 namespace app::ui {
 
@@ -38,6 +44,8 @@ public:
     platform::QtProfile& Profile() { return profile; }
     // The bus-signal and decoded-signal catalogs of the current board and bus configuration.
     signals::SignalCatalogs& Catalogs() { return catalogs; }
+    // The trace documents and their windows.
+    trace::ui::TraceWindows* TraceWindows() const { return traceWindows.get(); }
 
     // Milliseconds from `origin` to the first paint of the main window and to the end of the connect
     // sequence; -1 until they happen.
@@ -62,6 +70,8 @@ private:
     LinkSerialTestChannel serialTest{link};
     platform::DocTemplateRegistry templates;
     signals::SignalCatalogs catalogs;
+    std::unique_ptr<trace::TraceUpload> traceUpload;
+    std::unique_ptr<trace::ui::TraceWindows> traceWindows;
     std::unique_ptr<CMainFrame> frame;
     std::unique_ptr<QObject> paintWatch;
     std::chrono::steady_clock::time_point origin = std::chrono::steady_clock::now();

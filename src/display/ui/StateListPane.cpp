@@ -1,0 +1,493 @@
+#include "display/ui/StateListPane.h"
+
+#include "signals/CatalogTypes.h"
+#include "signals/SignalList.h"
+#include "signals/SignalListEditing.h"
+#include "signals/ValueText.h"
+#include "trace/CVantorDoc.h"
+#include "trace/ListingValue.h"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace display::ui {
+
+namespace {
+
+constexpr int kDeltaKind = 5;
+
+QColor Colour(std::uint32_t bgr) {
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+QFont ValueFont() {
+    QFont font("Quillon");
+    if (!font.exactMatch() || !QFontInfo(font).fixedPitch())
+        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPixelSize(14);
+    font.setWeight(QFont::Normal);
+    return font;
+}
+
+QFont HeaderFont() {
+    QFont font("Arial");
+    font.setPixelSize(15);
+    font.setWeight(QFont::Bold);
+    return font;
+}
+
+bool IsVigilor(const signals::SignalDef& signal) {
+    return signal.Decoded() != nullptr && signal.Decoded()->name == "VIGILOR";
+}
+
+} // namespace
+
+StateListPane::StateListPane(platform::Profile* profile, QWidget* parent)
+    : QWidget(parent), profile(profile), valueFont(ValueFont()), headerFont(HeaderFont()) {
+    charWidth = std::max(1, QFontMetrics(valueFont).horizontalAdvance('0'));
+    sampleColumnWidth = 8 * charWidth;
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    LoadColours();
+}
+
+void StateListPane::Attach(trace::CVantorDoc* document) {
+    doc = document;
+    anchor = nullptr;
+    if (doc)
+        for (signals::SignalDef* column : Columns())
+            AutoSize(*column);
+    SyncVertical();
+    SyncHorizontal();
+    Redraw();
+}
+
+std::vector<signals::SignalDef*> StateListPane::Columns() const {
+    std::vector<signals::SignalDef*> columns;
+    if (!doc)
+        return columns;
+    for (auto& signal : doc->StateList())
+        if (signal->EffectiveWidth() > 0)
+            columns.push_back(signal.get());
+    return columns;
+}
+
+void StateListPane::AutoSize(signals::SignalDef& signal) {
+    const int label =
+        QFontMetrics(valueFont).horizontalAdvance(QString::fromStdString(trace::ListingColumnTitle(signal)));
+    int chars = 1;
+    if (signal.Decoded() != nullptr)
+        chars = signal.Decoded()->valueWidth;
+    else if (signal.IsStart())
+        chars = signals::ValueChars(signal.groupBitCount, signal.radix);
+    signal.width = listing::AutoWidth(label, chars, charWidth);
+}
+
+int StateListPane::VisibleRows() const {
+    return listing::VisibleRows(height());
+}
+
+void StateListPane::SyncVertical() {
+    vertical.lineCount = doc ? doc->LineCount() : 0;
+    vertical.visibleRows = VisibleRows();
+    vertical.ScrollToLine(vertical.topLine);
+    topSample = doc && vertical.lineCount > 0 ? doc->SampleOfLine(vertical.topLine) : 0;
+}
+
+void StateListPane::SyncHorizontal() {
+    horizontal.total = TotalColumnWidth();
+    horizontal.visible = VisibleColumnWidth();
+    horizontal.SetOffset(horizontal.offset);
+}
+
+bool StateListPane::CanScrollVertically() const {
+    return doc != nullptr && doc->LineCount() > VisibleRows();
+}
+
+std::int32_t StateListPane::LastVisibleSample() const {
+    listing::VerticalScroll v = vertical;
+    v.lineCount = doc ? doc->LineCount() : 0;
+    v.visibleRows = VisibleRows();
+    const std::int32_t line = v.LastVisibleLine();
+    return line < 0 || !doc ? -1 : doc->SampleOfLine(line);
+}
+
+void StateListPane::PageDown() {
+    SyncVertical(), vertical.PageDown(), SyncVertical(), Redraw();
+}
+void StateListPane::PageUp() {
+    SyncVertical(), vertical.PageUp(), SyncVertical(), Redraw();
+}
+void StateListPane::LineDown() {
+    SyncVertical(), vertical.LineDown(), SyncVertical(), Redraw();
+}
+void StateListPane::LineUp() {
+    SyncVertical(), vertical.LineUp(), SyncVertical(), Redraw();
+}
+
+void StateListPane::ScrollToSample(std::int32_t sample) {
+    SyncVertical();
+    if (doc && sample >= 0)
+        vertical.ScrollToLine(doc->LineOfSample(sample));
+    SyncVertical();
+    Redraw();
+}
+
+int StateListPane::TotalColumnWidth() const {
+    int total = 0;
+    for (const signals::SignalDef* column : Columns())
+        total += column->EffectiveWidth();
+    return total;
+}
+
+int StateListPane::VisibleColumnWidth() const {
+    return std::max(0, width() - sampleColumnWidth - 1);
+}
+
+bool StateListPane::CanScrollHorizontally() const {
+    return TotalColumnWidth() > VisibleColumnWidth();
+}
+
+void StateListPane::SetHorizontalOffset(int x) {
+    SyncHorizontal(), horizontal.SetOffset(x), Redraw();
+}
+void StateListPane::PageRight() {
+    SyncHorizontal(), horizontal.PageRight(), Redraw();
+}
+void StateListPane::PageLeft() {
+    SyncHorizontal(), horizontal.PageLeft(), Redraw();
+}
+void StateListPane::StepRight() {
+    SyncHorizontal(), horizontal.StepRight(), Redraw();
+}
+void StateListPane::StepLeft() {
+    SyncHorizontal(), horizontal.StepLeft(), Redraw();
+}
+
+bool StateListPane::LoadColours() {
+    if (!profile)
+        return false;
+    const app::DisplaySettings now = app::DisplaySettings::Load(*profile);
+    const bool changed = now.stateBackground != colours.stateBackground ||
+                         now.stateAlternate != colours.stateAlternate ||
+                         now.stateAlternateBackground != colours.stateAlternateBackground ||
+                         now.stateTrigger != colours.stateTrigger ||
+                         now.stateMarker1 != colours.stateMarker1 || now.stateMarker2 != colours.stateMarker2;
+    colours = now;
+    return changed;
+}
+
+void StateListPane::Redraw(bool copyToScreen) {
+    LoadColours();
+    if (image.size() != size() || image.isNull()) {
+        image = QImage(std::max(1, width()), std::max(1, height()), QImage::Format_RGB32);
+    }
+    Render(image);
+    if (copyToScreen)
+        update();
+}
+
+void StateListPane::Render(QImage& target) {
+    SyncVertical();
+    SyncHorizontal();
+    QPainter p(&target);
+    p.fillRect(target.rect(), Colour(colours.stateBackground));
+    DrawHeader(p, target.width());
+    DrawRows(p, target.width(), target.height());
+}
+
+void StateListPane::DrawHeader(QPainter& p, int w) {
+    p.setFont(headerFont);
+    const QRect sampleCell(0, 0, sampleColumnWidth, listing::kHeaderHeight);
+    p.setPen(Qt::white);
+    p.drawLine(sampleCell.topLeft(), sampleCell.topRight());
+    p.drawLine(sampleCell.topLeft(), sampleCell.bottomLeft());
+    p.setPen(Qt::black);
+    p.drawText(sampleCell, Qt::AlignCenter, "SAMPLE");
+    p.drawLine(0, listing::kHeaderHeight, w, listing::kHeaderHeight);
+    p.drawLine(sampleColumnWidth, 0, sampleColumnWidth, p.device()->height());
+
+    p.save();
+    p.setClipRect(sampleColumnWidth + 1, 0, w - sampleColumnWidth - 1, listing::kHeaderHeight);
+    int left = sampleColumnWidth + 1 - horizontal.offset;
+    for (const signals::SignalDef* column : Columns()) {
+        if (left > w)
+            break;
+        const int cw = column->EffectiveWidth();
+        const QRect cell(left, 0, cw, listing::kHeaderHeight);
+        if (left + cw > sampleColumnWidth) {
+            p.fillRect(cell, column->selected ? QColor(Qt::white) : Colour(colours.stateBackground));
+            p.setPen(column->selected ? Qt::darkGray : Qt::white);
+            p.drawLine(cell.topLeft(), cell.topRight());
+            p.drawLine(cell.topLeft(), cell.bottomLeft());
+            p.setPen(Qt::black);
+            p.drawText(cell.adjusted(2, 0, -2, 0), Qt::AlignCenter,
+                       QString::fromStdString(trace::ListingColumnTitle(*column)));
+        }
+        left += cw;
+    }
+    p.restore();
+}
+
+void StateListPane::DrawRows(QPainter& p, int w, int h) {
+    // Column separators run the full height.
+    const std::vector<signals::SignalDef*> columns = Columns();
+    p.save();
+    p.setClipRect(sampleColumnWidth + 1, 0, w - sampleColumnWidth - 1, h);
+    {
+        int left = sampleColumnWidth + 1 - horizontal.offset;
+        p.setPen(Qt::black);
+        for (const signals::SignalDef* column : columns) {
+            left += column->EffectiveWidth();
+            if (left > w)
+                break;
+            p.drawLine(left, 0, left, h);
+        }
+    }
+    p.restore();
+    if (!doc || doc->LineCount() == 0)
+        return;
+
+    p.setFont(valueFont);
+    const std::int32_t trigger = doc->Marker(trace::CVantorDoc::kTriggerMarker);
+    const std::int32_t m1 = doc->Marker(1);
+    const std::int32_t m2 = doc->Marker(2);
+    const std::int32_t m1Line = m1 >= 0 && doc->IsShown(m1) ? doc->LineOfSample(m1) : -1;
+    const std::int32_t m2Line = m2 >= 0 && doc->IsShown(m2) ? doc->LineOfSample(m2) : -1;
+    std::string elapsed;
+    bool elapsedMade = false;
+
+    trace::ListingContext context = doc->MakeListingContext(doc->StateList(), false);
+    if (vertical.topLine > 0)
+        context.previousSample = doc->SampleOfLine(vertical.topLine - 1);
+    bool requested = false;
+    const int rows = listing::VisibleRows(h) + 1;
+    for (int r = 0; r < rows; ++r) {
+        const std::int32_t line = vertical.topLine + r;
+        if (line >= doc->LineCount())
+            break;
+        const std::int32_t sample = doc->SampleOfLine(line);
+        if (sample < 0)
+            continue;
+        const int y = listing::kFirstRowY + r * listing::kRowPitch;
+        const QRect sampleCell(0, y, sampleColumnWidth, listing::kRowPitch);
+        const QString number = QString::number(sample + doc->FirstSampleNumber());
+        if (!doc->IsLoaded(sample)) {
+            p.setPen(Qt::black);
+            p.drawText(sampleCell, Qt::AlignCenter, number);
+            if (!requested) {
+                doc->RequestSample(sample);
+                requested = true;
+            }
+            continue;
+        }
+        std::uint32_t back = colours.StateRowBackground(sample);
+        if (sample == trigger)
+            back = colours.stateTrigger;
+        else if (sample == m1)
+            back = colours.stateMarker1;
+        else if (sample == m2)
+            back = colours.stateMarker2;
+        const QColor backColour = Colour(back);
+        p.fillRect(sampleCell.adjusted(0, 0, 0, -1), backColour);
+        p.setPen(Qt::black);
+        p.drawText(sampleCell, Qt::AlignCenter, number);
+
+        p.save();
+        p.setClipRect(sampleColumnWidth + 1, y, w - sampleColumnWidth - 1, listing::kRowPitch);
+        int left = sampleColumnWidth + 1 - horizontal.offset;
+        for (const signals::SignalDef* column : columns) {
+            const int cw = column->EffectiveWidth();
+            if (left > w)
+                break;
+            if (left + cw <= sampleColumnWidth || cw < 1) {
+                left += cw;
+                continue;
+            }
+            const QRect cell(left + 1, y, cw - 1, listing::kRowPitch - 1);
+            p.fillRect(cell, backColour);
+            if (column->Decoded() != nullptr && column->Decoded()->decodeKind == kDeltaKind) {
+                const listing::DeltaMark mark =
+                    listing::DeltaMarkFor(line, sample, trigger, m1, m2, m1Line, m2Line);
+                const int half = 3;
+                const int c = cell.center().y();
+                p.setPen(Qt::black);
+                p.setBrush(Qt::black);
+                if (mark.trigger) {
+                    const int x = cell.center().x();
+                    p.fillRect(x - half, c - half - 1, 2 * half + 1, 2, Qt::black);
+                    p.drawLine(x, c - half, x, c + half - 1);
+                }
+                if (mark.squareSixths > 0) {
+                    const int x = cell.left() + cell.width() * mark.squareSixths / 6;
+                    p.fillRect(x - half, c - half, 2 * half, 2 * half, Qt::black);
+                }
+                if (mark.triangleSixths > 0) {
+                    const int x = cell.left() + cell.width() * mark.triangleSixths / 6;
+                    const QPoint tri[3] = {{x, c - half}, {x - half, c + half}, {x + half, c + half}};
+                    p.drawPolygon(tri, 3);
+                }
+                if (mark.connector)
+                    p.drawLine(cell.center().x(), cell.top(), cell.center().x(), cell.bottom() + 1);
+                if (mark.elapsedText) {
+                    if (!elapsedMade) {
+                        elapsed = doc->ElapsedText(m1, m2, doc->StateList(), false);
+                        elapsedMade = true;
+                    }
+                    p.drawText(cell, Qt::AlignCenter, QString::fromStdString(elapsed));
+                }
+                p.setBrush(Qt::NoBrush);
+            } else {
+                const std::string text = trace::ListingValueText(context, *column, sample);
+                if (!text.empty()) {
+                    p.setPen(Colour(column->color));
+                    const QRect inner = cell.adjusted(2, 0, -2, 0);
+                    if (IsVigilor(*column)) {
+                        const QString cut = QFontMetrics(valueFont).elidedText(QString::fromStdString(text),
+                                                                               Qt::ElideRight, inner.width());
+                        p.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter, cut);
+                    } else {
+                        p.drawText(inner, Qt::AlignCenter, QString::fromStdString(text));
+                    }
+                }
+            }
+            left += cw;
+        }
+        p.restore();
+        context.previousSample = sample;
+    }
+}
+
+void StateListPane::paintEvent(QPaintEvent*) {
+    if (LoadColours() || image.size() != size())
+        Redraw(false);
+    QPainter p(this);
+    p.drawImage(0, 0, image);
+}
+
+void StateListPane::resizeEvent(QResizeEvent*) {
+    image = QImage(std::max(1, width()), std::max(1, height()), QImage::Format_RGB32);
+    Redraw(false);
+}
+
+signals::SignalDef* StateListPane::ColumnAt(int x, listing::HeaderHit* hitOut) const {
+    const std::vector<signals::SignalDef*> columns = Columns();
+    std::vector<int> widths;
+    for (const signals::SignalDef* c : columns)
+        widths.push_back(c->EffectiveWidth());
+    const listing::HeaderHit hit = listing::HitTestHeader(x, sampleColumnWidth, widths, horizontal.offset);
+    if (hitOut)
+        *hitOut = hit;
+    return hit.column >= 0 ? columns[static_cast<std::size_t>(hit.column)] : nullptr;
+}
+
+void StateListPane::SelectColumn(signals::SignalDef& column, Qt::KeyboardModifiers modifiers) {
+    signals::SignalList& list = doc->StateList();
+    if (modifiers & Qt::ControlModifier) {
+        signals::SelectGroup(list, column, !column.selected);
+    } else if ((modifiers & Qt::ShiftModifier) && anchor && list.Contains(anchor)) {
+        std::size_t a = list.IndexOf(anchor);
+        std::size_t b = list.IndexOf(&column);
+        if (a > b)
+            std::swap(a, b);
+        for (std::size_t i = a; i <= b; ++i)
+            list[i].selected = true;
+    } else {
+        for (auto& s : list)
+            s->selected = false;
+        signals::SelectGroup(list, column, true);
+        anchor = &column;
+    }
+    Redraw();
+}
+
+void StateListPane::ClickRow(int y, int marker) {
+    const std::int32_t line = listing::LineAt(y, vertical.topLine);
+    if (!doc || line < 0 || line >= doc->LineCount())
+        return;
+    const std::int32_t sample = doc->SampleOfLine(line);
+    if (sample < 0)
+        return;
+    doc->SetMarker(marker, listing::ToggledMarker(doc->Marker(marker), sample));
+}
+
+void StateListPane::mousePressEvent(QMouseEvent* event) {
+    if (!doc)
+        return;
+    const int x = static_cast<int>(event->position().x());
+    const int y = static_cast<int>(event->position().y());
+    if (y < listing::kHeaderHeight) {
+        listing::HeaderHit hit;
+        signals::SignalDef* column = ColumnAt(x, &hit);
+        if (event->button() == Qt::LeftButton) {
+            if (hit.kind == listing::HeaderHit::SampleEdge) {
+                drag = Drag::SampleColumn;
+            } else if (hit.kind == listing::HeaderHit::ColumnEdge) {
+                drag = Drag::Column, dragColumn = column, dragLeft = hit.leftEdge;
+            } else if (column) {
+                SelectColumn(*column, event->modifiers());
+                drag = Drag::MoveColumn, dragColumn = column;
+                setCursor(Qt::DragMoveCursor);
+            }
+        } else if (event->button() == Qt::RightButton && column && !column->selected) {
+            SelectColumn(*column, Qt::NoModifier);
+        }
+        return;
+    }
+    if (y > listing::kHeaderHeight) {
+        if (event->button() == Qt::LeftButton)
+            ClickRow(y, 1);
+        else if (event->button() == Qt::RightButton)
+            ClickRow(y, 2);
+    }
+}
+
+void StateListPane::mouseMoveEvent(QMouseEvent* event) {
+    const int x = static_cast<int>(event->position().x());
+    const int y = static_cast<int>(event->position().y());
+    if (drag == Drag::SampleColumn) {
+        sampleColumnWidth = listing::DraggedWidth(x, 0, MinColumnWidth());
+        Redraw();
+        return;
+    }
+    if (drag == Drag::Column && dragColumn) {
+        dragColumn->width = listing::DraggedWidth(x, dragLeft, MinColumnWidth());
+        Redraw();
+        return;
+    }
+    if (drag == Drag::None) {
+        listing::HeaderHit hit;
+        ColumnAt(x, &hit);
+        const bool edge = y < listing::kHeaderHeight && (hit.kind == listing::HeaderHit::SampleEdge ||
+                                                         hit.kind == listing::HeaderHit::ColumnEdge);
+        setCursor(edge ? Qt::SizeHorCursor : Qt::ArrowCursor);
+    }
+}
+
+void StateListPane::mouseReleaseEvent(QMouseEvent* event) {
+    const int x = static_cast<int>(event->position().x());
+    const int y = static_cast<int>(event->position().y());
+    if (event->button() == Qt::LeftButton) {
+        if (drag == Drag::MoveColumn && dragColumn && doc) {
+            signals::SignalDef* target = ColumnAt(x);
+            if (target && target != dragColumn) {
+                signals::Move(doc->StateList(), *dragColumn, target);
+                Q_EMIT ColumnsChanged();
+            }
+        }
+        if (drag == Drag::Column || drag == Drag::SampleColumn)
+            Q_EMIT ColumnsChanged();
+        drag = Drag::None;
+        dragColumn = nullptr;
+        setCursor(Qt::ArrowCursor);
+        Redraw();
+    } else if (event->button() == Qt::RightButton && y < listing::kHeaderHeight) {
+        Q_EMIT HeaderMenuRequested(event->globalPosition().toPoint());
+    }
+}
+
+} // namespace display::ui

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "app/DisplaySettings.h"
+#include "display/StateListGeometry.h"
+
+#include <QFont>
+#include <QImage>
+#include <QWidget>
+
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+class Profile;
+}
+namespace signals {
+class SignalDef;
+}
+namespace trace {
+class CVantorDoc;
+}
+
+namespace display::ui {
+
+// The state listing: a header of column titles over one row per display line, the sample number on
+// the left and the value of every shown signal of the document's State list in its column. Only the
+// rows on screen are formatted, into an off-screen image that is copied to the screen in one piece.
+// Clicks set the markers, the header selects, resizes and moves columns.
+class StateListPane : public QWidget {
+    Q_OBJECT
+public:
+    explicit StateListPane(platform::Profile* profile, QWidget* parent = nullptr);
+
+    // Takes the document, sizes every shown column to its contents and redraws.
+    void Attach(trace::CVantorDoc* doc);
+    trace::CVantorDoc* Document() const { return doc; }
+    // Fills the image from the document and, when asked, shows it.
+    void Redraw(bool copyToScreen = true);
+    // Draws the whole pane into `image` (its size decides how many rows).
+    void Render(QImage& image);
+
+    // Vertical movement over display lines.
+    void PageDown();
+    void PageUp();
+    void LineDown();
+    void LineUp();
+    void ScrollToSample(std::int32_t sample);
+    std::int32_t TopLine() const { return vertical.topLine; }
+    std::int32_t TopSample() const { return topSample; }
+    int VisibleRows() const;
+    bool CanScrollVertically() const;
+    std::int32_t LastVisibleSample() const;
+
+    // Horizontal movement over the signal columns.
+    void SetHorizontalOffset(int x);
+    void PageRight();
+    void PageLeft();
+    void StepRight();
+    void StepLeft();
+    int HorizontalOffset() const { return horizontal.offset; }
+    int TotalColumnWidth() const;
+    int VisibleColumnWidth() const;
+    bool CanScrollHorizontally() const;
+
+    int SampleColumnWidth() const { return sampleColumnWidth; }
+    int CharWidth() const { return charWidth; }
+    int MinColumnWidth() const { return 3 * charWidth; }
+    // The shown columns (effective width above 0) in list order.
+    std::vector<signals::SignalDef*> Columns() const;
+    // Auto width of one column.
+    void AutoSize(signals::SignalDef& signal);
+
+Q_SIGNALS:
+    // The user moved the listing (not used for marker clicks, which go through the document).
+    void ColumnsChanged();
+    // Right button released in the header over the selected columns.
+    void HeaderMenuRequested(const QPoint& globalPos);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    enum class Drag { None, SampleColumn, Column, MoveColumn };
+
+    void SyncVertical();
+    void SyncHorizontal();
+    bool LoadColours();
+    void DrawHeader(QPainter& p, int width);
+    void DrawRows(QPainter& p, int width, int height);
+    void SelectColumn(signals::SignalDef& column, Qt::KeyboardModifiers modifiers);
+    signals::SignalDef* ColumnAt(int x, listing::HeaderHit* hit = nullptr) const;
+    void ClickRow(int y, int marker);
+
+    platform::Profile* profile;
+    trace::CVantorDoc* doc = nullptr;
+    listing::VerticalScroll vertical;
+    listing::HorizontalScroll horizontal;
+    std::int32_t topSample = 0;
+    int sampleColumnWidth = 0;
+    int charWidth = 8;
+    signals::SignalDef* anchor = nullptr;
+    Drag drag = Drag::None;
+    signals::SignalDef* dragColumn = nullptr;
+    int dragLeft = 0;
+    app::DisplaySettings colours;
+    QFont valueFont;
+    QFont headerFont;
+    QImage image;
+};
+
+} // namespace display::ui

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "trace/EventExpression.h"
+
+#include <string>
+
+namespace trace {
+
+// The editing rules of the Trace Expression dialog over one expression: tokens are added from slot 15
+// downward, All is emptied before a token goes in, a full expression takes no more, and the buttons
+// offer an operand or an operator by the last token (parentheses are not counted).
+class ExpressionEditor {
+public:
+    explicit ExpressionEditor(const EventExpression& start = {}) : value(start) {}
+
+    const EventExpression& Value() const { return value; }
+    std::string Text() const { return ExpressionText(value); }
+
+    // The number of tokens present (0 for All and None).
+    int TokenCount() const;
+    // Adds a token (1..8 events, kTokenAnd .. kTokenClose); ignored when 16 tokens are present.
+    void Add(int token);
+    // Removes the last token; on All the expression becomes empty.
+    void Backspace();
+    void Clear() { value = EventExpression::None(); }
+    void SetAll() { value = EventExpression::All(); }
+
+    // An operand (event, NOT or "(") is expected: the expression is empty or ends in an operator or "(".
+    bool OperandExpected() const;
+    // Whether the button of `token` is enabled.
+    bool TokenEnabled(int token) const;
+    // Clear and Backspace need a token (All counts as full).
+    bool ClearEnabled() const { return value.IsAll() || TokenCount() > 0; }
+
+private:
+    int LastToken() const;
+
+    EventExpression value;
+};
+
+} // namespace trace

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace trace {
+
+// The texts and choices of a trace window that do not draw: its title, the setup list and the
+// enabling of the trace commands.
+struct SetupListEntry {
+    std::string name;
+    std::string path; // empty for "<New>"
+};
+
+// "<New>" followed by the Name of every *.tsp file of `folder`, in name order of the files.
+std::vector<SetupListEntry> SetupListEntries(const std::filesystem::path& folder);
+// The entry whose name begins with `setupName` (case-blind); 0 ("<New>") when none does.
+int ChooseSetupEntry(const std::vector<SetupListEntry>& entries, const std::string& setupName);
+
+// "New" for the real-time document, else the file name without folder and extension.
+std::string TraceDocumentTitle(bool realTime, const std::string& path);
+// "Trace - New" or "Power Zoom - x (description)".
+std::string TraceFrameTitle(bool powerZoom, const std::string& documentTitle, const std::string& description);
+
+// The word and colour (0x00BBGGRR) of the frame's state picture.
+enum class CaptureDisplayState { Idle, Active, Reading, Saved };
+const char* CaptureStateWord(CaptureDisplayState state);
+std::uint32_t CaptureStateColor(CaptureDisplayState state);
+// The counters' text: seven digits with leading zeros.
+std::string CounterText(long value);
+
+} // namespace trace

@@ -1,0 +1,324 @@
+#include "trace/ui/CChildFrame.h"
+
+#include "display/ui/StateListPane.h"
+#include "link/AnalyzerLink.h"
+#include "platform/MessageSink.h"
+#include "platform/Profile.h"
+#include "platform/ProfileKeys.h"
+#include "trace/CVantorDoc.h"
+#include "trace/SaveTraceModel.h"
+#include "trace/TraceSetupFile.h"
+#include "trace/TraceSetupTransfer.h"
+#include "trace/TraceUpload.h"
+#include "trace/ui/CTraceSetupDialog.h"
+#include "trace/ui/CTraceView.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace trace::ui {
+
+namespace {
+
+QString Css(std::uint32_t bgr) {
+    return QString("background-color: rgb(%1,%2,%3); border: 1px solid gray; padding: 0 4px;")
+        .arg(bgr & 0xFF)
+        .arg((bgr >> 8) & 0xFF)
+        .arg((bgr >> 16) & 0xFF);
+}
+
+QLabel* TimeLabel(QWidget* parent, const QString& glyphs) {
+    auto* glyph = new QLabel(glyphs, parent);
+    glyph->setToolTip(glyphs);
+    return glyph;
+}
+
+} // namespace
+
+CChildFrame::CChildFrame(CVantorDoc& document, const TraceWindowServices& services, QWidget* parent)
+    : QMdiSubWindow(parent), doc(document), services(services) {
+    auto* body = new QWidget(this);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* bar = new QWidget(body);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(2, 2, 2, 2);
+    row->setSpacing(4);
+    setupList = new QComboBox(bar);
+    setupList->setObjectName("setupList");
+    setupList->setMinimumWidth(110);
+    setupButton = new QPushButton("&Setup", bar);
+    startButton = new QPushButton(QString::fromUtf8("\u25B6"), bar);
+    startButton->setObjectName("start");
+    startButton->setToolTip("Start trace");
+    stopButton = new QPushButton(QString::fromUtf8("\u25A0"), bar);
+    stopButton->setObjectName("stop");
+    stopButton->setToolTip("Stop trace");
+    saveButton = new QPushButton("Save Trace", bar);
+    saveButton->setToolTip("Save the trace as a trace data file");
+    for (QPushButton* b : {startButton, stopButton})
+        b->setFixedWidth(28);
+    stateLabel = new QLabel(bar);
+    stateLabel->setAlignment(Qt::AlignCenter);
+    stateLabel->setMinimumWidth(64);
+    levelLabel = new QLabel(bar);
+    levelLabel->setMinimumWidth(22);
+    row->addWidget(setupList);
+    row->addWidget(setupButton);
+    row->addWidget(startButton);
+    row->addWidget(stopButton);
+    row->addWidget(saveButton);
+    row->addWidget(stateLabel);
+    row->addWidget(levelLabel);
+    const QString glyphs[3] = {QString::fromUtf8("\u25A0\u2192\u25B2"), QString::fromUtf8("\u25A0\u2192T"),
+                               QString::fromUtf8("\u25B2\u2192T")};
+    for (int i = 0; i < 3; ++i) {
+        row->addWidget(TimeLabel(bar, glyphs[i]));
+        timeFields[static_cast<std::size_t>(i)] = new QLabel(bar);
+        timeFields[static_cast<std::size_t>(i)]->setMinimumWidth(70);
+        timeFields[static_cast<std::size_t>(i)]->setFrameShape(QFrame::Panel);
+        timeFields[static_cast<std::size_t>(i)]->setFrameShadow(QFrame::Sunken);
+        row->addWidget(timeFields[static_cast<std::size_t>(i)]);
+    }
+    beforeCounter = new QLabel("0000000", bar);
+    afterCounter = new QLabel("0000000", bar);
+    for (QLabel* c : {beforeCounter, afterCounter}) {
+        c->setFrameShape(QFrame::Panel);
+        c->setFrameShadow(QFrame::Sunken);
+        row->addWidget(c);
+    }
+    positionBar = new TracePositionBar(bar);
+    row->addWidget(positionBar, 1);
+    column->addWidget(bar);
+
+    view = new CTraceView(doc, this, services, body);
+    column->addWidget(view, 1);
+    setWidget(body);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    connect(startButton, &QPushButton::clicked, this, &CChildFrame::Start);
+    connect(stopButton, &QPushButton::clicked, this, &CChildFrame::Stop);
+    connect(setupButton, &QPushButton::clicked, this, &CChildFrame::OpenSetupDialog);
+    connect(saveButton, &QPushButton::clicked, this, &CChildFrame::SaveTraceWithDialog);
+    connect(setupList, &QComboBox::activated, this, &CChildFrame::ChooseSetupEntry);
+
+    SetCaptureState(doc.IsRealTime() ? CaptureDisplayState::Idle : CaptureDisplayState::Saved, -1);
+    FillSetupList();
+    RebuildTitle();
+    int w = 850;
+    if (parent)
+        w = std::min(w, parent->width());
+    resize(w, 480);
+}
+
+CChildFrame::~CChildFrame() {
+    // The view lets go of the document before its owner may delete it.
+    delete view;
+    view = nullptr;
+    if (services.frameClosed)
+        services.frameClosed(this);
+}
+
+void CChildFrame::closeEvent(QCloseEvent* event) {
+    QMdiSubWindow::closeEvent(event);
+}
+
+void CChildFrame::SetCounters(long before, long after) {
+    beforeCounter->setText(QString::fromStdString(CounterText(before)));
+    afterCounter->setText(QString::fromStdString(CounterText(after)));
+}
+
+void CChildFrame::SetCaptureState(CaptureDisplayState state, int level) {
+    captureState = state;
+    stateLabel->setText(CaptureStateWord(state));
+    stateLabel->setStyleSheet(Css(CaptureStateColor(state)));
+    levelLabel->setText(level > 0 ? QString("L%1").arg(level) : QString());
+}
+
+void CChildFrame::SetTimes(const std::string& a, const std::string& b, const std::string& c) {
+    timeFields[0]->setText(QString::fromStdString(a));
+    timeFields[1]->setText(QString::fromStdString(b));
+    timeFields[2]->setText(QString::fromStdString(c));
+}
+
+void CChildFrame::RebuildTitle() {
+    setWindowTitle(QString::fromStdString(
+        TraceFrameTitle(false, TraceDocumentTitle(doc.IsRealTime(), doc.Path()), doc.Description())));
+}
+
+void CChildFrame::FillSetupList() {
+    filling = true;
+    setupList->clear();
+    if (doc.IsRealTime()) {
+        const std::string folder =
+            services.profile
+                ? services.profile->GetString(platform::keys::kSetup, platform::keys::kLastSetupDir, "")
+                : std::string();
+        entries = SetupListEntries(folder);
+    } else {
+        entries = {{doc.SetupName(), {}}};
+    }
+    for (const SetupListEntry& e : entries)
+        setupList->addItem(QString::fromStdString(e.name), QString::fromStdString(e.path));
+    filling = false;
+    FollowSetupName();
+}
+
+void CChildFrame::FollowSetupName() {
+    if (!doc.IsRealTime()) {
+        if (entries.size() != 1 || entries[0].name != doc.SetupName()) {
+            filling = true;
+            entries = {{doc.SetupName(), {}}};
+            setupList->clear();
+            setupList->addItem(QString::fromStdString(doc.SetupName()));
+            filling = false;
+        }
+        setupList->setCurrentIndex(0);
+        return;
+    }
+    setupList->setCurrentIndex(trace::ChooseSetupEntry(entries, doc.SetupName()));
+}
+
+void CChildFrame::ChooseSetupEntry(int index) {
+    if (filling || index < 0 || index >= static_cast<int>(entries.size()) || !doc.IsRealTime())
+        return;
+    const SetupListEntry& entry = entries[static_cast<std::size_t>(index)];
+    if (!entry.path.empty()) {
+        if (services.profile)
+            services.profile->SetString(platform::keys::kSetup, platform::keys::kLastSetupFile, entry.path);
+        doc.SetSetupFile(entry.path);
+        const bool read =
+            services.catalogs && services.messages &&
+            TraceSetupFile::LoadSetupFile(doc.Setup(), entry.path, *services.catalogs, *services.messages);
+        doc.SetSetupName(entry.name);
+        if (read && services.link && services.waiter)
+            SendTraceSetup(*services.link, *services.waiter, *services.messages, doc.Setup(),
+                           doc.Setup().EventCount(), view);
+        return;
+    }
+    if (services.catalogs)
+        doc.Setup().Reset(*services.catalogs, doc.Context().board);
+    if (services.profile)
+        services.profile->SetString(platform::keys::kSetup, platform::keys::kLastSetupFile, "");
+    OpenSetupDialog();
+}
+
+void CChildFrame::Start() {
+    if (!doc.IsRealTime()) {
+        if (services.newRealTimeFrom)
+            services.newRealTimeFrom(doc);
+        return;
+    }
+    if (!services.link || !services.waiter || !services.messages)
+        return;
+    const int index = setupList->currentIndex();
+    bool send = true;
+    if (index > 0 && index < static_cast<int>(entries.size()) && services.catalogs)
+        send = TraceSetupFile::LoadSetupFile(doc.Setup(), entries[static_cast<std::size_t>(index)].path,
+                                             *services.catalogs, *services.messages);
+    if (send)
+        SendTraceSetup(*services.link, *services.waiter, *services.messages, doc.Setup(),
+                       doc.Setup().EventCount(), view);
+    doc.Upload().StartCapture();
+    doc.BeginCapture();
+    SetCaptureState(CaptureDisplayState::Active, 1);
+    setFocus();
+}
+
+void CChildFrame::Stop() {
+    if (!doc.IsRealTime() || !doc.CapturePending())
+        return;
+    doc.Upload().StopCapture();
+    doc.TakeOverCapture();
+}
+
+void CChildFrame::OpenSetupDialog() {
+    if (!services.catalogs || !services.messages)
+        return;
+    const int index = setupList->currentIndex();
+    const std::string path = index > 0 && index < static_cast<int>(entries.size())
+                                 ? entries[static_cast<std::size_t>(index)].path
+                                 : "";
+    CTraceSetupDialog dialog(doc, services, path, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (dialog.Modified() && doc.IsRealTime() && !doc.Upload().IsCaptureActive()) {
+        doc.SetModified(true);
+        if (services.link && services.waiter)
+            SendTraceSetup(*services.link, *services.waiter, *services.messages, doc.Setup(),
+                           doc.Setup().EventCount(), view);
+        if (services.profile && !dialog.Path().empty()) {
+            const std::string& p = dialog.Path();
+            const auto slash = p.find_last_of("/\\");
+            services.profile->SetString(platform::keys::kSetup, platform::keys::kLastSetupDir,
+                                        slash == std::string::npos ? std::string() : p.substr(0, slash + 1));
+            services.profile->SetString(platform::keys::kSetup, platform::keys::kLastSetupFile, p);
+        }
+        doc.SetSetupName(doc.Setup().Name());
+    }
+    FillSetupList();
+}
+
+bool CChildFrame::SaveTrace(const std::string& path) {
+    if (!services.messages)
+        return false;
+    SaveTraceModel model(SaveTraceInput::ForDocument(doc, path, false, true, false), *services.messages);
+    if (!model.Ok())
+        return false;
+    if (model.IsWriting() && !model.Tick()) {
+        // Samples still on their way: the 500 ms timer asks for their blocks until the file is complete.
+        QEventLoop loop;
+        QTimer tick;
+        tick.setInterval(500);
+        connect(&tick, &QTimer::timeout, &loop, [&] {
+            doc.TakeNotices();
+            if (model.Tick() || !model.IsWriting())
+                loop.quit();
+            else if (!doc.Upload().IsUploading() && !doc.Upload().IsComplete() && doc.IsRealTime()) {
+                model.Cancel();
+                loop.quit();
+            }
+        });
+        tick.start();
+        loop.exec();
+    }
+    if (model.CurrentState() != SaveTraceModel::State::Done)
+        return false;
+    if (!doc.IsRealTime()) {
+        doc.SetPath(path);
+        doc.SetModified(false);
+        RebuildTitle();
+    }
+    return true;
+}
+
+void CChildFrame::SaveTraceWithDialog() {
+    const QString path = QFileDialog::getSaveFileName(this, "Save Trace", QString::fromStdString(doc.Path()),
+                                                      "Trace Data (*.tra)");
+    if (path.isEmpty())
+        return;
+    QString target = path;
+    if (!target.endsWith(".tra", Qt::CaseInsensitive))
+        target += ".tra";
+    SaveTrace(target.toStdString());
+}
+
+std::string CChildFrame::DocumentPath() const {
+    return doc.Path();
+}
+
+bool CChildFrame::SaveDocument(const std::string& path) {
+    return SaveTrace(path);
+}
+
+bool CChildFrame::CanSave() const {
+    return true;
+}
+
+} // namespace trace::ui

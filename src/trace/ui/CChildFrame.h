@@ -1,0 +1,90 @@
+#pragma once
+
+#include "platform/ui/DocTemplate.h"
+#include "trace/TraceWindowRules.h"
+#include "trace/ui/TracePositionBar.h"
+#include "trace/ui/TraceWindowServices.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+#include <string>
+#include <vector>
+
+namespace trace::ui {
+
+class CTraceView;
+
+// A trace window: the bar of trace controls along its top (setup list, Setup, start, stop, the
+// capture state and level, the three marker times, the two counters and the trace position bar) over
+// the trace view.
+class CChildFrame : public QMdiSubWindow, public platform::DocumentWindow {
+    Q_OBJECT
+public:
+    CChildFrame(CVantorDoc& doc, const TraceWindowServices& services, QWidget* parent = nullptr);
+    ~CChildFrame() override;
+
+    CVantorDoc& Document() const { return doc; }
+    CTraceView* View() const { return view; }
+    TracePositionBar* PositionBar() const { return positionBar; }
+
+    // Bar fields, set by the view.
+    void SetCounters(long before, long after);
+    void SetCaptureState(CaptureDisplayState state, int level);
+    void SetTimes(const std::string& m1m2, const std::string& m1t, const std::string& m2t);
+    void RebuildTitle();
+    // Fills the setup list from LastSetupDir and chooses the entry of the document's setup name.
+    void FillSetupList();
+    void FollowSetupName();
+
+    // The controls, for the tests and the bar.
+    QComboBox* SetupList() const { return setupList; }
+    QPushButton* StartButton() const { return startButton; }
+    QPushButton* StopButton() const { return stopButton; }
+    QLabel* StateLabel() const { return stateLabel; }
+    QLabel* LevelLabel() const { return levelLabel; }
+    QLabel* BeforeCounter() const { return beforeCounter; }
+    QLabel* AfterCounter() const { return afterCounter; }
+    QLabel* TimeField(int i) const { return timeFields[static_cast<std::size_t>(i)]; }
+    CaptureDisplayState CaptureState() const { return captureState; }
+
+    void Start();
+    void Stop();
+    void OpenSetupDialog();
+    // Writes the document's samples and lists as a trace data file; false with a message on failure.
+    bool SaveTrace(const std::string& path);
+    void SaveTraceWithDialog();
+
+    // DocumentWindow.
+    std::string DocumentPath() const override;
+    bool SaveDocument(const std::string& path) override;
+    bool CanSave() const override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void ChooseSetupEntry(int index);
+
+    CVantorDoc& doc;
+    TraceWindowServices services;
+    CTraceView* view = nullptr;
+    QComboBox* setupList = nullptr;
+    QPushButton* setupButton = nullptr;
+    QPushButton* startButton = nullptr;
+    QPushButton* stopButton = nullptr;
+    QPushButton* saveButton = nullptr;
+    QLabel* stateLabel = nullptr;
+    QLabel* levelLabel = nullptr;
+    std::array<QLabel*, 3> timeFields{};
+    QLabel* beforeCounter = nullptr;
+    QLabel* afterCounter = nullptr;
+    TracePositionBar* positionBar = nullptr;
+    std::vector<SetupListEntry> entries;
+    bool filling = false;
+    CaptureDisplayState captureState = CaptureDisplayState::Idle;
+};
+
+} // namespace trace::ui

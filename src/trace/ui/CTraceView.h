@@ -1,0 +1,83 @@
+#pragma once
+
+#include "trace/TraceDocObserver.h"
+#include "trace/ui/TraceWindowServices.h"
+
+#include <QScrollBar>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdint>
+#include <vector>
+
+namespace display::ui {
+class StateListPane;
+}
+
+namespace trace::ui {
+
+class CChildFrame;
+
+// The view inside a trace window: the state listing with its two scroll bars. It turns the bars, the
+// keys and the wheel into listing moves, keeps every view of its document at the same place, answers
+// the document's notices and, for the real-time document, runs the 200 ms timer that takes the
+// arrived blocks and follows the capture's status.
+class CTraceView : public QWidget, public TraceDocObserver {
+    Q_OBJECT
+public:
+    CTraceView(CVantorDoc& doc, CChildFrame* frame, const TraceWindowServices& services,
+               QWidget* parent = nullptr);
+    ~CTraceView() override;
+
+    CVantorDoc& Document() const { return doc; }
+    display::ui::StateListPane* Pane() const { return pane; }
+    QScrollBar* VerticalBar() const { return verticalBar; }
+    QScrollBar* HorizontalBar() const { return horizontalBar; }
+    QTimer* StatusTimer() { return &timer; }
+
+    std::int32_t FirstShownSample() const;
+    int VisibleCount() const;
+    std::int32_t MiddleSample() const;
+    void CenterOn(std::int32_t sample);
+    void ScrollTo(std::int32_t sample);
+    void UpdateScrollBars();
+    void UpdatePositionRange();
+    void SyncViews();
+    // The first update, run once when the view is first shown (or by a test).
+    void FirstUpdate();
+    // One tick of the 200 ms timer.
+    void StatusTick();
+
+    void OnDocUpdate(CVantorDoc& doc, int hint, const TraceDocUpdate& data) override;
+
+    // The views open now, for keeping the views of a document together.
+    static const std::vector<CTraceView*>& AllViews();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void Layout();
+    void WriteBackAxis();
+    void AfterAxisMove();
+    void OnVerticalAction(int action);
+    void OnHorizontalAction(int action);
+    void RefreshTimes();
+
+    CVantorDoc& doc;
+    CChildFrame* frame;
+    TraceWindowServices services;
+    display::ui::StateListPane* pane;
+    QScrollBar* verticalBar;
+    QScrollBar* horizontalBar;
+    QTimer timer;
+    bool firstUpdateDone = false;
+    bool updatingBars = false;
+    bool statusWanted = false;
+};
+
+} // namespace trace::ui

@@ -1,0 +1,156 @@
+#include "trace/ui/TraceWindows.h"
+
+#include "app/AppState.h"
+#include "app/TraceNewRules.h"
+#include "app/ui/CMainFrame.h"
+#include "link/AnalyzerLink.h"
+#include "platform/MessageSink.h"
+#include "platform/ui/DocTemplate.h"
+#include "trace/CVantorDoc.h"
+#include "trace/TraceBlocks.h"
+#include "trace/TraceDataFile.h"
+#include "trace/TraceUpload.h"
+#include "trace/ui/CChildFrame.h"
+
+#include <QMdiArea>
+
+#include <algorithm>
+
+namespace trace::ui {
+
+TraceWindows::TraceWindows(const TraceWindowServices& base, QMdiArea& area) : services(base), area(area) {
+    if (services.link)
+        TraceBlocks::RegisterBuilders(*services.link);
+    if (!services.analyzerUpload && services.link && services.messages && services.clock && services.waiter) {
+        ownUpload = std::make_unique<TraceUpload>(*services.link, *services.messages, *services.clock,
+                                                  *services.waiter);
+        services.analyzerUpload = ownUpload.get();
+    }
+    services.newRealTimeFrom = [this](const CVantorDoc& source) { NewRealTimeWindow(&source); };
+    services.frameClosed = [this](CChildFrame* frame) { FrameClosed(frame); };
+}
+
+TraceWindows::~TraceWindows() {
+    // Windows still open go first: their views let go of the documents.
+    const std::vector<CChildFrame*> open = frames;
+    for (CChildFrame* frame : open)
+        delete frame;
+    documents.clear();
+}
+
+void TraceWindows::Install(app::ui::CMainFrame& frame, platform::DocTemplateRegistry& templates,
+                           int traceType) {
+    app::ui::TraceWindowHooks hooks;
+    hooks.liveViewExists = [this](int) { return liveDoc != nullptr; };
+    hooks.liveDocumentExists = [this] { return liveDoc != nullptr; };
+    hooks.bringLiveViewToFront = [this](int) {
+        if (CChildFrame* f = FrameOf(liveDoc))
+            this->area.setActiveSubWindow(f);
+    };
+    hooks.addViewToLiveDocument = [this](int) {
+        if (liveDoc)
+            Show(MakeFrame(*liveDoc));
+    };
+    hooks.createLiveDocument = [this](int) { NewRealTimeWindow(); };
+    hooks.openTraceFile = [this](const std::string& path) { return OpenTraceFile(path) != nullptr; };
+    hooks.activeViewIsLiveTrace = [this] {
+        auto* f = dynamic_cast<CChildFrame*>(this->area.activeSubWindow());
+        return f != nullptr && f->Document().IsRealTime();
+    };
+    frame.SetTraceHooks(hooks);
+    templates.SetFactory(traceType, [this](const std::string& path, int) -> QMdiSubWindow* {
+        if (path.empty()) {
+            if (liveDoc) {
+                services.messages->Show(app::kLiveViewExistsMessage);
+                return nullptr;
+            }
+            auto* doc = new CVantorDoc(
+                {services.catalogs,
+                 services.link ? services.link->Capabilities() : analyzer::BoardCapabilities{},
+                 services.messages, services.link, services.analyzerUpload, services.clock, services.waiter},
+                true);
+            documents.emplace_back(doc);
+            liveDoc = doc;
+            return MakeFrame(*doc);
+        }
+        auto doc = std::make_unique<CVantorDoc>(
+            TraceDocContext{services.catalogs,
+                            services.link ? services.link->Capabilities() : analyzer::BoardCapabilities{},
+                            services.messages, nullptr, nullptr, services.clock, services.waiter},
+            false);
+        if (!TraceDataFile::Read(*doc, path, *services.messages))
+            return nullptr;
+        CVantorDoc& ref = *doc;
+        documents.push_back(std::move(doc));
+        return MakeFrame(ref);
+    });
+}
+
+CChildFrame* TraceWindows::MakeFrame(CVantorDoc& doc) {
+    auto* frame = new CChildFrame(doc, services);
+    frames.push_back(frame);
+    return frame;
+}
+
+CChildFrame* TraceWindows::Show(CChildFrame* frame) {
+    if (!frame)
+        return nullptr;
+    area.addSubWindow(frame);
+    frame->show();
+    area.setActiveSubWindow(frame);
+    return frame;
+}
+
+CChildFrame* TraceWindows::NewRealTimeWindow(const CVantorDoc* source) {
+    if (liveDoc) {
+        if (services.messages)
+            services.messages->Show(app::kLiveViewExistsMessage);
+        return nullptr;
+    }
+    TraceDocContext context{services.catalogs,
+                            services.link ? services.link->Capabilities() : analyzer::BoardCapabilities{},
+                            services.messages,
+                            services.link,
+                            services.analyzerUpload,
+                            services.clock,
+                            services.waiter};
+    documents.push_back(std::make_unique<CVantorDoc>(context, true, source));
+    liveDoc = documents.back().get();
+    return Show(MakeFrame(*liveDoc));
+}
+
+CChildFrame* TraceWindows::OpenTraceFile(const std::string& path) {
+    if (!services.messages)
+        return nullptr;
+    TraceDocContext context{
+        services.catalogs, services.link ? services.link->Capabilities() : analyzer::BoardCapabilities{},
+        services.messages, nullptr,
+        nullptr,           services.clock,
+        services.waiter};
+    auto doc = std::make_unique<CVantorDoc>(context, false);
+    if (!TraceDataFile::Read(*doc, path, *services.messages))
+        return nullptr;
+    documents.push_back(std::move(doc));
+    return Show(MakeFrame(*documents.back()));
+}
+
+CChildFrame* TraceWindows::FrameOf(const CVantorDoc* doc) const {
+    for (CChildFrame* f : frames)
+        if (&f->Document() == doc)
+            return f;
+    return nullptr;
+}
+
+void TraceWindows::FrameClosed(CChildFrame* frame) {
+    frames.erase(std::remove(frames.begin(), frames.end(), frame), frames.end());
+    CVantorDoc* doc = &frame->Document();
+    if (FrameOf(doc))
+        return;
+    if (doc == liveDoc)
+        liveDoc = nullptr;
+    documents.erase(std::remove_if(documents.begin(), documents.end(),
+                                   [doc](const std::unique_ptr<CVantorDoc>& d) { return d.get() == doc; }),
+                    documents.end());
+}
+
+} // namespace trace::ui

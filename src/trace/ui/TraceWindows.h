@@ -1,0 +1,67 @@
+#pragma once
+
+#include "trace/ui/TraceWindowServices.h"
+
+#include <QObject>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QMdiArea;
+class QMdiSubWindow;
+
+namespace app::ui {
+class CMainFrame;
+}
+namespace platform {
+class DocTemplateRegistry;
+}
+
+namespace trace {
+class CVantorDoc;
+class TraceUpload;
+} // namespace trace
+
+namespace trace::ui {
+
+class CChildFrame;
+
+// The trace documents of the program and their windows: the real-time document on the analyzer's
+// upload (at most one), the documents read from trace data files, and the hooks through which the
+// main frame's File New, Open and Save reach them.
+class TraceWindows : public QObject {
+    Q_OBJECT
+public:
+    // `services.analyzerUpload` may be null: the analyzer's upload is then made here. Registers the
+    // trace block builders on the link.
+    TraceWindows(const TraceWindowServices& services, QMdiArea& area);
+    ~TraceWindows() override;
+
+    // Plugs File New State / Waveform, File Open of trace files and the Save rule into the main frame.
+    void Install(app::ui::CMainFrame& frame, platform::DocTemplateRegistry& templates, int traceType);
+
+    // A window on a new real-time document (copying the lists and setup of `source` when given); null
+    // when a real-time document exists already (the message has been shown).
+    CChildFrame* NewRealTimeWindow(const CVantorDoc* source = nullptr);
+    // A window on the document read from `path`; null when the file could not be read.
+    CChildFrame* OpenTraceFile(const std::string& path);
+    CVantorDoc* RealTimeDocument() const { return liveDoc; }
+    const std::vector<CChildFrame*>& Frames() const { return frames; }
+    TraceUpload& AnalyzerUpload() { return *services.analyzerUpload; }
+
+private:
+    CChildFrame* MakeFrame(CVantorDoc& doc);
+    CChildFrame* Show(CChildFrame* frame);
+    void FrameClosed(CChildFrame* frame);
+    CChildFrame* FrameOf(const CVantorDoc* doc) const;
+
+    TraceWindowServices services;
+    QMdiArea& area;
+    std::unique_ptr<TraceUpload> ownUpload;
+    std::vector<std::unique_ptr<CVantorDoc>> documents;
+    std::vector<CChildFrame*> frames;
+    CVantorDoc* liveDoc = nullptr;
+};
+
+} // namespace trace::ui

@@ -1,0 +1,135 @@
+// A capture started from the trace window against the simulated board: the setup goes out, the
+// counters and the state picture follow the capture, the bus cycles arrive in the listing, and the
+// window saves the trace that a new window opens back the same.
+
+#include "TraceUiFixture.h"
+
+#include "app/ConnectSequence.h"
+#include "link/AnalyzerLink.h"
+#include "platform/PollingWaitHelper.h"
+#include "platform/ProfileKeys.h"
+#include "platform/RealClock.h"
+#include "sim/SimCapture.h"
+#include "sim/SimPortFactory.h"
+#include "trace/StateListing.h"
+#include "trace/ui/TraceWindows.h"
+
+#include <QMdiArea>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace traceui {
+namespace {
+
+class TraceCaptureTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sim::SimBoardConfig board = sim::SimBoardConfig::ForModel("Osprey");
+        board.bufferSizeK = 1;
+        profile.SetString(platform::keys::kSetup, platform::keys::kComPort, "SIM");
+        ports = std::make_unique<sim::SimPortFactory>(board);
+        ports->Capture().SetSamplesPerSecond(2500);
+        link = std::make_unique<analyzer::AnalyzerLink>(profile, messages, clock, waiter);
+        link->SetPortFactory(ports.get());
+        app::ConnectSequence(*link, profile, waiter).Run();
+        ASSERT_TRUE(link->IsConnected());
+        ASSERT_FALSE(link->IsDemoMode());
+        catalogs.BuildCatalogs(link->Capabilities());
+        trace::ui::TraceWindowServices services;
+        services.link = link.get();
+        services.profile = &profile;
+        services.messages = &messages;
+        services.waiter = &waiter;
+        services.clock = &clock;
+        services.catalogs = &catalogs;
+        windows = std::make_unique<trace::ui::TraceWindows>(services, area);
+        folder = std::filesystem::temp_directory_path() / ("tracewin-capture-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        area.resize(1000, 700);
+        area.show();
+    }
+    void TearDown() override {
+        windows.reset();
+        if (link)
+            link->Close();
+        std::filesystem::remove_all(folder);
+    }
+
+    static std::vector<std::string> Listing(trace::CVantorDoc& doc) {
+        std::vector<std::string> lines;
+        trace::StateListing::Write(doc, [&](const std::string& l) { lines.push_back(l); });
+        return lines;
+    }
+
+    platform::MemoryProfile profile;
+    platform::RecordingMessageSink messages;
+    platform::RealClock clock;
+    platform::PollingWaitHelper waiter{clock};
+    std::unique_ptr<sim::SimPortFactory> ports;
+    std::unique_ptr<analyzer::AnalyzerLink> link;
+    signals::SignalCatalogs catalogs;
+    QMdiArea area;
+    std::unique_ptr<trace::ui::TraceWindows> windows;
+    std::filesystem::path folder;
+};
+
+TEST_F(TraceCaptureTest, CaptureFromTheWindowSaveAndOpenAgain) {
+    trace::ui::CChildFrame* frame = windows->NewRealTimeWindow();
+    ASSERT_NE(frame, nullptr);
+    trace::CVantorDoc& doc = frame->Document();
+    EXPECT_TRUE(doc.IsRealTime());
+    // Only one real-time document.
+    EXPECT_EQ(windows->NewRealTimeWindow(), nullptr);
+    EXPECT_TRUE(messages.Contains(
+        "A real-time view already exists. Close the real-time view before creating a new one."));
+    EXPECT_EQ(frame->StateLabel()->text(), "IDLE");
+
+    bool sawActive = false;
+    bool sawCounts = false;
+    QObject::connect(frame->View()->StatusTimer(), &QTimer::timeout, [&] {
+        sawActive = sawActive || frame->StateLabel()->text() == "ACTIVE";
+        // The default setup triggers on the first sample: the samples after it count up.
+        sawCounts = sawCounts || frame->AfterCounter()->text() != "0000000";
+    });
+    frame->StartButton()->click();
+    EXPECT_EQ(frame->PositionBar()->SampleCount(), 1024);
+    EXPECT_EQ(frame->PositionBar()->Trigger(), 512); // the default trigger position is 50%
+    ASSERT_TRUE(Pump([&] {
+        return !doc.CapturePending() && doc.HasCapture() && !windows->AnalyzerUpload().IsUploading() &&
+               frame->StateLabel()->text() == "IDLE";
+    }));
+    EXPECT_TRUE(sawActive);
+    EXPECT_TRUE(sawCounts);
+    ASSERT_TRUE(windows->AnalyzerUpload().IsComplete());
+    ASSERT_TRUE(Pump([&] {
+        doc.TakeNotices();
+        return doc.SampleCount() > 0 && doc.IsLoaded(doc.SampleCount() - 1) && doc.IsLoaded(0);
+    }));
+    EXPECT_EQ(doc.SampleCount(), windows->AnalyzerUpload().SampleCount());
+    const std::int32_t trigger = doc.Marker(trace::CVantorDoc::kTriggerMarker);
+    EXPECT_EQ(frame->BeforeCounter()->text().toInt(), trigger);
+    EXPECT_EQ(frame->PositionBar()->SampleCount(), doc.SampleCount());
+
+    // The listing shows decoded bus cycles.
+    const std::vector<std::string> listing = Listing(doc);
+    ASSERT_EQ(static_cast<int>(listing.size()), doc.SampleCount() + 1);
+    EXPECT_NE(listing[0].find("COMMAND"), std::string::npos);
+    bool command = false;
+    for (const std::string& line : listing)
+        command = command || line.find("Mem") != std::string::npos || line.find("I/O") != std::string::npos ||
+                  line.find("Cfg") != std::string::npos;
+    EXPECT_TRUE(command) << listing[1];
+
+    const std::filesystem::path file = folder / "capture.tra";
+    ASSERT_TRUE(frame->SaveTrace(file.string()));
+    trace::ui::CChildFrame* opened = windows->OpenTraceFile(file.string());
+    ASSERT_NE(opened, nullptr);
+    EXPECT_FALSE(opened->Document().IsRealTime());
+    EXPECT_EQ(opened->windowTitle(), "Trace - capture");
+    EXPECT_EQ(opened->StateLabel()->text(), "SAVED");
+    EXPECT_EQ(Listing(opened->Document()), listing);
+}
+
+} // namespace
+} // namespace traceui

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "display/ui/StateListPane.h"
+#include "link/BoardCapabilities.h"
+#include "link/BoardModel.h"
+#include "platform/MemoryProfile.h"
+#include "platform/RecordingMessageSink.h"
+#include "signals/SignalCatalogs.h"
+#include "signals/SignalUpdate.h"
+#include "sim/SimTraffic.h"
+#include "trace/CVantorDoc.h"
+#include "trace/TraceUpload.h"
+#include "trace/ui/CChildFrame.h"
+#include "trace/ui/CTraceView.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace traceui {
+
+inline const analyzer::BoardCapabilities kPci32(analyzer::kOsprey, false, analyzer::kPci, 0);
+
+// Runs the event loop until `done` or a generous limit.
+inline bool Pump(const std::function<bool()>& done, int limitMs = 20000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < limitMs)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+}
+
+// Documents of simulated PCI traffic read as from a file, and trace windows on them.
+class TraceUiTest : public ::testing::Test {
+protected:
+    TraceUiTest() {
+        catalogs.BuildCatalogs(kPci32);
+        services.profile = &profile;
+        services.messages = &messages;
+        services.catalogs = &catalogs;
+    }
+    ~TraceUiTest() override {
+        frames.clear();
+        docs.clear();
+    }
+
+    trace::TraceDocContext Context() {
+        trace::TraceDocContext context;
+        context.catalogs = &catalogs;
+        context.board = kPci32;
+        context.messages = &messages;
+        return context;
+    }
+
+    // A file document of before + after + 1 samples of simulated PCI traffic, 30 ns apart.
+    trace::CVantorDoc& MakeDoc(int before, int after) {
+        docs.push_back(std::make_unique<trace::CVantorDoc>(Context(), false));
+        trace::CVantorDoc& doc = *docs.back();
+        trace::TraceUpload& own = doc.OwnSamples();
+        std::uint8_t* records = own.Allocate(before, after);
+        own.SetFirstSampleNumber(-before);
+        auto traffic = sim::MakeTraffic({});
+        for (int i = 0; i < own.SampleCount(); ++i) {
+            std::uint8_t* r = records + static_cast<std::size_t>(i) * trace::kRecordBytes;
+            traffic->NextClock(r);
+            const std::uint32_t stamp = 30u << 2;
+            for (int k = 0; k < 18; ++k) {
+                const int bit = 110 + k;
+                if ((stamp >> k) & 1)
+                    r[bit / 8] |= static_cast<std::uint8_t>(1u << (bit % 8));
+                else
+                    r[bit / 8] &= static_cast<std::uint8_t>(~(1u << (bit % 8)));
+            }
+        }
+        own.MarkLoaded(0, own.SampleCount());
+        const auto count = static_cast<std::uint32_t>(own.SampleCount());
+        for (signals::SignalList* list : {&doc.WaveformList(), &doc.StateList()}) {
+            for (auto& signal : *list)
+                signals::Resize(*signal, count);
+            signals::UpdateFromSamples(*list, 0, count, records);
+        }
+        doc.TakeOverFileSamples();
+        return doc;
+    }
+
+    // A trace window on `doc`, shown with a listing of `rows` whole rows.
+    trace::ui::CChildFrame& MakeFrame(trace::CVantorDoc& doc, int rows = 40) {
+        frames.push_back(std::make_unique<trace::ui::CChildFrame>(doc, services));
+        trace::ui::CChildFrame& frame = *frames.back();
+        frame.setAttribute(Qt::WA_DeleteOnClose, false);
+        frame.show();
+        SizeRows(frame, rows);
+        QApplication::processEvents();
+        return frame;
+    }
+
+    // Sizes the view so that its listing holds exactly `rows` whole rows.
+    static void SizeRows(trace::ui::CChildFrame& frame, int rows) {
+        trace::ui::CTraceView* view = frame.View();
+        const int paneHeight = 19 + rows * 15;
+        const int barHeight = view->HorizontalBar()->sizeHint().height();
+        for (int i = 0; i < 3 && view->height() != paneHeight + barHeight; ++i) {
+            const int extra = frame.height() - view->height();
+            frame.resize(frame.width(), paneHeight + barHeight + extra);
+            QApplication::processEvents();
+        }
+    }
+
+    platform::MemoryProfile profile;
+    platform::RecordingMessageSink messages;
+    signals::SignalCatalogs catalogs;
+    trace::ui::TraceWindowServices services;
+    std::vector<std::unique_ptr<trace::CVantorDoc>> docs;
+    std::vector<std::unique_ptr<trace::ui::CChildFrame>> frames;
+};
+
+} // namespace traceui

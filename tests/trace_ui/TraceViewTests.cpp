@@ -1,0 +1,244 @@
+// The trace view and its state listing: the sample axis, keys and wheel, views of one document kept
+// together, markers by click, the DELTA marks and the column limits.
+
+#include "TraceUiFixture.h"
+
+#include "signals/CatalogTypes.h"
+#include "signals/ValueText.h"
+#include "trace/ListingValue.h"
+
+#include <QTest>
+#include <QWheelEvent>
+
+namespace traceui {
+namespace {
+
+using trace::ui::CTraceView;
+
+TEST_F(TraceUiTest, SampleAxisOfHundredThousandLines) {
+    trace::CVantorDoc& doc = MakeDoc(50000, 49999);
+    ASSERT_EQ(doc.LineCount(), 100000);
+    auto& frame = MakeFrame(doc, 40);
+    CTraceView* view = frame.View();
+    ASSERT_EQ(view->VisibleCount(), 40);
+    QScrollBar* bar = view->VerticalBar();
+    EXPECT_EQ(bar->pageStep(), 4);
+    EXPECT_TRUE(bar->isEnabled());
+    // The first view of a document starts at the beginning.
+    EXPECT_EQ(view->FirstShownSample(), 0);
+
+    bar->setSliderDown(true);
+    bar->setSliderPosition(5000);
+    bar->setSliderDown(false);
+    EXPECT_EQ(view->Pane()->TopLine(), 50000);
+    EXPECT_EQ(bar->value(), 5000);
+    EXPECT_EQ(frame.PositionBar()->FirstShown(), 50000);
+    EXPECT_EQ(frame.PositionBar()->LastShown(), 50039);
+
+    // A trough click moves a page of rows, an arrow a line, and the bar shows where the listing is.
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(view->Pane()->TopLine(), 50040);
+    EXPECT_EQ(bar->value(), 5004);
+    bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(view->Pane()->TopLine(), 50039);
+    EXPECT_EQ(bar->value(), 5003);
+}
+
+TEST_F(TraceUiTest, KeysAndWheelMoveTheListing) {
+    trace::CVantorDoc& doc = MakeDoc(500, 499);
+    auto& frame = MakeFrame(doc, 20);
+    CTraceView* view = frame.View();
+    view->ScrollTo(100);
+    auto top = [&] { return view->Pane()->TopLine(); };
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_EQ(top(), 101);
+    QTest::keyClick(view, Qt::Key_Up);
+    EXPECT_EQ(top(), 100);
+    QTest::keyClick(view, Qt::Key_PageDown);
+    EXPECT_EQ(top(), 120);
+    QTest::keyClick(view, Qt::Key_PageUp);
+    EXPECT_EQ(top(), 100);
+    // Left and Right belong to the waveform.
+    QTest::keyClick(view, Qt::Key_Left);
+    QTest::keyClick(view, Qt::Key_Right);
+    EXPECT_EQ(top(), 100);
+
+    // A wheel turn of several notches in one message moves a single line; no turn does nothing.
+    auto wheel = [&](int delta) {
+        QWheelEvent event(QPointF(50, 50), view->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view, &event);
+    };
+    wheel(-360);
+    EXPECT_EQ(top(), 101);
+    wheel(120);
+    EXPECT_EQ(top(), 100);
+    wheel(0);
+    EXPECT_EQ(top(), 100);
+    EXPECT_EQ(view->VerticalBar()->value(), 100 * 10000 / 1000);
+}
+
+TEST_F(TraceUiTest, ViewsOfOneDocumentMoveTogether) {
+    trace::CVantorDoc& doc = MakeDoc(500, 499);
+    trace::CVantorDoc& other = MakeDoc(500, 499);
+    auto& a = MakeFrame(doc, 20);
+    auto& b = MakeFrame(doc, 20);
+    auto& c = MakeFrame(other, 20);
+    const std::int32_t otherStart = c.View()->FirstShownSample();
+    a.View()->ScrollTo(10);
+    a.View()->SyncViews();
+    QTest::keyClick(a.View(), Qt::Key_PageDown);
+    EXPECT_EQ(a.View()->FirstShownSample(), 30);
+    EXPECT_EQ(b.View()->FirstShownSample(), 30);
+    EXPECT_EQ(b.PositionBar()->FirstShown(), 30);
+    EXPECT_EQ(c.View()->FirstShownSample(), otherStart);
+    // Moving across the columns stays in one view.
+    a.View()->Pane()->SetHorizontalOffset(40);
+    EXPECT_EQ(b.View()->Pane()->HorizontalOffset(), 0);
+
+    // Go to centres every view of the document.
+    doc.GoToSample(700, false);
+    EXPECT_EQ(a.View()->FirstShownSample(), 690);
+    EXPECT_EQ(b.View()->FirstShownSample(), 690);
+}
+
+TEST_F(TraceUiTest, MarkerClicksToggleAndOtherViewsFollow) {
+    trace::CVantorDoc& doc = MakeDoc(500, 499);
+    auto& a = MakeFrame(doc, 20);
+    auto& b = MakeFrame(doc, 20);
+    a.View()->ScrollTo(100);
+    b.View()->ScrollTo(600);
+    display::ui::StateListPane* pane = a.View()->Pane();
+    const QPoint row3(pane->SampleColumnWidth() + 20, 19 + 3 * 15 + 7);
+    QTest::mouseClick(pane, Qt::LeftButton, Qt::NoModifier, row3);
+    EXPECT_EQ(doc.Marker(1), 103);
+    EXPECT_EQ(a.PositionBar()->Marker(1), 103);
+    // The other view did not show the marker: it is centred on it. This one only redrew.
+    EXPECT_EQ(a.View()->FirstShownSample(), 100);
+    EXPECT_EQ(b.View()->FirstShownSample(), 103 - 10);
+    QTest::mouseClick(pane, Qt::LeftButton, Qt::NoModifier, row3);
+    EXPECT_EQ(doc.Marker(1), -1);
+    QTest::mouseClick(pane, Qt::RightButton, Qt::NoModifier,
+                      QPoint(pane->SampleColumnWidth() + 20, 19 + 5 * 15 + 1));
+    EXPECT_EQ(doc.Marker(2), 105);
+    // A click in the header sets no marker.
+    QTest::mouseClick(pane, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(doc.Marker(1), -1);
+}
+
+TEST_F(TraceUiTest, TimeFieldsFollowTheMarkers) {
+    trace::CVantorDoc& doc = MakeDoc(500, 499);
+    auto& frame = MakeFrame(doc, 20);
+    EXPECT_TRUE(frame.TimeField(0)->text().isEmpty());
+    doc.SetMarker(1, 510);
+    doc.SetMarker(2, 520);
+    EXPECT_EQ(frame.TimeField(0)->text().toStdString(), doc.ElapsedText(510, 520, doc.StateList(), false));
+    EXPECT_FALSE(frame.TimeField(0)->text().isEmpty());
+    EXPECT_FALSE(frame.TimeField(1)->text().isEmpty());
+    EXPECT_EQ(frame.BeforeCounter()->text(), "0000500");
+    EXPECT_EQ(frame.AfterCounter()->text(), "0000499");
+    EXPECT_EQ(frame.StateLabel()->text(), "SAVED");
+}
+
+// The DELTA column's pixels: the T on the trigger row, the square and triangle on the marker rows
+// and the line between them.
+TEST_F(TraceUiTest, DeltaMarksAreDrawn) {
+    trace::CVantorDoc& doc = MakeDoc(500, 499);
+    auto& frame = MakeFrame(doc, 20);
+    display::ui::StateListPane* pane = frame.View()->Pane();
+    signals::SignalDef* delta = nullptr;
+    int left = pane->SampleColumnWidth() + 1;
+    for (signals::SignalDef* c : pane->Columns()) {
+        if (c->Decoded() && c->Decoded()->decodeKind == 5) {
+            delta = c;
+            break;
+        }
+        left += c->EffectiveWidth();
+    }
+    ASSERT_NE(delta, nullptr) << "the default State list has a DELTA column";
+    pane->SetHorizontalOffset(0);
+    if (left + delta->EffectiveWidth() > pane->width()) {
+        pane->SetHorizontalOffset(left - pane->SampleColumnWidth() - 1);
+        left = pane->SampleColumnWidth() + 1;
+    }
+    frame.View()->ScrollTo(490); // trigger on row 10
+    doc.SetMarker(1, 493);
+    doc.SetMarker(2, 499);
+    frame.View()->ScrollTo(490);
+    QImage image(pane->size(), QImage::Format_RGB32);
+    pane->Render(image);
+    const int cx = left + delta->EffectiveWidth() / 2;
+    auto black = [&](int x, int y) { return image.pixelColor(x, y) == QColor(Qt::black); };
+    auto rowCentre = [](int row) { return 19 + row * 15 + 7; };
+    // Trigger row (row 10): the stem of the T at the centre.
+    EXPECT_TRUE(black(cx, rowCentre(10)));
+    // Marker 1 (row 3): the filled square.
+    EXPECT_TRUE(black(cx, rowCentre(3)));
+    EXPECT_TRUE(black(cx - 2, rowCentre(3) - 2));
+    // Rows between the markers (4, 5, 7, 8): the line; row 6 is the middle and carries the time.
+    EXPECT_TRUE(black(cx, rowCentre(4)));
+    EXPECT_TRUE(black(cx, rowCentre(8)));
+    // Outside the markers no line.
+    EXPECT_FALSE(black(cx, rowCentre(1)));
+    EXPECT_FALSE(black(cx, rowCentre(15)));
+    // Marker 1 cleared: no connecting line any more.
+    doc.SetMarker(1, -1);
+    pane->Render(image);
+    EXPECT_FALSE(black(cx, rowCentre(4)));
+}
+
+TEST_F(TraceUiTest, ColumnLimitsAndMoves) {
+    trace::CVantorDoc& doc = MakeDoc(100, 99);
+    auto& frame = MakeFrame(doc, 20);
+    display::ui::StateListPane* pane = frame.View()->Pane();
+    std::vector<signals::SignalDef*> columns = pane->Columns();
+    ASSERT_GE(columns.size(), 2u);
+    const int left = pane->SampleColumnWidth() + 1;
+    const int right = left + columns[0]->EffectiveWidth();
+    // Drag the first column's right edge far to the left: three characters remain.
+    QTest::mousePress(pane, Qt::LeftButton, Qt::NoModifier, QPoint(right, 5));
+    QTest::mouseMove(pane, QPoint(left + 2, 5));
+    QMouseEvent move(QEvent::MouseMove, QPointF(left + 2, 5), pane->mapToGlobal(QPointF(left + 2, 5)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(pane, &move);
+    QTest::mouseRelease(pane, Qt::LeftButton, Qt::NoModifier, QPoint(left + 2, 5));
+    EXPECT_EQ(columns[0]->width, 3 * pane->CharWidth());
+
+    // A column dragged onto itself stays where it is; onto another it moves there.
+    const std::vector<signals::SignalDef*> before = pane->Columns();
+    const int mid0 = left + columns[0]->EffectiveWidth() / 2;
+    QTest::mousePress(pane, Qt::LeftButton, Qt::NoModifier, QPoint(mid0, 5));
+    QTest::mouseRelease(pane, Qt::LeftButton, Qt::NoModifier, QPoint(mid0 + 1, 5));
+    EXPECT_EQ(pane->Columns(), before);
+    EXPECT_TRUE(before[0]->selected);
+    const int mid1 = left + before[0]->EffectiveWidth() + before[1]->EffectiveWidth() / 2;
+    QTest::mousePress(pane, Qt::LeftButton, Qt::NoModifier, QPoint(mid0, 5));
+    QTest::mouseRelease(pane, Qt::LeftButton, Qt::NoModifier, QPoint(mid1, 5));
+    EXPECT_EQ(pane->Columns()[0], before[1]);
+    EXPECT_EQ(pane->Columns()[1], before[0]);
+}
+
+// The pane's columns are the State list's shown signals, sized to hold their titles and values.
+TEST_F(TraceUiTest, ColumnsAreAutoSizedOnAttach) {
+    trace::CVantorDoc& doc = MakeDoc(100, 99);
+    auto& frame = MakeFrame(doc, 20);
+    display::ui::StateListPane* pane = frame.View()->Pane();
+    EXPECT_EQ(pane->SampleColumnWidth(), 8 * pane->CharWidth());
+    int shown = 0;
+    for (const auto& s : doc.StateList())
+        shown += s->EffectiveWidth() > 0 ? 1 : 0;
+    ASSERT_EQ(static_cast<int>(pane->Columns().size()), shown);
+    for (signals::SignalDef* c : pane->Columns()) {
+        SCOPED_TRACE(trace::ListingColumnTitle(*c));
+        EXPECT_GE(c->width, 3 * pane->CharWidth());
+        // Room for the longest value plus a character on either side.
+        if (c->Decoded() != nullptr)
+            EXPECT_GE(c->width, (c->Decoded()->valueWidth + 2) * pane->CharWidth());
+        else if (c->IsStart())
+            EXPECT_GE(c->width, (signals::ValueChars(c->groupBitCount, c->radix) + 2) * pane->CharWidth());
+    }
+    EXPECT_TRUE(frame.View()->HorizontalBar()->isEnabled() == pane->CanScrollHorizontally());
+}
+
+} // namespace
+} // namespace traceui
