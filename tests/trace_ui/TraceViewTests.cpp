@@ -7,7 +7,12 @@
 #include "signals/ValueText.h"
 #include "trace/ListingValue.h"
 
+#include "display/ui/PatternPane.h"
+#include "trace/ui/CGoToSampleDialog.h"
+#include "trace/ui/CPatternDialog.h"
+
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
 namespace traceui {
@@ -238,6 +243,106 @@ TEST_F(TraceUiTest, ColumnsAreAutoSizedOnAttach) {
             EXPECT_GE(c->width, (signals::ValueChars(c->groupBitCount, c->radix) + 2) * pane->CharWidth());
     }
     EXPECT_TRUE(frame.View()->HorizontalBar()->isEnabled() == pane->CanScrollHorizontally());
+}
+
+} // namespace
+} // namespace traceui
+
+namespace traceui {
+namespace {
+
+using Command = trace::ui::CTraceView::Command;
+
+// Answers the next modal dialog with `answer`.
+template <typename Dialog> void OnNextDialog(std::function<void(Dialog&)> answer) {
+    QTimer::singleShot(0, [answer] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        answer(*dialog);
+    });
+}
+
+TEST_F(TraceUiTest, SearchMenuCommandsAndTheirEnabling) {
+    trace::CVantorDoc& doc = MakeDoc(100, 199);
+    auto& frame = MakeFrame(doc, 20);
+    CTraceView* view = frame.View();
+    EXPECT_TRUE(view->CanRun(Command::Trigger));
+    EXPECT_FALSE(view->CanRun(Command::Marker1));
+    EXPECT_TRUE(view->CanRun(Command::FindNext));
+    view->Run(Command::End);
+    EXPECT_EQ(view->FirstShownSample(), 299 - 19);
+    view->Run(Command::Trigger);
+    EXPECT_EQ(view->FirstShownSample(), 90);
+    doc.SetMarker(2, 250);
+    EXPECT_TRUE(view->CanRun(Command::Marker2));
+    view->Run(Command::Start);
+    EXPECT_EQ(view->FirstShownSample(), 0);
+
+    // Go to Sample # takes a sample number: 50 after the trigger is index 150.
+    OnNextDialog<trace::ui::CGoToSampleDialog>([](trace::ui::CGoToSampleDialog& d) {
+        d.Edit()->setText("50");
+        d.accept();
+    });
+    view->Run(Command::SampleNumber);
+    EXPECT_EQ(view->FirstShownSample(), 140);
+}
+
+TEST_F(TraceUiTest, PatternDialogsCancelAndReset) {
+    trace::CVantorDoc& doc = MakeDoc(10, 19);
+    auto& frame = MakeFrame(doc, 20);
+    // Cancel puts the search pattern back as it was.
+    const signals::SignalList before = doc.SearchPattern();
+    OnNextDialog<trace::ui::CPatternDialog>([](trace::ui::CPatternDialog& d) {
+        for (signals::SignalDef* s : d.Pane()->Columns())
+            if (!s->grouped && !s->Decoded()) {
+                d.Pane()->EditCell(*s, 0); // X -> 0
+                EXPECT_EQ(d.Pane()->CellText(*s, 0), "0");
+                d.Pane()->EditCell(*s, 0);
+                EXPECT_EQ(d.Pane()->CellText(*s, 0), "1");
+                break;
+            }
+        d.reject();
+    });
+    frame.View()->Run(Command::FindPattern);
+    ASSERT_EQ(doc.SearchPattern().Size(), before.Size());
+    for (std::size_t i = 0; i < before.Size(); ++i)
+        EXPECT_EQ(doc.SearchPattern()[i].HasMask() && doc.SearchPattern()[i].MaskBit(0),
+                  before[i].HasMask() && before[i].MaskBit(0));
+
+    // A filter on FRAME = 0 keeps fewer lines; Reset removes it again.
+    OnNextDialog<trace::ui::CPatternDialog>([](trace::ui::CPatternDialog& d) {
+        for (signals::SignalDef* s : d.Pane()->Columns())
+            if (s->name == "FRAME")
+                d.Pane()->EditCell(*s, 0);
+        d.accept();
+    });
+    frame.View()->Run(Command::Filter);
+    EXPECT_TRUE(doc.IsFiltered());
+    EXPECT_LT(doc.LineCount(), doc.SampleCount());
+    OnNextDialog<trace::ui::CPatternDialog>([](trace::ui::CPatternDialog& d) {
+        d.Reset();
+        d.accept();
+    });
+    frame.View()->Run(Command::Filter);
+    EXPECT_EQ(doc.LineCount(), doc.SampleCount());
+}
+
+// A single-bit pattern cell clicked three times is back to "X".
+TEST_F(TraceUiTest, SingleBitPatternCellCycles) {
+    trace::CVantorDoc& doc = MakeDoc(10, 19);
+    display::ui::PatternPane pane(doc.Setup().Events(), "EVENT", "E%1:", 8);
+    signals::SignalDef* bit = nullptr;
+    for (signals::SignalDef* s : pane.Columns())
+        if (!s->grouped && !s->Decoded())
+            bit = s;
+    ASSERT_NE(bit, nullptr);
+    const QString start = pane.CellText(*bit, 3);
+    EXPECT_EQ(start, "X");
+    pane.EditCell(*bit, 3);
+    pane.EditCell(*bit, 3);
+    pane.EditCell(*bit, 3);
+    EXPECT_EQ(pane.CellText(*bit, 3), "X");
+    EXPECT_EQ(pane.CellText(*bit, 2), "X");
 }
 
 } // namespace

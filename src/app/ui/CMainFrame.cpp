@@ -178,6 +178,7 @@ void CMainFrame::BuildMenus() {
         {"goMarker2", "Go to Marker &2", "Jump to Marker", "marker2"},
         {"goStart", "Go to &Start", "Jump to Start", "start"},
         {"goEnd", "Go to &End", "Jump to End", "end"},
+        {"goSample", "Go to &Sample #...", "Go to Sample", ""},
         {"zoomIn", "Zoom &In", "Zoom In", "zoomin"},
         {"zoomOut", "Zoom &Out", "Zoom Out", "zoomout"},
         {"findPattern", "&Find Pattern...", "Search Pattern", "find"},
@@ -339,9 +340,9 @@ void CMainFrame::UpdateCommandStates() {
         anyOpenable = anyOpenable || services.templates.At(i).Available();
     set("fileOpen", anyOpenable);
     // These act on the active trace view; the trace window enables them while it is active.
-    for (const char* name :
-         {"filePrint", "editCut", "editCopy", "editPaste", "goTrigger", "goMarker1", "goMarker2", "goStart",
-          "goEnd", "zoomIn", "zoomOut", "findPattern", "findNext", "findPrevious", "filter", "compare"})
+    for (const char* name : {"filePrint", "editCut", "editCopy", "editPaste", "goTrigger", "goMarker1",
+                             "goMarker2", "goStart", "goEnd", "goSample", "zoomIn", "zoomOut", "findPattern",
+                             "findNext", "findPrevious", "filter", "compare"})
         if (QAction* a = actions.value(name); a && !a->property("routed").toBool())
             a->setEnabled(false);
 }

@@ -54,8 +54,8 @@ PatternPane::PatternPane(signals::SignalList& list, const QString& label, const 
                          QWidget* parent)
     : QWidget(parent), list(list), label(label), rowFormat(rowFormat), words(words) {
     valueFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    valueFont.setPixelSize(14);
-    setMinimumHeight(kRowTop + kRowPitch * std::min(words, 4));
+    valueFont.setPixelSize(11);
+    setMinimumHeight(kRowTop + kRowPitch * words + 2);
 }
 
 QSize PatternPane::sizeHint() const {

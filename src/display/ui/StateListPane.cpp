@@ -28,14 +28,15 @@ QFont ValueFont() {
     QFont font("Quillon");
     if (!font.exactMatch() || !QFontInfo(font).fixedPitch())
         font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPixelSize(14);
+    // A cell height of 14 (15 for the header) holds an em of about four fifths of it.
+    font.setPixelSize(11);
     font.setWeight(QFont::Normal);
     return font;
 }
 
 QFont HeaderFont() {
     QFont font("Arial");
-    font.setPixelSize(15);
+    font.setPixelSize(12);
     font.setWeight(QFont::Bold);
     return font;
 }

@@ -8,6 +8,8 @@
 #include "trace/CVantorDoc.h"
 #include "trace/TraceUpload.h"
 #include "trace/ui/CChildFrame.h"
+#include "trace/ui/CGoToSampleDialog.h"
+#include "trace/ui/CPatternDialog.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -432,6 +434,79 @@ void CTraceView::OnDocUpdate(CVantorDoc&, int hint, const TraceDocUpdate& data) 
     default:
         pane->Redraw();
         break;
+    }
+}
+
+bool CTraceView::CanRun(Command command) const {
+    switch (command) {
+    case Command::Trigger:
+        return doc.CanGoTo(CVantorDoc::GoTo::Trigger);
+    case Command::Marker1:
+        return doc.CanGoTo(CVantorDoc::GoTo::Marker1);
+    case Command::Marker2:
+        return doc.CanGoTo(CVantorDoc::GoTo::Marker2);
+    case Command::Start:
+        return doc.CanGoTo(CVantorDoc::GoTo::Start);
+    case Command::End:
+        return doc.CanGoTo(CVantorDoc::GoTo::End);
+    case Command::SampleNumber:
+        return doc.CanGoTo(CVantorDoc::GoTo::SampleNumber);
+    case Command::FindPattern:
+        return true;
+    case Command::FindNext:
+    case Command::FindPrevious:
+        return doc.CanFind();
+    case Command::Filter:
+        return doc.CanFilter(false);
+    }
+    return false;
+}
+
+void CTraceView::Run(Command command) {
+    if (!CanRun(command))
+        return;
+    auto go = [this](CVantorDoc::GoTo what, std::int32_t number = 0) {
+        const std::int32_t index = doc.GoToIndex(what, number);
+        if (index >= 0)
+            doc.GoToSample(index, false);
+    };
+    switch (command) {
+    case Command::Trigger:
+        go(CVantorDoc::GoTo::Trigger);
+        break;
+    case Command::Marker1:
+        go(CVantorDoc::GoTo::Marker1);
+        break;
+    case Command::Marker2:
+        go(CVantorDoc::GoTo::Marker2);
+        break;
+    case Command::Start:
+        go(CVantorDoc::GoTo::Start);
+        break;
+    case Command::End:
+        go(CVantorDoc::GoTo::End);
+        break;
+    case Command::SampleNumber: {
+        CGoToSampleDialog dialog(this);
+        if (dialog.exec() == QDialog::Accepted)
+            go(CVantorDoc::GoTo::SampleNumber, dialog.Number());
+        break;
+    }
+    case Command::FindPattern: {
+        CPatternDialog dialog(CPatternDialog::Kind::Search, doc.SearchPattern(), this);
+        dialog.exec();
+        break;
+    }
+    case Command::FindNext:
+    case Command::FindPrevious:
+        doc.Find(command == Command::FindNext, FirstShownSample());
+        break;
+    case Command::Filter: {
+        CPatternDialog dialog(CPatternDialog::Kind::Filter, doc.FilterPattern(), this);
+        if (dialog.exec() == QDialog::Accepted)
+            doc.ApplyFilter(FirstShownSample());
+        break;
+    }
     }
 }
 

@@ -50,6 +50,22 @@ public:
 
     void OnDocUpdate(CVantorDoc& doc, int hint, const TraceDocUpdate& data) override;
 
+    // The Search menu's commands and whether each is offered.
+    enum class Command {
+        Trigger,
+        Marker1,
+        Marker2,
+        Start,
+        End,
+        SampleNumber,
+        FindPattern,
+        FindNext,
+        FindPrevious,
+        Filter
+    };
+    bool CanRun(Command command) const;
+    void Run(Command command);
+
     // The views open now, for keeping the views of a document together.
     static const std::vector<CTraceView*>& AllViews();
 

@@ -12,7 +12,11 @@
 #include "trace/TraceUpload.h"
 #include "trace/ui/CChildFrame.h"
 
+#include "trace/ui/CTraceView.h"
+
+#include <QAction>
 #include <QMdiArea>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -58,6 +62,40 @@ void TraceWindows::Install(app::ui::CMainFrame& frame, platform::DocTemplateRegi
         return f != nullptr && f->Document().IsRealTime();
     };
     frame.SetTraceHooks(hooks);
+
+    // The Search menu's commands go to the active trace view; their enabling follows it.
+    using Command = CTraceView::Command;
+    const std::pair<const char*, Command> commands[] = {
+        {"goTrigger", Command::Trigger},
+        {"goMarker1", Command::Marker1},
+        {"goMarker2", Command::Marker2},
+        {"goStart", Command::Start},
+        {"goEnd", Command::End},
+        {"goSample", Command::SampleNumber},
+        {"findPattern", Command::FindPattern},
+        {"findNext", Command::FindNext},
+        {"findPrevious", Command::FindPrevious},
+        {"filter", Command::Filter},
+    };
+    routed.clear();
+    for (const auto& [name, command] : commands) {
+        QAction* action = frame.Action(name);
+        if (!action)
+            continue;
+        action->setProperty("routed", true);
+        const Command c = command;
+        connect(action, &QAction::triggered, this, [this, c] {
+            if (CChildFrame* f = ActiveFrame(); f && f->View())
+                f->View()->Run(c);
+            RefreshCommands();
+        });
+        routed.push_back({action, command});
+    }
+    connect(&area, &QMdiArea::subWindowActivated, this, [this] { RefreshCommands(); });
+    commandTimer.setInterval(250);
+    connect(&commandTimer, &QTimer::timeout, this, [this] { RefreshCommands(); });
+    commandTimer.start();
+    RefreshCommands();
     templates.SetFactory(traceType, [this](const std::string& path, int) -> QMdiSubWindow* {
         if (path.empty()) {
             if (liveDoc) {
@@ -132,6 +170,16 @@ CChildFrame* TraceWindows::OpenTraceFile(const std::string& path) {
         return nullptr;
     documents.push_back(std::move(doc));
     return Show(MakeFrame(*documents.back()));
+}
+
+CChildFrame* TraceWindows::ActiveFrame() const {
+    return dynamic_cast<CChildFrame*>(area.activeSubWindow());
+}
+
+void TraceWindows::RefreshCommands() {
+    CChildFrame* f = ActiveFrame();
+    for (const auto& [action, command] : routed)
+        action->setEnabled(f != nullptr && f->View() != nullptr && f->View()->CanRun(command));
 }
 
 CChildFrame* TraceWindows::FrameOf(const CVantorDoc* doc) const {

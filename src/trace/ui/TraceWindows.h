@@ -1,14 +1,17 @@
 #pragma once
 
+#include "trace/ui/CTraceView.h"
 #include "trace/ui/TraceWindowServices.h"
 
 #include <QObject>
+#include <QTimer>
 
 #include <memory>
 #include <string>
 #include <vector>
 
 class QMdiArea;
+class QAction;
 class QMdiSubWindow;
 
 namespace app::ui {
@@ -49,6 +52,9 @@ public:
     CVantorDoc* RealTimeDocument() const { return liveDoc; }
     const std::vector<CChildFrame*>& Frames() const { return frames; }
     TraceUpload& AnalyzerUpload() { return *services.analyzerUpload; }
+    CChildFrame* ActiveFrame() const;
+    // Enables the routed Search commands for the active trace window.
+    void RefreshCommands();
 
 private:
     CChildFrame* MakeFrame(CVantorDoc& doc);
@@ -62,6 +68,8 @@ private:
     std::vector<std::unique_ptr<CVantorDoc>> documents;
     std::vector<CChildFrame*> frames;
     CVantorDoc* liveDoc = nullptr;
+    std::vector<std::pair<QAction*, CTraceView::Command>> routed;
+    QTimer commandTimer;
 };
 
 } // namespace trace::ui

@@ -1,0 +1,66 @@
+#include "trace/ui/CPatternDialog.h"
+
+#include "display/ui/PatternPane.h"
+#include "signals/SignalUpdate.h"
+
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace trace::ui {
+
+CPatternDialog::CPatternDialog(Kind kind, signals::SignalList& pattern, QWidget* parent)
+    : QDialog(parent), pattern(pattern), backup(pattern),
+      pane(new display::ui::PatternPane(pattern, "", "", 1, this)) {
+    setWindowTitle(kind == Kind::Search ? "Search Pattern" : "Filter Pattern");
+    auto* layout = new QVBoxLayout(this);
+    auto* group = new QGroupBox("Condition", this);
+    auto* groupLayout = new QVBoxLayout(group);
+    auto* scroll = new QScrollArea(group);
+    scroll->setWidget(pane);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll->horizontalScrollBar()->setPageStep(std::max(250, scroll->horizontalScrollBar()->pageStep()));
+    pane->resize(pane->sizeHint().width() * 3, pane->sizeHint().height());
+    scroll->setMinimumHeight(pane->height() + scroll->horizontalScrollBar()->sizeHint().height() + 4);
+    groupLayout->addWidget(scroll);
+    layout->addWidget(group);
+    auto* buttons = new QDialogButtonBox(this);
+    if (kind == Kind::Search) {
+        buttons->addButton(QDialogButtonBox::Ok);
+        buttons->addButton(QDialogButtonBox::Cancel);
+    } else {
+        buttons->addButton("Ok", QDialogButtonBox::AcceptRole);
+        QPushButton* reset = buttons->addButton("&Reset", QDialogButtonBox::ResetRole);
+        reset->setObjectName("reset");
+        connect(reset, &QPushButton::clicked, this, &CPatternDialog::Reset);
+    }
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CPatternDialog::reject);
+    layout->addWidget(buttons);
+    resize(720, 160);
+}
+
+void CPatternDialog::Reset() {
+    for (auto& signal : pattern) {
+        for (std::uint32_t w = 0; w < signal->NumSamples(); ++w) {
+            signal->SetDataBit(w, false);
+            if (signal->HasMask())
+                signal->SetMaskBit(w, false);
+        }
+    }
+    for (auto& signal : pattern)
+        if (signal->IsStart())
+            signals::Group(pattern, *signal);
+    pane->Refresh();
+}
+
+void CPatternDialog::reject() {
+    pattern = backup;
+    QDialog::reject();
+}
+
+} // namespace trace::ui
