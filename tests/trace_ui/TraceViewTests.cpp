@@ -7,7 +7,11 @@
 #include "signals/ValueText.h"
 #include "trace/ListingValue.h"
 
+#include "display/SignalMenuModel.h"
+#include "display/ui/CChangeSignalDialog.h"
 #include "display/ui/PatternPane.h"
+#include "display/ui/SignalMenu.h"
+#include "signals/SignalListEditing.h"
 #include "trace/ui/CGoToSampleDialog.h"
 #include "trace/ui/CPatternDialog.h"
 
@@ -343,6 +347,66 @@ TEST_F(TraceUiTest, SingleBitPatternCellCycles) {
     pane.EditCell(*bit, 3);
     EXPECT_EQ(pane.CellText(*bit, 3), "X");
     EXPECT_EQ(pane.CellText(*bit, 2), "X");
+}
+
+} // namespace
+} // namespace traceui
+
+namespace traceui {
+namespace {
+
+TEST_F(TraceUiTest, SignalMenuChangeSignalAndDelete) {
+    trace::CVantorDoc& doc = MakeDoc(10, 19);
+    auto& frame = MakeFrame(doc, 20);
+    CTraceView* view = frame.View();
+    display::ui::StateListPane* pane = view->Pane();
+    signals::SignalDef* ad = nullptr;
+    std::size_t place = 0;
+    for (signals::SignalDef* c : pane->Columns()) {
+        if (c->groupName == "AD[63:0]") {
+            ad = c;
+            break;
+        }
+        ++place;
+    }
+    ASSERT_NE(ad, nullptr);
+    const signals::SignalDef* next = pane->Columns()[place + 1];
+
+    // The menu's Collapse and Expand on the AD group alone.
+    signals::SelectGroup(doc.StateList(), *ad, true);
+    auto menu = view->MakeSignalMenu(ad);
+    EXPECT_FALSE(menu->Item(display::kMenuCollapse)->isEnabled());
+    EXPECT_TRUE(menu->Item(display::kMenuExpand)->isEnabled());
+    EXPECT_TRUE(menu->Item(display::kMenuHex)->isChecked());
+    menu.reset();
+
+    OnNextDialog<display::ui::CChangeSignalDialog>([](display::ui::CChangeSignalDialog& d) {
+        EXPECT_EQ(d.NameList()->currentText(), "AD");
+        EXPECT_EQ(d.MsbField()->value(), 63);
+        d.MsbField()->setValue(70);
+        d.accept(); // refused: stays open
+        EXPECT_EQ(d.result(), 0);
+        d.MsbField()->setValue(31);
+        d.accept();
+    });
+    EXPECT_TRUE(view->RunSignalCommand(ad, display::kMenuChangeSignal));
+    EXPECT_TRUE(messages.Contains("MSB must be <= 63."));
+    const std::vector<signals::SignalDef*> columns = pane->Columns();
+    ASSERT_GT(columns.size(), place + 1);
+    EXPECT_EQ(columns[place]->groupName, "AD[31:0]");
+    EXPECT_EQ(columns[place + 1], next);
+    // The new column is filled from the samples and sized for 8 digits.
+    EXPECT_TRUE(columns[place]->HasGroupData());
+    EXPECT_GE(columns[place]->width, 10 * pane->CharWidth());
+
+    // Delete answered No deletes nothing.
+    messages.SetAnswer(false);
+    const std::size_t before = doc.StateList().Size();
+    EXPECT_FALSE(view->RunSignalCommand(columns[place], display::kMenuDeleteSignal));
+    EXPECT_EQ(doc.StateList().Size(), before);
+    messages.SetAnswer(true);
+    EXPECT_TRUE(view->RunSignalCommand(columns[place], display::kMenuDeleteSignal));
+    EXPECT_EQ(doc.StateList().Size(), before - 32);
 }
 
 } // namespace

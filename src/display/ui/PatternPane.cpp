@@ -122,7 +122,7 @@ void PatternPane::EditCell(signals::SignalDef& s, int word, int patternIndex) {
             return;
         const std::size_t start = list.IndexOf(&s);
         const std::size_t end = list.GroupEnd(start);
-        for (std::size_t i = start, bit = 0; i <= end && i < list.Size(); ++i, ++bit) {
+        for (std::size_t i = start, bit = 0; i < end && i < list.Size(); ++i, ++bit) {
             signals::SignalDef& member = list[i];
             if (w >= member.NumSamples())
                 continue;

@@ -487,7 +487,8 @@ void StateListPane::mouseReleaseEvent(QMouseEvent* event) {
         setCursor(Qt::ArrowCursor);
         Redraw();
     } else if (event->button() == Qt::RightButton && y < listing::kHeaderHeight) {
-        Q_EMIT HeaderMenuRequested(event->globalPosition().toPoint());
+        if (signals::SignalDef* column = ColumnAt(x))
+            Q_EMIT HeaderMenuRequested(column, event->globalPosition().toPoint());
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/DisplaySettings.h"
 #include "display/StateListGeometry.h"
+#include "signals/SignalDef.h"
 
 #include <QFont>
 #include <QImage>
@@ -12,9 +13,6 @@
 
 namespace platform {
 class Profile;
-}
-namespace signals {
-class SignalDef;
 }
 namespace trace {
 class CVantorDoc;
@@ -73,8 +71,8 @@ public:
 Q_SIGNALS:
     // The user moved the listing (not used for marker clicks, which go through the document).
     void ColumnsChanged();
-    // Right button released in the header over the selected columns.
-    void HeaderMenuRequested(const QPoint& globalPos);
+    // Right button released in the header over a column: the signal popup menu for it.
+    void HeaderMenuRequested(signals::SignalDef* signal, const QPoint& globalPos);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,10 +1,12 @@
 #include "trace/ui/CTraceView.h"
 
 #include "display/StateListGeometry.h"
+#include "display/ui/SignalMenu.h"
 #include "display/ui/StateListPane.h"
 #include "link/AnalyzerLink.h"
 #include "platform/Profile.h"
 #include "platform/ProfileKeys.h"
+#include "signals/SignalUpdate.h"
 #include "trace/CVantorDoc.h"
 #include "trace/TraceUpload.h"
 #include "trace/ui/CChildFrame.h"
@@ -63,6 +65,7 @@ CTraceView::CTraceView(CVantorDoc& document, CChildFrame* frame, const TraceWind
     connect(horizontalBar, &QScrollBar::sliderReleased, this,
             [this] { horizontalBar->setValue(pane->HorizontalOffset()); });
     connect(pane, &display::ui::StateListPane::ColumnsChanged, this, [this] { UpdateScrollBars(); });
+    connect(pane, &display::ui::StateListPane::HeaderMenuRequested, this, &CTraceView::ShowSignalMenu);
     connect(&timer, &QTimer::timeout, this, &CTraceView::StatusTick);
     timer.setInterval(kStatusPeriodMs);
     doc.AddObserver(this);
@@ -508,6 +511,36 @@ void CTraceView::Run(Command command) {
         break;
     }
     }
+}
+
+std::unique_ptr<display::ui::SignalMenu> CTraceView::MakeSignalMenu(signals::SignalDef* signal) {
+    display::ui::SignalMenu::Context context;
+    context.catalogs = services.catalogs;
+    context.messages = services.messages;
+    context.numSamples = static_cast<std::uint32_t>(std::max(0, doc.SampleCount()));
+    context.fill = [this](signals::SignalDef& made) {
+        const std::uint8_t* samples = doc.Upload().Samples();
+        if (samples && doc.SampleCount() > 0)
+            signals::UpdateSignal(doc.StateList(), made, static_cast<std::uint32_t>(doc.SampleCount()),
+                                  samples);
+        pane->AutoSize(made);
+    };
+    return std::make_unique<display::ui::SignalMenu>(doc.StateList(), signal, std::move(context), this);
+}
+
+bool CTraceView::RunSignalCommand(signals::SignalDef* signal, int number) {
+    auto menu = MakeSignalMenu(signal);
+    const bool done = menu->Run(number);
+    pane->Redraw();
+    UpdateScrollBars();
+    return done;
+}
+
+void CTraceView::ShowSignalMenu(signals::SignalDef* signal, const QPoint& globalPos) {
+    auto menu = MakeSignalMenu(signal);
+    menu->Menu()->exec(globalPos);
+    pane->Redraw();
+    UpdateScrollBars();
 }
 
 } // namespace trace::ui

@@ -3,15 +3,21 @@
 #include "trace/TraceDocObserver.h"
 #include "trace/ui/TraceWindowServices.h"
 
+#include <QPoint>
 #include <QScrollBar>
 #include <QTimer>
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace display::ui {
+class SignalMenu;
 class StateListPane;
+} // namespace display::ui
+namespace signals {
+class SignalDef;
 }
 
 namespace trace::ui {
@@ -45,6 +51,8 @@ public:
     void SyncViews();
     // The first update, run once when the view is first shown (or by a test).
     void FirstUpdate();
+    // The signal popup menu for a column (shown by the header's right button).
+    std::unique_ptr<display::ui::SignalMenu> MakeSignalMenu(signals::SignalDef* signal);
     // One tick of the 200 ms timer.
     void StatusTick();
 
@@ -65,6 +73,8 @@ public:
     };
     bool CanRun(Command command) const;
     void Run(Command command);
+    // The signal popup menu's command `number` on the column of `signal`, as the menu runs it.
+    bool RunSignalCommand(signals::SignalDef* signal, int number);
 
     // The views open now, for keeping the views of a document together.
     static const std::vector<CTraceView*>& AllViews();
@@ -83,6 +93,7 @@ private:
     void OnVerticalAction(int action);
     void OnHorizontalAction(int action);
     void RefreshTimes();
+    void ShowSignalMenu(signals::SignalDef* signal, const QPoint& globalPos);
 
     CVantorDoc& doc;
     CChildFrame* frame;

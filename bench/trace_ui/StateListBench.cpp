@@ -1,0 +1,143 @@
+// Drawing one full-screen frame (1920 x 1080) of the state listing into an off-screen image, for a
+// trace of 10 000 and of 4 000 000 samples: only the rows on screen are formatted, so the two frames
+// should cost about the same. Also the time to drag the thumb of the sample axis to the middle of the
+// long trace and draw what it shows.
+
+#include "display/ui/StateListPane.h"
+#include "link/BoardCapabilities.h"
+#include "link/BoardModel.h"
+#include "platform/MessageSink.h"
+#include "signals/SignalCatalogs.h"
+#include "signals/SignalUpdate.h"
+#include "sim/SimTraffic.h"
+#include "trace/CVantorDoc.h"
+#include "trace/TraceUpload.h"
+#include "trace/ui/CTraceView.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QScrollBar>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+namespace {
+
+const analyzer::BoardCapabilities kBoard(analyzer::kOsprey, false, analyzer::kPci, 0);
+
+class QuietSink : public platform::MessageSink {
+public:
+    void Show(const std::string&, bool) override {}
+    bool AskYesNo(const std::string&) override { return false; }
+};
+
+struct Trace {
+    signals::SignalCatalogs catalogs;
+    QuietSink messages;
+    std::unique_ptr<trace::CVantorDoc> doc;
+    std::unique_ptr<trace::ui::CTraceView> view;
+
+    explicit Trace(int samples) {
+        catalogs.BuildCatalogs(kBoard);
+        trace::TraceDocContext context;
+        context.catalogs = &catalogs;
+        context.board = kBoard;
+        context.messages = &messages;
+        doc = std::make_unique<trace::CVantorDoc>(context, false);
+        trace::TraceUpload& own = doc->OwnSamples();
+        const int before = samples / 2;
+        std::uint8_t* records = own.Allocate(before, samples - before - 1);
+        own.SetFirstSampleNumber(-before);
+        auto traffic = sim::MakeTraffic({});
+        for (int i = 0; i < own.SampleCount(); ++i) {
+            std::uint8_t* r = records + static_cast<std::size_t>(i) * trace::kRecordBytes;
+            traffic->NextClock(r);
+            // The time stamp of a 33 MHz clock: 30 ns, in bits 110..127.
+            const std::uint32_t stamp = 30u << 2;
+            for (int k = 0; k < 18; ++k) {
+                const int bit = 110 + k;
+                if ((stamp >> k) & 1)
+                    r[bit / 8] |= static_cast<std::uint8_t>(1u << (bit % 8));
+                else
+                    r[bit / 8] &= static_cast<std::uint8_t>(~(1u << (bit % 8)));
+            }
+        }
+        own.MarkLoaded(0, own.SampleCount());
+        const auto count = static_cast<std::uint32_t>(own.SampleCount());
+        for (signals::SignalList* list : {&doc->WaveformList(), &doc->StateList()}) {
+            for (auto& signal : *list)
+                signals::Resize(*signal, count);
+            signals::UpdateFromSamples(*list, 0, count, records);
+        }
+        doc->TakeOverFileSamples();
+        view = std::make_unique<trace::ui::CTraceView>(*doc, nullptr, trace::ui::TraceWindowServices{});
+        view->resize(1920, 1080);
+        view->FirstUpdate();
+        view->Pane()->resize(1920, 1080);
+        view->CenterOn(doc->Marker(trace::CVantorDoc::kTriggerMarker));
+    }
+};
+
+Trace& Shared(int samples) {
+    static std::map<int, std::unique_ptr<Trace>> traces;
+    auto& t = traces[samples];
+    if (!t)
+        t = std::make_unique<Trace>(samples);
+    return *t;
+}
+
+double FrameMs(int samples, int frames) {
+    Trace& t = Shared(samples);
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i)
+        t.view->Pane()->Render(image);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
+           frames;
+}
+
+void BM_StateListFrame(benchmark::State& state) {
+    Trace& t = Shared(static_cast<int>(state.range(0)));
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    for (auto _ : state) {
+        t.view->Pane()->Render(image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["rows"] = t.view->VisibleCount();
+}
+BENCHMARK(BM_StateListFrame)->Arg(10000)->Arg(4000000)->Unit(benchmark::kMillisecond);
+
+void BM_ThumbToMiddle(benchmark::State& state) {
+    Trace& t = Shared(4000000);
+    QScrollBar* bar = t.view->VerticalBar();
+    // The move includes the redraw of the pane's image at the new place.
+    int p = 0;
+    for (auto _ : state) {
+        bar->setSliderDown(true);
+        bar->setSliderPosition(p == 0 ? 5000 : 0);
+        bar->setSliderDown(false);
+        p = 1 - p;
+    }
+}
+BENCHMARK(BM_ThumbToMiddle)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qt(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    const double shortMs = FrameMs(10000, 30);
+    const double longMs = FrameMs(4000000, 30);
+    std::printf("state listing frame 1920x1080: %.2f ms (10 000 samples), %.2f ms (4 000 000 samples), "
+                "ratio %.2f\n",
+                shortMs, longMs, longMs / shortMs);
+    benchmark::Shutdown();
+    return 0;
+}
