@@ -12,6 +12,7 @@
 #include "sim/SimCapture.h"
 #include "sim/SimPortFactory.h"
 #include "trace/StateListing.h"
+#include "trace/ui/CTraceStatusWindow.h"
 #include "trace/ui/TraceWindows.h"
 
 #include <QMdiArea>
@@ -85,12 +86,21 @@ TEST_F(TraceCaptureTest, CaptureFromTheWindowSaveAndOpenAgain) {
         "A real-time view already exists. Close the real-time view before creating a new one."));
     EXPECT_EQ(frame->StateLabel()->text(), "IDLE");
 
+    profile.SetInt(platform::keys::kDisplay, platform::keys::kShowTraceStatus, 1);
     bool sawActive = false;
     bool sawCounts = false;
+    bool sawStatusWindow = false;
     QObject::connect(frame->View()->StatusTimer(), &QTimer::timeout, [&] {
         sawActive = sawActive || frame->StateLabel()->text() == "ACTIVE";
         // The default setup triggers on the first sample: the samples after it count up.
         sawCounts = sawCounts || frame->AfterCounter()->text() != "0000000";
+        if (trace::ui::CTraceStatusWindow* status = frame->View()->StatusWindow()) {
+            sawStatusWindow = true;
+            EXPECT_EQ(status->windowTitle(), "Trace Status");
+            EXPECT_EQ(status->Field("Active Level")->text(), "1");
+            EXPECT_EQ(status->Field("If")->text(), "All");
+            EXPECT_TRUE(status->Triggered());
+        }
     });
     frame->StartButton()->click();
     EXPECT_EQ(frame->PositionBar()->SampleCount(), 1024);
@@ -101,6 +111,9 @@ TEST_F(TraceCaptureTest, CaptureFromTheWindowSaveAndOpenAgain) {
     }));
     EXPECT_TRUE(sawActive);
     EXPECT_TRUE(sawCounts);
+    EXPECT_TRUE(sawStatusWindow);
+    // Closed once the capture ended.
+    EXPECT_EQ(frame->View()->StatusWindow(), nullptr);
     ASSERT_TRUE(windows->AnalyzerUpload().IsComplete());
     ASSERT_TRUE(Pump([&] {
         doc.TakeNotices();

@@ -3,11 +3,17 @@
 
 #include "TraceUiFixture.h"
 
+#include "trace/StateListing.h"
+#include "trace/TraceDataFile.h"
 #include "trace/ui/CAddressRangeDialog.h"
 #include "trace/ui/COccurrenceCountDialog.h"
+#include "trace/ui/CSaveTraceDialog.h"
 #include "trace/ui/CTraceConditionDialog.h"
+
 #include "trace/ui/CTraceExpressionDialog.h"
 #include "trace/ui/CTraceSetupDialog.h"
+#include <filesystem>
+#include <unistd.h>
 
 #include <QTest>
 #include <QTimer>
@@ -124,6 +130,41 @@ TEST_F(TraceUiTest, SetupListOfAFolderWithoutSetupFiles) {
     EXPECT_EQ(frame.StateLabel()->text(), "IDLE");
     EXPECT_EQ(frame.BeforeCounter()->text(), "0000000");
     frames.clear();
+}
+
+TEST_F(TraceUiTest, SaveTraceDialogChecksTheRangeAndWritesIt) {
+    trace::CVantorDoc& doc = MakeDoc(10, 19);
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("tracewin-save-" + std::to_string(::getpid()) + ".tra");
+    trace::ui::CSaveTraceDialog dialog(doc, trace::SaveTraceInput::ForDocument(doc, path, false, true, false),
+                                       messages);
+    EXPECT_EQ(dialog.StartEdit()->text(), "-10");
+    EXPECT_EQ(dialog.EndEdit()->text(), "19");
+    EXPECT_EQ(dialog.PercentLabel()->text(), "100%");
+    dialog.StartEdit()->setText("-11");
+    dialog.accept();
+    EXPECT_TRUE(messages.Contains("Start sample of -11 must be between -10 and 19."));
+    EXPECT_TRUE(dialog.OkButton()->isEnabled());
+    dialog.StartEdit()->setText("5");
+    dialog.EndEdit()->setText("2");
+    dialog.accept();
+    EXPECT_TRUE(messages.Contains("End sample must be >= start sample."));
+    dialog.StartEdit()->setText("-2");
+    dialog.EndEdit()->setText("3");
+    dialog.accept();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    ASSERT_TRUE(std::filesystem::exists(path));
+
+    // The file holds samples -2 .. 3, listed as in the document.
+    auto read = std::make_unique<trace::CVantorDoc>(Context(), false);
+    ASSERT_TRUE(trace::TraceDataFile::Read(*read, path, messages));
+    EXPECT_EQ(read->SampleCount(), 6);
+    std::vector<std::string> a, b;
+    trace::StateListing::Write(
+        doc, [&](const std::string& l) { a.push_back(l); }, -2, 3);
+    trace::StateListing::Write(*read, [&](const std::string& l) { b.push_back(l); });
+    EXPECT_EQ(a, b);
+    std::filesystem::remove(path);
 }
 
 } // namespace

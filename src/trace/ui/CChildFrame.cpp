@@ -10,6 +10,7 @@
 #include "trace/TraceSetupFile.h"
 #include "trace/TraceSetupTransfer.h"
 #include "trace/TraceUpload.h"
+#include "trace/ui/CSaveTraceDialog.h"
 #include "trace/ui/CTraceSetupDialog.h"
 #include "trace/ui/CTraceView.h"
 
@@ -306,7 +307,22 @@ void CChildFrame::SaveTraceWithDialog() {
     QString target = path;
     if (!target.endsWith(".tra", Qt::CaseInsensitive))
         target += ".tra";
-    SaveTrace(target.toStdString());
+    SaveWithDialog(target.toStdString());
+}
+
+bool CChildFrame::SaveWithDialog(const std::string& path) {
+    if (!services.messages)
+        return false;
+    CSaveTraceDialog dialog(doc, SaveTraceInput::ForDocument(doc, path, false, true, false),
+                            *services.messages, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    if (!doc.IsRealTime()) {
+        doc.SetPath(path);
+        doc.SetModified(false);
+        RebuildTitle();
+    }
+    return true;
 }
 
 std::string CChildFrame::DocumentPath() const {

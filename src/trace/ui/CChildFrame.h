@@ -56,6 +56,8 @@ public:
     // Writes the document's samples and lists as a trace data file; false with a message on failure.
     bool SaveTrace(const std::string& path);
     void SaveTraceWithDialog();
+    // The Save Trace dialog for `path`; true when the file was written.
+    bool SaveWithDialog(const std::string& path);
 
     // DocumentWindow.
     std::string DocumentPath() const override;

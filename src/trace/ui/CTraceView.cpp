@@ -12,6 +12,7 @@
 #include "trace/ui/CChildFrame.h"
 #include "trace/ui/CGoToSampleDialog.h"
 #include "trace/ui/CPatternDialog.h"
+#include "trace/ui/CTraceStatusWindow.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -35,6 +36,8 @@ constexpr int kStatusPeriodMs = 200;
 const std::vector<CTraceView*>& CTraceView::AllViews() {
     return Registry();
 }
+
+CTraceStatusWindow* CTraceView::StatusWindow() const { return statusWindow.data(); }
 
 CTraceView::CTraceView(CVantorDoc& document, CChildFrame* frame, const TraceWindowServices& services,
                        QWidget* parent)
@@ -74,6 +77,7 @@ CTraceView::CTraceView(CVantorDoc& document, CChildFrame* frame, const TraceWind
 
 CTraceView::~CTraceView() {
     timer.stop();
+    delete statusWindow.data();
     doc.RemoveObserver(this);
     auto& views = Registry();
     views.erase(std::remove(views.begin(), views.end(), this), views.end());
@@ -322,8 +326,17 @@ void CTraceView::StatusTick() {
         frame->SetCaptureState(CaptureDisplayState::Active, (status.captureState & 7) + 1);
         frame->PositionBar()->SetCaptureCounts(static_cast<std::int32_t>(status.samplesBeforeTrigger),
                                                static_cast<std::int32_t>(status.samplesAfterTrigger));
+        if (statusWanted) {
+            if (!statusWindow) {
+                statusWindow = new CTraceStatusWindow(window());
+                statusWindow->show();
+            }
+            statusWindow->Update(status, doc.Setup());
+        }
         return;
     }
+    delete statusWindow.data();
+    statusWindow = nullptr;
     if (doc.CapturePending())
         doc.TakeOverCapture();
     frame->SetCaptureState(upload.IsUploading() ? CaptureDisplayState::Reading : CaptureDisplayState::Idle,

@@ -4,6 +4,7 @@
 #include "trace/ui/TraceWindowServices.h"
 
 #include <QPoint>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
 #include <QWidget>
@@ -23,6 +24,7 @@ class SignalDef;
 namespace trace::ui {
 
 class CChildFrame;
+class CTraceStatusWindow;
 
 // The view inside a trace window: the state listing with its two scroll bars. It turns the bars, the
 // keys and the wheel into listing moves, keeps every view of its document at the same place, answers
@@ -40,6 +42,8 @@ public:
     QScrollBar* VerticalBar() const { return verticalBar; }
     QScrollBar* HorizontalBar() const { return horizontalBar; }
     QTimer* StatusTimer() { return &timer; }
+    // The Trace Status window while a capture runs with it wanted; null otherwise.
+    CTraceStatusWindow* StatusWindow() const;
 
     std::int32_t FirstShownSample() const;
     int VisibleCount() const;
@@ -105,6 +109,8 @@ private:
     bool firstUpdateDone = false;
     bool updatingBars = false;
     bool statusWanted = false;
+    // Owned by the top window, which may go first.
+    QPointer<CTraceStatusWindow> statusWindow;
 };
 
 } // namespace trace::ui
