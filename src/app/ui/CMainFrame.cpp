@@ -66,7 +66,11 @@ CMainFrame::CMainFrame(MainFrameServices s, QWidget* parent) : QMainWindow(paren
     connect(documents, &platform::MdiDocuments::RecentFilesChanged, this, &CMainFrame::RebuildRecentFiles);
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+    // The document windows still open go with the MDI area after this body; their going must not
+    // reach this half-destroyed frame.
+    mdi->disconnect(this);
+}
 
 QAction* CMainFrame::AddAction(QMenu* menu, const QString& name, const QString& text, const QString& tip,
                                const QString& icon) {

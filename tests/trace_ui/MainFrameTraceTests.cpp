@@ -1,0 +1,159 @@
+// The trace windows plugged into the main frame: File New State on the board and in demo mode, the one
+// real-time window, Start in a saved trace, the setup list's entries and the routed Search commands.
+
+#include "TraceUiFixture.h"
+
+#include "app/DocumentTypes.h"
+#include "app/TraceNewRules.h"
+#include "app/ui/CMainFrame.h"
+#include "link/AnalyzerLink.h"
+#include "platform/FakeClock.h"
+#include "platform/PollingWaitHelper.h"
+#include "platform/ProfileKeys.h"
+#include "platform/RealClock.h"
+#include "platform/ui/DocTemplate.h"
+#include "platform/ui/QtUiDispatcher.h"
+#include "sim/SimBoard.h"
+#include "sim/SimPortFactory.h"
+#include "trace/TraceSetup.h"
+#include "trace/TraceSetupFile.h"
+#include "trace/ui/TraceWindows.h"
+
+#include <QAction>
+#include <QMdiArea>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace traceui {
+namespace {
+
+class MainFrameTraceTest : public ::testing::Test {
+protected:
+    void Make(const std::string& port) {
+        profile.SetString(platform::keys::kSetup, platform::keys::kComPort, port);
+        ports = std::make_unique<sim::SimPortFactory>(sim::SimBoardConfig::ForModel("Osprey"));
+        link = std::make_unique<analyzer::AnalyzerLink>(profile, messages, clock, waiter);
+        link->SetPortFactory(ports.get());
+        for (const app::DocumentTypeInfo& t : app::DocumentTypes())
+            templates.Register({t.documentName, t.filter, t.extension, t.fileTypeId, t.fileTypeName, {}});
+        app::ui::MainFrameServices services{
+            *link, profile, messages, waiter, ui, templates, nullptr, QUILLON_DATA_DIR, [this] {
+                catalogs.BuildCatalogs(link->Capabilities());
+            }};
+        frame = std::make_unique<app::ui::CMainFrame>(services);
+        trace::ui::TraceWindowServices traceServices;
+        traceServices.link = link.get();
+        traceServices.profile = &profile;
+        traceServices.messages = &messages;
+        traceServices.waiter = &waiter;
+        traceServices.clock = &clock;
+        traceServices.catalogs = &catalogs;
+        windows = std::make_unique<trace::ui::TraceWindows>(traceServices, *frame->MdiArea());
+        windows->Install(*frame, templates, app::kTraceDoc);
+        frame->resize(1200, 800);
+        frame->show();
+        frame->RunConnectSequence();
+        messages.Clear();
+    }
+    ~MainFrameTraceTest() override {
+        frame.reset();
+        windows.reset();
+        if (link)
+            link->Close();
+    }
+
+    int TraceFrames() const { return static_cast<int>(windows->Frames().size()); }
+
+    platform::MemoryProfile profile;
+    platform::RecordingMessageSink messages;
+    platform::RealClock clock;
+    platform::FakeClock fakeClock;
+    platform::PollingWaitHelper waiter{fakeClock};
+    platform::QtUiDispatcher ui;
+    std::unique_ptr<sim::SimPortFactory> ports;
+    std::unique_ptr<analyzer::AnalyzerLink> link;
+    signals::SignalCatalogs catalogs;
+    platform::DocTemplateRegistry templates;
+    std::unique_ptr<app::ui::CMainFrame> frame;
+    std::unique_ptr<trace::ui::TraceWindows> windows;
+};
+
+TEST_F(MainFrameTraceTest, NewStateOpensTheOneRealTimeWindow) {
+    Make("SIM");
+    ASSERT_FALSE(link->IsDemoMode());
+    frame->UpdateCommandStates();
+    ASSERT_TRUE(frame->Action("newState")->isEnabled());
+    frame->Action("newState")->trigger();
+    ASSERT_EQ(TraceFrames(), 1);
+    trace::ui::CChildFrame* live = windows->Frames()[0];
+    EXPECT_TRUE(live->Document().IsRealTime());
+    EXPECT_EQ(live->windowTitle(), "Trace - New");
+    EXPECT_EQ(frame->MdiArea()->activeSubWindow(), live);
+    // Again: the window is brought to the front, no second one.
+    frame->Action("newState")->trigger();
+    EXPECT_EQ(TraceFrames(), 1);
+    EXPECT_TRUE(messages.Messages().empty());
+    // The live trace is not saved through File Save.
+    frame->UpdateCommandStates();
+    EXPECT_FALSE(frame->Action("fileSave")->isEnabled());
+    // The Search commands follow the active view: nothing captured yet.
+    windows->RefreshCommands();
+    EXPECT_TRUE(frame->Action("findPattern")->isEnabled());
+    EXPECT_FALSE(frame->Action("goMarker1")->isEnabled());
+    EXPECT_FALSE(frame->Action("goStart")->isEnabled());
+}
+
+TEST_F(MainFrameTraceTest, DemoModeOpensTheStoredCaptureAndStartMakesARealTimeWindow) {
+    Make("COM7"); // nothing answers there
+    ASSERT_TRUE(link->IsDemoMode());
+    frame->Action("newState")->trigger();
+    ASSERT_EQ(TraceFrames(), 1);
+    trace::ui::CChildFrame* demo = windows->Frames()[0];
+    EXPECT_FALSE(demo->Document().IsRealTime());
+    EXPECT_EQ(demo->windowTitle().left(16), "Trace - Trigger2");
+    EXPECT_EQ(demo->StateLabel()->text(), "SAVED");
+    EXPECT_GT(demo->Document().SampleCount(), 0);
+    windows->RefreshCommands();
+    EXPECT_TRUE(frame->Action("goStart")->isEnabled());
+    EXPECT_TRUE(frame->Action("goTrigger")->isEnabled());
+    frame->Action("goEnd")->trigger();
+    EXPECT_EQ(demo->View()->Pane()->LastVisibleSample(), demo->Document().SampleCount() - 1);
+
+    // Start in the saved trace asks for a real-time window with the same lists and setup.
+    demo->StartButton()->click();
+    ASSERT_EQ(TraceFrames(), 2);
+    trace::CVantorDoc* live = windows->RealTimeDocument();
+    ASSERT_NE(live, nullptr);
+    EXPECT_EQ(live->StateList().Size(), demo->Document().StateList().Size());
+    EXPECT_TRUE(live->Setup() == demo->Document().Setup());
+    demo->StartButton()->click();
+    EXPECT_EQ(TraceFrames(), 2);
+    EXPECT_TRUE(messages.Contains(app::kLiveViewExistsMessage));
+}
+
+TEST_F(MainFrameTraceTest, ASetupEntryWhoseFileIsGoneSendsNothing) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("tracewin-list-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    trace::TraceSetup setup;
+    setup.SetName("Doorbell");
+    ASSERT_TRUE(trace::TraceSetupFile::SaveSetupFile(setup, folder / "door.tsp", messages));
+    profile.SetString(platform::keys::kSetup, platform::keys::kLastSetupDir, folder.string());
+    Make("SIM");
+    frame->Action("newState")->trigger();
+    ASSERT_EQ(TraceFrames(), 1);
+    trace::ui::CChildFrame* live = windows->Frames()[0];
+    ASSERT_EQ(live->SetupList()->count(), 2);
+    EXPECT_EQ(live->SetupList()->itemText(1), "Doorbell");
+    std::filesystem::remove(folder / "door.tsp");
+    const int commands = ports->Board().CommandStarts();
+    live->SetupList()->setCurrentIndex(1);
+    Q_EMIT live->SetupList()->activated(1);
+    EXPECT_TRUE(messages.Contains("Error opening file " + (folder / "door.tsp").string() + "."));
+    EXPECT_EQ(ports->Board().CommandStarts(), commands);
+    std::filesystem::remove_all(folder);
+}
+
+} // namespace
+} // namespace traceui
