@@ -19,8 +19,11 @@
 #include "trace/TraceSetupFile.h"
 #include "trace/ui/TraceWindows.h"
 
+#include "display/ui/CDefineSignalDialog.h"
+
 #include <QAction>
 #include <QMdiArea>
+#include <QTimer>
 
 #include <filesystem>
 #include <unistd.h>
@@ -102,6 +105,17 @@ TEST_F(MainFrameTraceTest, NewStateOpensTheOneRealTimeWindow) {
     EXPECT_TRUE(frame->Action("findPattern")->isEnabled());
     EXPECT_FALSE(frame->Action("goMarker1")->isEnabled());
     EXPECT_FALSE(frame->Action("goStart")->isEnabled());
+    // Define Signals opens the table of the bus signals.
+    EXPECT_TRUE(frame->Action("defineSignals")->isEnabled());
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<display::ui::CDefineSignalDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->NameList()->currentText(), "<New Signal>");
+        EXPECT_EQ(d->RowBar()->maximum(), 127);
+        EXPECT_EQ(d->RowBar()->pageStep(), 10);
+        d->reject();
+    });
+    frame->Action("defineSignals")->trigger();
 }
 
 TEST_F(MainFrameTraceTest, DemoModeOpensTheStoredCaptureAndStartMakesARealTimeWindow) {

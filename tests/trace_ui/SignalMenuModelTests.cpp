@@ -1,6 +1,7 @@
 // The signal popup menu's rules over a PCI board's State list: Collapse and Expand enabling, grouping
 // the selected signals, and the Change Signal dialog's choices, range checks and replacement.
 
+#include "display/DefineSignalTable.h"
 #include "display/SignalMenuModel.h"
 #include "link/BoardCapabilities.h"
 #include "link/BoardModel.h"
@@ -122,6 +123,23 @@ TEST_F(SignalMenuModelTest, ReplacementKeepsTheColumnsPlace) {
     EXPECT_EQ(made->color, 0x0000FFu);
     EXPECT_TRUE(made->selected);
     EXPECT_EQ(list.IndexOf(next), at + 32);
+}
+
+TEST_F(SignalMenuModelTest, DefineSignalTableColumns) {
+    EXPECT_EQ(DefineSignalTable::CellsFor(1), 1);
+    EXPECT_EQ(DefineSignalTable::CellsFor(15), 15);
+    EXPECT_EQ(DefineSignalTable::CellsFor(16), 4);
+    EXPECT_EQ(DefineSignalTable::CellsFor(17), 5);
+    EXPECT_EQ(DefineSignalTable::CellsFor(64), 16);
+    const auto columns = DefineSignalTable::Columns(catalogs);
+    ASSERT_EQ(columns.size(), catalogs.BusSignals().size());
+    bool ad = false;
+    for (const DefineSignalColumn& c : columns)
+        if (c.title == "AD[63:0]") {
+            ad = true;
+            EXPECT_EQ(c.cells, 16);
+        }
+    EXPECT_TRUE(ad);
 }
 
 } // namespace

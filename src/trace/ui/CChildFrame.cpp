@@ -1,5 +1,6 @@
 #include "trace/ui/CChildFrame.h"
 
+#include "app/ui/HelpPages.h"
 #include "display/ui/StateListPane.h"
 #include "link/AnalyzerLink.h"
 #include "platform/MessageSink.h"
@@ -24,6 +25,8 @@
 namespace trace::ui {
 
 namespace {
+
+const QString kHelpPage = "trace-window.html";
 
 QString Css(std::uint32_t bgr) {
     return QString("background-color: rgb(%1,%2,%3); border: 1px solid gray; padding: 0 4px;")
@@ -62,6 +65,19 @@ CChildFrame::CChildFrame(CVantorDoc& document, const TraceWindowServices& servic
     stopButton->setObjectName("stop");
     stopButton->setToolTip("Stop trace");
     saveButton = new QPushButton("Save Trace", bar);
+    // The waveform and power zoom displays are not part of this window yet: their buttons stay off.
+    viewSwitchButton = new QPushButton("Waveform", bar);
+    viewSwitchButton->setObjectName("viewSwitch");
+    viewSwitchButton->setToolTip("Show the waveform of this trace");
+    viewSwitchButton->setEnabled(false);
+    powerZoomButton = new QPushButton("Zoom", bar);
+    powerZoomButton->setObjectName("powerZoom");
+    powerZoomButton->setToolTip("Open the power zoom of this trace");
+    powerZoomButton->setEnabled(false);
+    helpButton = new QPushButton("?", bar);
+    helpButton->setObjectName("help");
+    helpButton->setFixedWidth(24);
+    helpButton->setToolTip("Help");
     saveButton->setToolTip("Save the trace as a trace data file");
     for (QPushButton* b : {startButton, stopButton})
         b->setFixedWidth(28);
@@ -75,6 +91,9 @@ CChildFrame::CChildFrame(CVantorDoc& document, const TraceWindowServices& servic
     row->addWidget(startButton);
     row->addWidget(stopButton);
     row->addWidget(saveButton);
+    row->addWidget(viewSwitchButton);
+    row->addWidget(powerZoomButton);
+    row->addWidget(helpButton);
     row->addWidget(stateLabel);
     row->addWidget(levelLabel);
     const QString glyphs[3] = {QString::fromUtf8("\u25A0\u2192\u25B2"), QString::fromUtf8("\u25A0\u2192T"),
@@ -107,6 +126,8 @@ CChildFrame::CChildFrame(CVantorDoc& document, const TraceWindowServices& servic
     connect(stopButton, &QPushButton::clicked, this, &CChildFrame::Stop);
     connect(setupButton, &QPushButton::clicked, this, &CChildFrame::OpenSetupDialog);
     connect(saveButton, &QPushButton::clicked, this, &CChildFrame::SaveTraceWithDialog);
+    connect(helpButton, &QPushButton::clicked, this, [] { app::ui::ShowHelp(kHelpPage); });
+    app::ui::InstallHelpKey(this, kHelpPage);
     connect(setupList, &QComboBox::activated, this, &CChildFrame::ChooseSetupEntry);
 
     SetCaptureState(doc.IsRealTime() ? CaptureDisplayState::Idle : CaptureDisplayState::Saved, -1);

@@ -78,6 +78,9 @@ private:
     QPushButton* startButton = nullptr;
     QPushButton* stopButton = nullptr;
     QPushButton* saveButton = nullptr;
+    QPushButton* viewSwitchButton = nullptr;
+    QPushButton* powerZoomButton = nullptr;
+    QPushButton* helpButton = nullptr;
     QLabel* stateLabel = nullptr;
     QLabel* levelLabel = nullptr;
     std::array<QLabel*, 3> timeFields{};

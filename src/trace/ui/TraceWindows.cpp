@@ -12,6 +12,7 @@
 #include "trace/TraceUpload.h"
 #include "trace/ui/CChildFrame.h"
 
+#include "display/ui/CDefineSignalDialog.h"
 #include "trace/ui/CTraceView.h"
 
 #include <QAction>
@@ -57,6 +58,12 @@ void TraceWindows::Install(app::ui::CMainFrame& frame, platform::DocTemplateRegi
     };
     hooks.createLiveDocument = [this](int) { NewRealTimeWindow(); };
     hooks.openTraceFile = [this](const std::string& path) { return OpenTraceFile(path) != nullptr; };
+    hooks.defineSignals = [this](int) {
+        if (!services.catalogs)
+            return;
+        display::ui::CDefineSignalDialog dialog(*services.catalogs, this->area.window());
+        dialog.exec();
+    };
     hooks.activeViewIsLiveTrace = [this] {
         auto* f = dynamic_cast<CChildFrame*>(this->area.activeSubWindow());
         return f != nullptr && f->Document().IsRealTime();
