@@ -1,6 +1,7 @@
 // The signal popup menu's rules over a PCI board's State list: Collapse and Expand enabling, grouping
 // the selected signals, and the Change Signal dialog's choices, range checks and replacement.
 
+#include "display/CommandChoice.h"
 #include "display/DefineSignalTable.h"
 #include "display/SignalMenuModel.h"
 #include "link/BoardCapabilities.h"
@@ -140,6 +141,31 @@ TEST_F(SignalMenuModelTest, DefineSignalTableColumns) {
             EXPECT_EQ(c.cells, 16);
         }
     EXPECT_TRUE(ad);
+}
+
+TEST_F(SignalMenuModelTest, CommandChoicesAndTheDacForms) {
+    const signals::DecodedSignal* command = catalogs.FindDecodedSignal("COMMAND");
+    ASSERT_NE(command, nullptr);
+    auto index = [&](const std::string& name) {
+        for (std::size_t i = 0; i < command->patterns.size(); ++i)
+            if (command->patterns[i].name == name)
+                return static_cast<int>(i);
+        return -1;
+    };
+    ASSERT_GE(index("DAC-Mem Rd"), 0);
+    for (int i : CommandChoice::Offered(*command))
+        EXPECT_NE(command->patterns[static_cast<std::size_t>(i)].name.rfind("DAC-", 0), 0u);
+    EXPECT_EQ(CommandChoice::Result(*command, index("Mem Rd"), true), index("DAC-Mem Rd"));
+    EXPECT_EQ(CommandChoice::Result(*command, index("Mem Rd"), false), index("Mem Rd"));
+    EXPECT_EQ(CommandChoice::Result(*command, index("Mem"), true), index("DAC-Mem"));
+    bool dac = false;
+    EXPECT_EQ(CommandChoice::Initial(*command, "DAC-Mem Rd", false, &dac), index("Mem Rd"));
+    EXPECT_TRUE(dac);
+    EXPECT_EQ(CommandChoice::Initial(*command, "Cfg Wr", false, &dac), index("Cfg Wr"));
+    EXPECT_FALSE(dac);
+    EXPECT_EQ(CommandChoice::Initial(*command, "DAC-Mem Rd", true, &dac), index("DAC-Mem Rd"));
+    EXPECT_FALSE(dac);
+    EXPECT_EQ(CommandChoice::Initial(*command, "nothing", false, &dac), -1);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include "display/SignalMenuModel.h"
 #include "display/ui/CChangeSignalDialog.h"
+#include "display/ui/CCommandDialog.h"
 #include "display/ui/PatternPane.h"
 #include "display/ui/SignalMenu.h"
 #include "signals/SignalListEditing.h"
@@ -407,6 +408,54 @@ TEST_F(TraceUiTest, SignalMenuChangeSignalAndDelete) {
     messages.SetAnswer(true);
     EXPECT_TRUE(view->RunSignalCommand(columns[place], display::kMenuDeleteSignal));
     EXPECT_EQ(doc.StateList().Size(), before - 32);
+}
+
+} // namespace
+} // namespace traceui
+
+namespace traceui {
+namespace {
+
+// A command cell of the event grid: "Mem Rd" with DAC ticked becomes "DAC-Mem Rd".
+TEST_F(TraceUiTest, CommandCellWithDac) {
+    trace::CVantorDoc& doc = MakeDoc(10, 19);
+    display::ui::PatternPane pane(doc.Setup().Events(), "EVENT", "E%1:", 8);
+    pane.resize(2000, 220);
+    pane.show();
+    QApplication::processEvents();
+    int left = pane.LabelWidth() + 1;
+    signals::SignalDef* command = nullptr;
+    for (signals::SignalDef* s : pane.Columns()) {
+        if (s->Decoded() && s->Decoded()->name == "COMMAND") {
+            command = s;
+            break;
+        }
+        left += s->EffectiveWidth();
+    }
+    ASSERT_NE(command, nullptr);
+    int edits = 0;
+    QObject::connect(&pane, &display::ui::PatternPane::Edited, [&] { ++edits; });
+    OnNextDialog<display::ui::CCommandDialog>([](display::ui::CCommandDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "Command");
+        d.Commands()->setCurrentIndex(d.Commands()->findText("Mem Rd"));
+        d.DacBox()->setChecked(true);
+        d.accept();
+    });
+    const QPoint cell(left + command->EffectiveWidth() / 2, 19 + 2 * 21 + 10); // E3
+    QTest::mouseClick(&pane, Qt::LeftButton, Qt::NoModifier, cell);
+    EXPECT_EQ(pane.CellText(*command, 2), "DAC-Mem Rd");
+    EXPECT_EQ(pane.CellText(*command, 1), "All");
+    EXPECT_EQ(edits, 1);
+
+    // Opening it again shows Mem Rd with DAC ticked; Cancel changes nothing.
+    OnNextDialog<display::ui::CCommandDialog>([](display::ui::CCommandDialog& d) {
+        EXPECT_EQ(d.Commands()->currentText(), "Mem Rd");
+        EXPECT_TRUE(d.DacBox()->isChecked());
+        d.reject();
+    });
+    QTest::mouseClick(&pane, Qt::LeftButton, Qt::NoModifier, cell);
+    EXPECT_EQ(pane.CellText(*command, 2), "DAC-Mem Rd");
+    EXPECT_EQ(edits, 1);
 }
 
 } // namespace

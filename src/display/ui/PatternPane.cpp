@@ -1,13 +1,14 @@
 #include "display/ui/PatternPane.h"
 
+#include "display/StateListGeometry.h"
+#include "display/ui/CCommandDialog.h"
 #include "display/ui/CValueDialog.h"
 #include "signals/CatalogTypes.h"
 #include "signals/SignalList.h"
+#include "signals/SignalListEditing.h"
 #include "signals/SignalUpdate.h"
 #include "signals/ValueText.h"
 #include "trace/ListingValue.h"
-
-using trace::ListingColumnTitle;
 
 #include <QFontDatabase>
 #include <QMenu>
@@ -20,16 +21,36 @@ namespace display::ui {
 
 namespace {
 
+using trace::ListingColumnTitle;
+
 constexpr int kHeader = 18;
 constexpr int kRowTop = 19;
 constexpr int kRowPitch = 21;
+constexpr int kCommandKind = 3;
 
 bool ValueDecoded(const signals::SignalDef& s) {
     const int kind = s.Decoded() ? s.Decoded()->decodeKind : 0;
     return kind >= 7 && kind <= 16;
 }
 
+// The cell under the pointer, shared by every pattern pane.
+struct CurrentCell {
+    int word = -1;
+    const signals::SignalDef* signal = nullptr;
+};
+CurrentCell& Current() {
+    static CurrentCell cell;
+    return cell;
+}
+
 } // namespace
+
+int PatternPane::CurrentWord() {
+    return Current().word;
+}
+const signals::SignalDef* PatternPane::CurrentSignal() {
+    return Current().signal;
+}
 
 void SetPatternValue(signals::SignalList& list, signals::SignalDef& signal, int word, int index) {
     const signals::DecodedSignal* entry = signal.Decoded();
@@ -55,11 +76,25 @@ PatternPane::PatternPane(signals::SignalList& list, const QString& label, const 
     : QWidget(parent), list(list), label(label), rowFormat(rowFormat), words(words) {
     valueFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     valueFont.setPixelSize(11);
+    headerFont = QFont("Arial");
+    headerFont.setPixelSize(12);
+    headerFont.setBold(true);
+    charWidth = std::max(1, QFontMetrics(valueFont).horizontalAdvance('0'));
+    if (label.isEmpty())
+        labelWidth = 0;
+    setMouseTracking(true);
     setMinimumHeight(kRowTop + kRowPitch * words + 2);
+    AutoSizeColumns();
+}
+
+void PatternPane::SetMenuContext(const SignalMenu::Context& context, bool vmeBoard) {
+    menuContext = context;
+    hasMenu = true;
+    vme = vmeBoard;
 }
 
 QSize PatternPane::sizeHint() const {
-    return {600, kRowTop + kRowPitch * words + 2};
+    return {std::max(300, labelWidth + TotalWidth() + 2), kRowTop + kRowPitch * words + 2};
 }
 
 std::vector<signals::SignalDef*> PatternPane::Columns() const {
@@ -70,16 +105,30 @@ std::vector<signals::SignalDef*> PatternPane::Columns() const {
     return columns;
 }
 
-int PatternPane::ColumnWidth(const signals::SignalDef& signal) const {
+void PatternPane::AutoSizeColumns() {
     const QFontMetrics fm(valueFont);
-    int chars = 1;
-    if (signal.Decoded())
-        chars = signal.Decoded()->valueWidth;
-    else if (signal.IsStart())
-        chars = signals::ValueChars(signal.groupBitCount, signal.radix);
-    const int cw = fm.horizontalAdvance('0');
-    return std::max(fm.horizontalAdvance(QString::fromStdString(ListingColumnTitle(signal))), chars * cw) +
-           2 * cw;
+    for (signals::SignalDef* s : Columns()) {
+        int chars = 1;
+        if (s->Decoded())
+            chars = s->Decoded()->valueWidth;
+        else if (s->IsStart())
+            chars = signals::ValueChars(s->groupBitCount, s->radix);
+        s->width = listing::AutoWidth(fm.horizontalAdvance(QString::fromStdString(ListingColumnTitle(*s))),
+                                      chars, charWidth);
+    }
+    update();
+}
+
+int PatternPane::TotalWidth() const {
+    int total = 0;
+    for (const signals::SignalDef* s : Columns())
+        total += s->EffectiveWidth();
+    return total;
+}
+
+void PatternPane::SetHorizontalOffset(int x) {
+    offset = std::clamp(x, 0, std::max(0, TotalWidth() - (width() - labelWidth - 1)));
+    update();
 }
 
 QString PatternPane::CellText(const signals::SignalDef& s, int word) const {
@@ -98,20 +147,28 @@ QString PatternPane::CellText(const signals::SignalDef& s, int word) const {
     }
     if (w >= s.NumSamples())
         return {};
-    if (s.HasMask() && !s.MaskBit(w))
+    if (!s.HasMask() || !s.MaskBit(w))
         return "X";
     return s.DataBit(w) ? "1" : "0";
 }
 
 void PatternPane::Rebuild() {
+    // Repack every group, then name every word of the decoded signals again as a read does.
     for (auto& s : list)
         if (s->IsStart())
             signals::Group(list, *s);
+    for (auto& s : list)
+        if (s->IsDecoded()) {
+            signals::DecoderPtr decoder = s->Decoder();
+            signals::SignalUpdate::SetDecoded(*s, std::move(decoder), list.Kind());
+        }
 }
 
 void PatternPane::EditCell(signals::SignalDef& s, int word, int patternIndex) {
     const auto w = static_cast<std::uint32_t>(word);
     if (s.Decoded() && !ValueDecoded(s)) {
+        if (patternIndex < 0)
+            return;
         SetPatternValue(list, s, word, patternIndex);
     } else if (s.IsStart()) {
         std::vector<std::uint8_t> value(static_cast<std::size_t>(std::max(1, s.GroupBytes())));
@@ -154,62 +211,211 @@ void PatternPane::EditCell(signals::SignalDef& s, int word, int patternIndex) {
 
 void PatternPane::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), QColor(0xC0, 0xC0, 0xC0));
+    const QColor back(0xC0, 0xC0, 0xC0);
+    p.fillRect(rect(), back);
     p.setPen(Qt::black);
     p.drawLine(0, kHeader, width(), kHeader);
-    p.drawText(QRect(0, 0, labelWidth, kHeader), Qt::AlignCenter, label);
-    p.drawLine(labelWidth, 0, labelWidth, height());
-    p.setFont(valueFont);
-    for (int w = 0; w < words; ++w)
-        p.drawText(QRect(0, kRowTop + w * kRowPitch, labelWidth, kRowPitch), Qt::AlignCenter,
-                   rowFormat.arg(w + 1));
-    int left = labelWidth + 1;
-    for (const signals::SignalDef* s : Columns()) {
-        const int cw = ColumnWidth(*s);
-        p.setPen(Qt::black);
-        p.drawText(QRect(left, 0, cw, kHeader), Qt::AlignCenter,
-                   QString::fromStdString(ListingColumnTitle(*s)));
+    if (labelWidth > 0) {
+        p.setFont(headerFont);
+        p.drawText(QRect(1, 0, labelWidth - 1, kHeader), Qt::AlignCenter, label);
+        p.drawLine(labelWidth, 0, labelWidth, height());
+        p.setFont(valueFont);
         for (int w = 0; w < words; ++w)
-            p.drawText(QRect(left, kRowTop + w * kRowPitch, cw, kRowPitch), Qt::AlignCenter, CellText(*s, w));
-        left += cw;
-        p.drawLine(left, 0, left, height());
+            p.drawText(QRect(0, kRowTop + w * kRowPitch, labelWidth, kRowPitch), Qt::AlignCenter,
+                       rowFormat.arg(w + 1));
+    }
+    p.setClipRect(labelWidth + 1, 0, width() - labelWidth - 1, height());
+    int left = labelWidth + 1 - offset;
+    for (const signals::SignalDef* s : Columns()) {
         if (left > width())
             break;
+        const int cw = s->EffectiveWidth();
+        const QRect head(left, 0, cw, kHeader);
+        p.fillRect(head, s->selected ? QColor(Qt::white) : back);
+        p.setPen(s->selected ? Qt::darkGray : Qt::white);
+        p.drawLine(head.topLeft(), head.topRight());
+        p.drawLine(head.topLeft(), head.bottomLeft());
+        p.setPen(Qt::black);
+        p.setFont(headerFont);
+        p.drawText(head.adjusted(2, 0, -2, 0), Qt::AlignCenter,
+                   QString::fromStdString(ListingColumnTitle(*s)));
+        p.setFont(valueFont);
+        for (int w = 0; w < words; ++w) {
+            const QRect cell(left, kRowTop + w * kRowPitch, cw, kRowPitch);
+            if (Current().signal == s && Current().word == w) {
+                // The current cell: a sunken edge 17 pixels high around its centre.
+                const QRect edge(cell.left() + 1, cell.center().y() - 8, cell.width() - 2, 17);
+                p.setPen(Qt::darkGray);
+                p.drawLine(edge.topLeft(), edge.topRight());
+                p.drawLine(edge.topLeft(), edge.bottomLeft());
+                p.setPen(Qt::white);
+                p.drawLine(edge.bottomLeft(), edge.bottomRight());
+                p.drawLine(edge.topRight(), edge.bottomRight());
+                p.setPen(Qt::black);
+            }
+            p.drawText(cell, Qt::AlignCenter, CellText(*s, w));
+        }
+        left += cw;
+        p.drawLine(left, 0, left, height());
     }
 }
 
-void PatternPane::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton)
-        return;
-    const int x = static_cast<int>(event->position().x());
-    const int y = static_cast<int>(event->position().y());
+PatternPane::Cell PatternPane::CellAt(int x, int y) const {
+    Cell cell;
     if (y < kRowTop || x <= labelWidth)
-        return;
+        return cell;
     const int word = (y - kRowTop) / kRowPitch;
     if (word >= words)
-        return;
-    int left = labelWidth + 1;
+        return cell;
+    int left = labelWidth + 1 - offset;
     for (signals::SignalDef* s : Columns()) {
-        const int cw = ColumnWidth(*s);
-        if (x >= left && x < left + cw) {
-            if (s->Decoded() && !ValueDecoded(*s)) {
-                QMenu menu(this);
-                const auto& patterns = s->Decoded()->patterns;
-                const std::string* current = s->DecodedValue(static_cast<std::uint32_t>(word));
-                for (std::size_t i = 0; i < patterns.size(); ++i) {
-                    QAction* a = menu.addAction(QString::fromStdString(patterns[i].name));
-                    a->setData(static_cast<int>(i));
-                    a->setCheckable(true);
-                    a->setChecked(current && *current == patterns[i].name);
-                }
-                if (QAction* chosen = menu.exec(event->globalPosition().toPoint()))
-                    EditCell(*s, word, chosen->data().toInt());
-            } else {
-                EditCell(*s, word);
+        const int cw = s->EffectiveWidth();
+        if (x >= left && x < left + cw)
+            return {word, s};
+        left += cw;
+    }
+    return cell;
+}
+
+signals::SignalDef* PatternPane::HeaderColumnAt(int x, int* kind, int* leftEdge) const {
+    const std::vector<signals::SignalDef*> columns = Columns();
+    std::vector<int> widths;
+    for (const signals::SignalDef* c : columns)
+        widths.push_back(c->EffectiveWidth());
+    const listing::HeaderHit hit = listing::HitTestHeader(x, labelWidth, widths, offset);
+    *kind = hit.kind;
+    *leftEdge = hit.leftEdge;
+    return hit.column >= 0 ? columns[static_cast<std::size_t>(hit.column)] : nullptr;
+}
+
+void PatternPane::Select(signals::SignalDef& column, Qt::KeyboardModifiers modifiers) {
+    if (modifiers & Qt::ControlModifier) {
+        signals::SelectGroup(list, column, !column.selected);
+    } else if ((modifiers & Qt::ShiftModifier) && anchor && list.Contains(anchor)) {
+        std::size_t a = list.IndexOf(anchor);
+        std::size_t b = list.IndexOf(&column);
+        if (a > b)
+            std::swap(a, b);
+        for (std::size_t i = a; i <= b; ++i)
+            list[i].selected = true;
+    } else {
+        for (auto& s : list)
+            s->selected = false;
+        signals::SelectGroup(list, column, true);
+        anchor = &column;
+    }
+    update();
+}
+
+void PatternPane::mousePressEvent(QMouseEvent* event) {
+    const int x = static_cast<int>(event->position().x());
+    const int y = static_cast<int>(event->position().y());
+    if (y < kHeader) {
+        int kind = 0, leftEdge = 0;
+        signals::SignalDef* column = HeaderColumnAt(x, &kind, &leftEdge);
+        if (event->button() == Qt::LeftButton) {
+            if (kind == listing::HeaderHit::SampleEdge && labelWidth > 0) {
+                drag = Drag::Label;
+            } else if (kind == listing::HeaderHit::ColumnEdge) {
+                drag = Drag::Column, dragColumn = column, dragLeft = leftEdge;
+            } else if (column) {
+                Select(*column, event->modifiers());
+                drag = Drag::Move, dragColumn = column;
+                setCursor(Qt::DragMoveCursor);
             }
+        } else if (event->button() == Qt::RightButton && column && !column->selected) {
+            Select(*column, Qt::NoModifier);
+        }
+        return;
+    }
+    if (event->button() == Qt::LeftButton)
+        pressed = CellAt(x, y);
+}
+
+void PatternPane::mouseMoveEvent(QMouseEvent* event) {
+    const int x = static_cast<int>(event->position().x());
+    const int y = static_cast<int>(event->position().y());
+    const int minWidth = 3 * charWidth;
+    if (drag == Drag::Label) {
+        labelWidth = listing::DraggedWidth(x, 0, minWidth);
+        update();
+        return;
+    }
+    if (drag == Drag::Column && dragColumn) {
+        dragColumn->width = listing::DraggedWidth(x, dragLeft, minWidth);
+        update();
+        return;
+    }
+    if (drag != Drag::None)
+        return;
+    int kind = 0, leftEdge = 0;
+    HeaderColumnAt(x, &kind, &leftEdge);
+    const bool edge = y < kHeader && (kind == listing::HeaderHit::ColumnEdge ||
+                                      (kind == listing::HeaderHit::SampleEdge && labelWidth > 0));
+    setCursor(edge ? Qt::SizeHorCursor : Qt::ArrowCursor);
+    const Cell cell = CellAt(x, y);
+    if (cell.signal && (cell.signal != Current().signal || cell.word != Current().word)) {
+        Current() = {cell.word, cell.signal};
+        update();
+    }
+}
+
+void PatternPane::OpenCellEditor(signals::SignalDef& s, int word, const QPoint& globalPos) {
+    if (s.Decoded() && !ValueDecoded(s)) {
+        const std::string* current = s.DecodedValue(static_cast<std::uint32_t>(word));
+        if (s.Decoded()->decodeKind == kCommandKind) {
+            CCommandDialog dialog(*s.Decoded(), current ? *current : std::string(), vme, this);
+            if (dialog.exec() == QDialog::Accepted && dialog.Result() >= 0)
+                EditCell(s, word, dialog.Result());
             return;
         }
-        left += cw;
+        QMenu menu(this);
+        const auto& patterns = s.Decoded()->patterns;
+        for (std::size_t i = 0; i < patterns.size(); ++i) {
+            QAction* a = menu.addAction(QString::fromStdString(patterns[i].name));
+            a->setData(static_cast<int>(i));
+            a->setCheckable(true);
+            a->setChecked(current && *current == patterns[i].name);
+        }
+        if (QAction* chosen = menu.exec(globalPos))
+            EditCell(s, word, chosen->data().toInt());
+        return;
+    }
+    EditCell(s, word);
+}
+
+void PatternPane::mouseReleaseEvent(QMouseEvent* event) {
+    const int x = static_cast<int>(event->position().x());
+    const int y = static_cast<int>(event->position().y());
+    if (event->button() == Qt::LeftButton) {
+        if (drag == Drag::Move && dragColumn) {
+            int kind = 0, leftEdge = 0;
+            signals::SignalDef* target = HeaderColumnAt(x, &kind, &leftEdge);
+            if (target && target != dragColumn)
+                signals::Move(list, *dragColumn, target);
+        }
+        const bool wasDragging = drag != Drag::None;
+        drag = Drag::None;
+        dragColumn = nullptr;
+        setCursor(Qt::ArrowCursor);
+        update();
+        if (wasDragging)
+            return;
+        const Cell cell = CellAt(x, y);
+        if (cell.signal && cell.signal == pressed.signal && cell.word == pressed.word)
+            OpenCellEditor(*cell.signal, cell.word, event->globalPosition().toPoint());
+        pressed = {};
+        return;
+    }
+    if (event->button() == Qt::RightButton && y < kHeader && hasMenu) {
+        int kind = 0, leftEdge = 0;
+        signals::SignalDef* column = HeaderColumnAt(x, &kind, &leftEdge);
+        if (!column)
+            return;
+        SignalMenu menu(list, column, menuContext, this);
+        menu.Menu()->exec(event->globalPosition().toPoint());
+        AutoSizeColumns();
+        Q_EMIT Edited();
     }
 }
 

@@ -44,6 +44,15 @@ CPatternDialog::CPatternDialog(Kind kind, signals::SignalList& pattern, QWidget*
     resize(720, 160);
 }
 
+void CPatternDialog::SetMenuContext(signals::SignalCatalogs* catalogs, platform::MessageSink* messages,
+                                    bool vmeBoard) {
+    display::ui::SignalMenu::Context context;
+    context.catalogs = catalogs;
+    context.messages = messages;
+    context.numSamples = pattern.Empty() ? 1 : pattern[0].NumSamples();
+    pane->SetMenuContext(context, vmeBoard);
+}
+
 void CPatternDialog::Reset() {
     for (auto& signal : pattern) {
         for (std::uint32_t w = 0; w < signal->NumSamples(); ++w) {
@@ -55,6 +64,11 @@ void CPatternDialog::Reset() {
     for (auto& signal : pattern)
         if (signal->IsStart())
             signals::Group(pattern, *signal);
+    for (auto& signal : pattern)
+        if (signal->IsDecoded()) {
+            signals::DecoderPtr decoder = signal->Decoder();
+            signals::SignalUpdate::SetDecoded(*signal, std::move(decoder), pattern.Kind());
+        }
     pane->Refresh();
 }
 

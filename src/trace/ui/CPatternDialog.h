@@ -7,6 +7,12 @@
 namespace display::ui {
 class PatternPane;
 }
+namespace platform {
+class MessageSink;
+}
+namespace signals {
+class SignalCatalogs;
+}
 
 namespace trace::ui {
 
@@ -19,6 +25,8 @@ public:
     enum class Kind { Search, Filter };
 
     CPatternDialog(Kind kind, signals::SignalList& pattern, QWidget* parent = nullptr);
+    // Gives the grid its signal menu.
+    void SetMenuContext(signals::SignalCatalogs* catalogs, platform::MessageSink* messages, bool vmeBoard);
 
     display::ui::PatternPane* Pane() const { return pane; }
     void Reset();

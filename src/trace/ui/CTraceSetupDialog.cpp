@@ -68,6 +68,12 @@ CTraceSetupDialog::CTraceSetupDialog(CVantorDoc& document, const TraceWindowServ
     auto* pattern =
         new display::ui::PatternPane(doc.Setup().Events(), "EVENT", "E%1:", doc.Setup().EventCount(), events);
     connect(pattern, &display::ui::PatternPane::Edited, this, [this] { modified = true; });
+    display::ui::SignalMenu::Context menuContext;
+    menuContext.catalogs = services.catalogs;
+    menuContext.messages = services.messages;
+    menuContext.numSamples =
+        doc.Setup().Events().Empty() ? TraceSetup::kMaxEvents : doc.Setup().Events()[0].NumSamples();
+    pattern->SetMenuContext(menuContext, doc.Context().board.IsVmeFamily());
     eventSummary = pattern;
     eventLayout->addWidget(pattern);
     layout->addWidget(events, 1);

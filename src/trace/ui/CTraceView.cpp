@@ -37,7 +37,9 @@ const std::vector<CTraceView*>& CTraceView::AllViews() {
     return Registry();
 }
 
-CTraceStatusWindow* CTraceView::StatusWindow() const { return statusWindow.data(); }
+CTraceStatusWindow* CTraceView::StatusWindow() const {
+    return statusWindow.data();
+}
 
 CTraceView::CTraceView(CVantorDoc& document, CChildFrame* frame, const TraceWindowServices& services,
                        QWidget* parent)
@@ -510,6 +512,7 @@ void CTraceView::Run(Command command) {
     }
     case Command::FindPattern: {
         CPatternDialog dialog(CPatternDialog::Kind::Search, doc.SearchPattern(), this);
+        dialog.SetMenuContext(services.catalogs, services.messages, doc.Context().board.IsVmeFamily());
         dialog.exec();
         break;
     }
@@ -519,6 +522,7 @@ void CTraceView::Run(Command command) {
         break;
     case Command::Filter: {
         CPatternDialog dialog(CPatternDialog::Kind::Filter, doc.FilterPattern(), this);
+        dialog.SetMenuContext(services.catalogs, services.messages, doc.Context().board.IsVmeFamily());
         if (dialog.exec() == QDialog::Accepted)
             doc.ApplyFilter(FirstShownSample());
         break;
