@@ -102,9 +102,11 @@ TEST_F(TraceCaptureTest, CaptureFromTheWindowSaveAndOpenAgain) {
             EXPECT_TRUE(status->Triggered());
         }
     });
+    // A 25% trigger position: the bar of the board's buffer shows the trigger at a quarter.
+    doc.Setup().SetTriggerPosition(2);
     frame->StartButton()->click();
     EXPECT_EQ(frame->PositionBar()->SampleCount(), 1024);
-    EXPECT_EQ(frame->PositionBar()->Trigger(), 512); // the default trigger position is 50%
+    EXPECT_EQ(frame->PositionBar()->Trigger(), 256);
     ASSERT_TRUE(Pump([&] {
         return !doc.CapturePending() && doc.HasCapture() && !windows->AnalyzerUpload().IsUploading() &&
                frame->StateLabel()->text() == "IDLE";

@@ -1,6 +1,7 @@
 #include "trace/ui/CChildFrame.h"
 
 #include "app/ui/HelpPages.h"
+#include "app/ui/ToolIcons.h"
 #include "display/ui/StateListPane.h"
 #include "link/AnalyzerLink.h"
 #include "platform/MessageSink.h"
@@ -50,10 +51,14 @@ CChildFrame::CChildFrame(CVantorDoc& document, const TraceWindowServices& servic
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
+    // The controls on one line, the position bar across the whole width below them.
     auto* bar = new QWidget(body);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(2, 2, 2, 2);
-    row->setSpacing(4);
+    auto* lines = new QVBoxLayout(bar);
+    lines->setContentsMargins(2, 2, 2, 2);
+    lines->setSpacing(2);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(3);
+    lines->addLayout(row);
     setupList = new QComboBox(bar);
     setupList->setObjectName("setupList");
     setupList->setMinimumWidth(110);
@@ -64,13 +69,16 @@ CChildFrame::CChildFrame(CVantorDoc& document, const TraceWindowServices& servic
     stopButton = new QPushButton(QString::fromUtf8("\u25A0"), bar);
     stopButton->setObjectName("stop");
     stopButton->setToolTip("Stop trace");
-    saveButton = new QPushButton("Save Trace", bar);
+    saveButton = new QPushButton(bar);
+    saveButton->setIcon(app::ui::ToolIcon("save"));
     // The waveform and power zoom displays are not part of this window yet: their buttons stay off.
-    viewSwitchButton = new QPushButton("Waveform", bar);
+    viewSwitchButton = new QPushButton(bar);
+    viewSwitchButton->setIcon(app::ui::ToolIcon("waveform"));
     viewSwitchButton->setObjectName("viewSwitch");
     viewSwitchButton->setToolTip("Show the waveform of this trace");
     viewSwitchButton->setEnabled(false);
-    powerZoomButton = new QPushButton("Zoom", bar);
+    powerZoomButton = new QPushButton(bar);
+    powerZoomButton->setIcon(app::ui::ToolIcon("zoomin"));
     powerZoomButton->setObjectName("powerZoom");
     powerZoomButton->setToolTip("Open the power zoom of this trace");
     powerZoomButton->setEnabled(false);
@@ -79,7 +87,7 @@ CChildFrame::CChildFrame(CVantorDoc& document, const TraceWindowServices& servic
     helpButton->setFixedWidth(24);
     helpButton->setToolTip("Help");
     saveButton->setToolTip("Save the trace as a trace data file");
-    for (QPushButton* b : {startButton, stopButton})
+    for (QPushButton* b : {startButton, stopButton, saveButton, viewSwitchButton, powerZoomButton})
         b->setFixedWidth(28);
     stateLabel = new QLabel(bar);
     stateLabel->setAlignment(Qt::AlignCenter);
@@ -101,7 +109,7 @@ CChildFrame::CChildFrame(CVantorDoc& document, const TraceWindowServices& servic
     for (int i = 0; i < 3; ++i) {
         row->addWidget(TimeLabel(bar, glyphs[i]));
         timeFields[static_cast<std::size_t>(i)] = new QLabel(bar);
-        timeFields[static_cast<std::size_t>(i)]->setMinimumWidth(70);
+        timeFields[static_cast<std::size_t>(i)]->setMinimumWidth(64);
         timeFields[static_cast<std::size_t>(i)]->setFrameShape(QFrame::Panel);
         timeFields[static_cast<std::size_t>(i)]->setFrameShadow(QFrame::Sunken);
         row->addWidget(timeFields[static_cast<std::size_t>(i)]);
@@ -109,12 +117,14 @@ CChildFrame::CChildFrame(CVantorDoc& document, const TraceWindowServices& servic
     beforeCounter = new QLabel("0000000", bar);
     afterCounter = new QLabel("0000000", bar);
     for (QLabel* c : {beforeCounter, afterCounter}) {
+        c->setMinimumWidth(c->fontMetrics().horizontalAdvance("0000000") + 8);
         c->setFrameShape(QFrame::Panel);
         c->setFrameShadow(QFrame::Sunken);
         row->addWidget(c);
     }
+    row->addStretch(1);
     positionBar = new TracePositionBar(bar);
-    row->addWidget(positionBar, 1);
+    lines->addWidget(positionBar);
     column->addWidget(bar);
 
     view = new CTraceView(doc, this, services, body);

@@ -24,7 +24,7 @@ CPatternDialog::CPatternDialog(Kind kind, signals::SignalList& pattern, QWidget*
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     scroll->horizontalScrollBar()->setPageStep(std::max(250, scroll->horizontalScrollBar()->pageStep()));
-    pane->resize(pane->sizeHint().width() * 3, pane->sizeHint().height());
+    pane->resize(pane->sizeHint());
     scroll->setMinimumHeight(pane->height() + scroll->horizontalScrollBar()->sizeHint().height() + 4);
     groupLayout->addWidget(scroll);
     layout->addWidget(group);

@@ -21,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <filesystem>
@@ -50,6 +51,11 @@ CTraceSetupDialog::CTraceSetupDialog(CVantorDoc& document, const TraceWindowServ
     files->addWidget(open);
     files->addWidget(save);
     files->addWidget(remove);
+    // The setup wizard is not part of this dialog yet.
+    auto* wizard = new QPushButton("Setup &Wizard", this);
+    wizard->setObjectName("wizard");
+    wizard->setEnabled(false);
+    files->addWidget(wizard);
     files->addWidget(statusBox);
     files->addStretch();
     top->addLayout(files);
@@ -75,7 +81,15 @@ CTraceSetupDialog::CTraceSetupDialog(CVantorDoc& document, const TraceWindowServ
         doc.Setup().Events().Empty() ? TraceSetup::kMaxEvents : doc.Setup().Events()[0].NumSamples();
     pattern->SetMenuContext(menuContext, doc.Context().board.IsVmeFamily());
     eventSummary = pattern;
-    eventLayout->addWidget(pattern);
+    // The grid is as wide as its columns; a horizontal bar scrolls it.
+    auto* eventScroll = new QScrollArea(events);
+    pattern->resize(pattern->sizeHint());
+    eventScroll->setWidget(pattern);
+    eventScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    eventScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    eventScroll->setMinimumHeight(pattern->height() +
+                                  eventScroll->horizontalScrollBar()->sizeHint().height() + 4);
+    eventLayout->addWidget(eventScroll);
     layout->addWidget(events, 1);
 
     auto* control = new QGroupBox("Trace Control", this);

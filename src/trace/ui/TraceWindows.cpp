@@ -141,6 +141,8 @@ CChildFrame* TraceWindows::Show(CChildFrame* frame) {
     if (!frame)
         return nullptr;
     area.addSubWindow(frame);
+    // 850 wide, at most the width of the main window's client area.
+    frame->resize(std::min(850, std::max(200, area.viewport()->width())), frame->height());
     frame->show();
     area.setActiveSubWindow(frame);
     return frame;
