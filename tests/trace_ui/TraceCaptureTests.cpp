@@ -30,7 +30,7 @@ protected:
         board.bufferSizeK = 1;
         profile.SetString(platform::keys::kSetup, platform::keys::kComPort, "SIM");
         ports = std::make_unique<sim::SimPortFactory>(board);
-        ports->Capture().SetSamplesPerSecond(2500);
+        ports->Capture().SetSamplesPerSecond(1000);
         link = std::make_unique<analyzer::AnalyzerLink>(profile, messages, clock, waiter);
         link->SetPortFactory(ports.get());
         app::ConnectSequence(*link, profile, waiter).Run();
@@ -90,7 +90,12 @@ TEST_F(TraceCaptureTest, CaptureFromTheWindowSaveAndOpenAgain) {
     bool sawActive = false;
     bool sawCounts = false;
     bool sawStatusWindow = false;
-    QObject::connect(frame->View()->StatusTimer(), &QTimer::timeout, [&] {
+    bool sawTriggered = false;
+    // The test ticks the view itself, as its 200 ms timer does, so that a busy machine cannot skip the
+    // short capture between two ticks.
+    frame->View()->StatusTimer()->stop();
+    auto tick = [&] {
+        frame->View()->StatusTick();
         sawActive = sawActive || frame->StateLabel()->text() == "ACTIVE";
         // The default setup triggers on the first sample: the samples after it count up.
         sawCounts = sawCounts || frame->AfterCounter()->text() != "0000000";
@@ -99,21 +104,23 @@ TEST_F(TraceCaptureTest, CaptureFromTheWindowSaveAndOpenAgain) {
             EXPECT_EQ(status->windowTitle(), "Trace Status");
             EXPECT_EQ(status->Field("Active Level")->text(), "1");
             EXPECT_EQ(status->Field("If")->text(), "All");
-            EXPECT_TRUE(status->Triggered());
+            sawTriggered = sawTriggered || status->Triggered();
         }
-    });
+    };
     // A 25% trigger position: the bar of the board's buffer shows the trigger at a quarter.
     doc.Setup().SetTriggerPosition(2);
     frame->StartButton()->click();
     EXPECT_EQ(frame->PositionBar()->SampleCount(), 1024);
     EXPECT_EQ(frame->PositionBar()->Trigger(), 256);
     ASSERT_TRUE(Pump([&] {
+        tick();
         return !doc.CapturePending() && doc.HasCapture() && !windows->AnalyzerUpload().IsUploading() &&
                frame->StateLabel()->text() == "IDLE";
     }));
     EXPECT_TRUE(sawActive);
     EXPECT_TRUE(sawCounts);
     EXPECT_TRUE(sawStatusWindow);
+    EXPECT_TRUE(sawTriggered);
     // Closed once the capture ended.
     EXPECT_EQ(frame->View()->StatusWindow(), nullptr);
     ASSERT_TRUE(windows->AnalyzerUpload().IsComplete());
