@@ -12,6 +12,7 @@
 #include "sim/SimCapture.h"
 #include "sim/SimPortFactory.h"
 #include "trace/StateListing.h"
+#include "trace/ui/CTraceSetupDialog.h"
 #include "trace/ui/CTraceStatusWindow.h"
 #include "trace/ui/TraceWindows.h"
 
@@ -151,6 +152,36 @@ TEST_F(TraceCaptureTest, CaptureFromTheWindowSaveAndOpenAgain) {
     EXPECT_EQ(opened->windowTitle(), "Trace - capture");
     EXPECT_EQ(opened->StateLabel()->text(), "SAVED");
     EXPECT_EQ(Listing(opened->Document()), listing);
+}
+
+TEST_F(TraceCaptureTest, SetupMayNotChangeWhileTheCaptureRunsAndStopEndsIt) {
+    ports->Capture().SetSamplesPerSecond(20); // a capture that runs until it is stopped
+    trace::ui::CChildFrame* frame = windows->NewRealTimeWindow();
+    ASSERT_NE(frame, nullptr);
+    trace::CVantorDoc& doc = frame->Document();
+    frame->View()->StatusTimer()->stop();
+    frame->StartButton()->click();
+    ASSERT_TRUE(windows->AnalyzerUpload().IsCaptureActive());
+    {
+        trace::ui::TraceWindowServices services;
+        services.messages = &messages;
+        services.profile = &profile;
+        services.catalogs = &catalogs;
+        trace::ui::CTraceSetupDialog dialog(doc, services, "");
+        dialog.MarkModified();
+        dialog.accept();
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+        EXPECT_TRUE(messages.Contains("Setup cannot be modified while trace is in progress."));
+    }
+    // Stop ends the capture at once and takes over what it holds.
+    frame->StopButton()->click();
+    EXPECT_FALSE(windows->AnalyzerUpload().IsCaptureActive());
+    EXPECT_FALSE(doc.CapturePending());
+    ASSERT_TRUE(Pump([&] {
+        frame->View()->StatusTick();
+        return !windows->AnalyzerUpload().IsUploading() && frame->StateLabel()->text() == "IDLE";
+    }));
+    EXPECT_EQ(doc.SampleCount(), windows->AnalyzerUpload().SampleCount());
 }
 
 } // namespace
