@@ -262,9 +262,8 @@ void StateListPane::DrawRows(QPainter& p, int w, int h) {
     std::string elapsed;
     bool elapsedMade = false;
 
+    // Under a filter the TIME column counts from the row drawn above; the first row on screen shows 0.
     trace::ListingContext context = doc->MakeListingContext(doc->StateList(), false);
-    if (vertical.topLine > 0)
-        context.previousSample = doc->SampleOfLine(vertical.topLine - 1);
     bool requested = false;
     const int rows = listing::VisibleRows(h) + 1;
     for (int r = 0; r < rows; ++r) {
