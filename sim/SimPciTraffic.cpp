@@ -47,20 +47,9 @@ SimPciTraffic::SimPciTraffic(const TrafficOptions& options) : options(options), 
     ext = SignalSlot(catalogs, "EXT");
 }
 
-bool SimPciTraffic::NextClock(std::uint8_t* record) {
-    if (planned.empty())
-        PlanTransaction();
-    const Planned next = planned.front();
-    planned.pop_front();
-    std::copy(next.record.begin(), next.record.end(), record);
-    return next.transfer;
-}
-
 void SimPciTraffic::Emit(const Lines& l, bool transfer) {
-    Planned p{};
-    p.record.fill(0);
-    p.transfer = transfer;
-    std::uint8_t* r = p.record.data();
+    Record record{};
+    std::uint8_t* r = record.data();
     const std::uint64_t value = options.wide ? l.ad : (l.ad & 0xFFFFFFFFu);
     ad.Put(r, value);
     cbe.Put(r, options.wide ? l.cbe : (l.cbe | 0xF0));
@@ -89,7 +78,7 @@ void SimPciTraffic::Emit(const Lines& l, bool transfer) {
     clk.Put(r, 1);
     ext.Put(r, extValue);
     vigilor.Put(r, static_cast<std::uint64_t>(l.checkCode));
-    planned.push_back(p);
+    Push(record, transfer);
 }
 
 std::uint8_t SimPciTraffic::PickCommand(bool& memory, bool& write, bool& config, bool& io) {
@@ -155,7 +144,7 @@ std::uint8_t SimPciTraffic::PickCommand(bool& memory, bool& write, bool& config,
     return write ? kCfgWrite : kCfgRead;
 }
 
-void SimPciTraffic::PlanTransaction() {
+void SimPciTraffic::PlanCycle() {
     Lines l;
     l.ad = lastAd;
     extValue = static_cast<std::uint8_t>(extValue + 1);

@@ -1,10 +1,7 @@
 #pragma once
 
 #include "signals/SignalCatalogs.h"
-#include "sim/SimTraffic.h"
-
-#include <array>
-#include <deque>
+#include "sim/PlannedTraffic.h"
 
 namespace sim {
 
@@ -14,12 +11,11 @@ namespace sim {
 // traffic runs in streams of rising addresses, as DMA does; I/O and configuration cycles are single
 // data phases. Every 40th transaction is a single memory write to the doorbell register at
 // kDoorbellAddress, so that a setup can count on finding one.
-class SimPciTraffic : public SimTraffic {
+class SimPciTraffic : public PlannedTraffic {
 public:
     static constexpr std::uint32_t kDoorbellAddress = 0x80001000;
 
     explicit SimPciTraffic(const TrafficOptions& options);
-    bool NextClock(std::uint8_t* record) override;
 
 private:
     // The lines of one bus clock, at their electrical levels.
@@ -31,12 +27,8 @@ private:
         bool addressPhase = false, attributePhase = false;
         int checkCode = 0;
     };
-    struct Planned {
-        std::array<std::uint8_t, kRecordBytes> record;
-        bool transfer;
-    };
 
-    void PlanTransaction();
+    void PlanCycle() override;
     void Emit(const Lines& lines, bool transfer);
     std::uint8_t PickCommand(bool& memory, bool& write, bool& config, bool& io);
 
@@ -45,7 +37,6 @@ private:
     SimRandom random;
     SignalSlot ad, cbe, frame, irdy, trdy, devsel, stop, req, gnt, par, par64, req64, ack64, adrData, rst,
         perr, serr, intA, intB, intC, intD, clk, vigilor, ext;
-    std::deque<Planned> planned;
     std::uint64_t lastAd = 0;
     std::uint32_t streamAddress = 0x80000000;
     std::uint32_t dataValue = 0x12345678;

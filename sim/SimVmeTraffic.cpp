@@ -49,20 +49,9 @@ SimVmeTraffic::SimVmeTraffic(const TrafficOptions& options) : random(options.see
     vigilor = SignalSlot(catalogs, "VIGILOR");
 }
 
-bool SimVmeTraffic::NextClock(std::uint8_t* record) {
-    if (planned.empty())
-        PlanCycle();
-    const Planned next = planned.front();
-    planned.pop_front();
-    std::copy(next.record.begin(), next.record.end(), record);
-    return next.transfer;
-}
-
 void SimVmeTraffic::Emit(const Lines& l, bool transfer) {
-    Planned p{};
-    p.record.fill(0);
-    p.transfer = transfer;
-    std::uint8_t* r = p.record.data();
+    Record record{};
+    std::uint8_t* r = record.data();
     ad.Put(r, std::uint64_t{l.data} << 32 | l.address);
     am.Put(r, l.am);
     as.Put(r, l.as);
@@ -86,7 +75,7 @@ void SimVmeTraffic::Emit(const Lines& l, bool transfer) {
     clk.Put(r, 1);
     ext.Put(r, static_cast<std::uint64_t>(cycles & 0xFF));
     vigilor.Put(r, static_cast<std::uint64_t>(l.checkCode));
-    planned.push_back(p);
+    Push(record, transfer);
 }
 
 void SimVmeTraffic::PlanCycle() {

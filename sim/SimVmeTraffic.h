@@ -1,10 +1,7 @@
 #pragma once
 
 #include "signals/SignalCatalogs.h"
-#include "sim/SimTraffic.h"
-
-#include <array>
-#include <deque>
+#include "sim/PlannedTraffic.h"
 
 namespace sim {
 
@@ -13,12 +10,11 @@ namespace sim {
 // the modifier says) and the data on AD[63:32], the handshake of AS, DS1/DS0, DTACK and WRITE, bus
 // ownership by BBSY, now and then an interrupt acknowledge cycle and a bus error with its
 // protocol-check code. Every 40th cycle is an A32 write to kMailboxAddress.
-class SimVmeTraffic : public SimTraffic {
+class SimVmeTraffic : public PlannedTraffic {
 public:
     static constexpr std::uint32_t kMailboxAddress = 0x08001000;
 
     explicit SimVmeTraffic(const TrafficOptions& options);
-    bool NextClock(std::uint8_t* record) override;
 
 private:
     struct Lines {
@@ -30,19 +26,14 @@ private:
         std::uint8_t irq = 0x7F;
         int checkCode = 0;
     };
-    struct Planned {
-        std::array<std::uint8_t, kRecordBytes> record;
-        bool transfer;
-    };
 
-    void PlanCycle();
+    void PlanCycle() override;
     void Emit(const Lines& lines, bool transfer);
 
     signals::SignalCatalogs catalogs;
     SimRandom random;
     SignalSlot ad, am, as, ds, lword, dtack, berr, write, iack, iacki, irq, br, bg, bbsy, bclr, sysreset,
         retry, resp, fail, acfail, clk, ext, vigilor;
-    std::deque<Planned> planned;
     Lines bus;
     std::uint32_t streamAddress = 0x08000000;
     std::uint32_t dataValue = 0xCAFE0000;

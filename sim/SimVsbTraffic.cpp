@@ -29,20 +29,9 @@ SimVsbTraffic::SimVsbTraffic(const TrafficOptions& options) : random(options.see
     adrData = SignalSlot(catalogs, "ADR/DATA");
 }
 
-bool SimVsbTraffic::NextClock(std::uint8_t* record) {
-    if (planned.empty())
-        PlanCycle();
-    const Planned next = planned.front();
-    planned.pop_front();
-    std::copy(next.record.begin(), next.record.end(), record);
-    return next.transfer;
-}
-
 void SimVsbTraffic::Emit(const Lines& l, bool transfer) {
-    Planned p{};
-    p.record.fill(0);
-    p.transfer = transfer;
-    std::uint8_t* r = p.record.data();
+    Record record{};
+    std::uint8_t* r = record.data();
     ad.Put(r, std::uint64_t{l.data} << 32 | l.address);
     space.Put(r, l.space);
     size.Put(r, l.size);
@@ -66,7 +55,7 @@ void SimVsbTraffic::Emit(const Lines& l, bool transfer) {
     ext.Put(r, static_cast<std::uint64_t>(cycles & 0xFF));
     exp.Put(r, 0xFF);
     adrData.Put(r, l.addressPhase);
-    planned.push_back(p);
+    Push(record, transfer);
 }
 
 void SimVsbTraffic::PlanCycle() {

@@ -1,10 +1,7 @@
 #pragma once
 
 #include "signals/SignalCatalogs.h"
-#include "sim/SimTraffic.h"
-
-#include <array>
-#include <deque>
+#include "sim/PlannedTraffic.h"
 
 namespace sim {
 
@@ -12,10 +9,9 @@ namespace sim {
 // the transfer and the address on AD[31:0] (flagged as an address phase), the slave's ASACK, then one
 // or more data strobes with WAIT and ACK and the data on AD[63:32], bus ownership by BUSY, and now and
 // then an error acknowledge.
-class SimVsbTraffic : public SimTraffic {
+class SimVsbTraffic : public PlannedTraffic {
 public:
     explicit SimVsbTraffic(const TrafficOptions& options);
-    bool NextClock(std::uint8_t* record) override;
 
 private:
     struct Lines {
@@ -25,19 +21,14 @@ private:
         bool write = true, pas = true, ds = true, ack = true, wait = true, err = true, busy = true;
         bool addressPhase = false;
     };
-    struct Planned {
-        std::array<std::uint8_t, kRecordBytes> record;
-        bool transfer;
-    };
 
-    void PlanCycle();
+    void PlanCycle() override;
     void Emit(const Lines& lines, bool transfer);
 
     signals::SignalCatalogs catalogs;
     SimRandom random;
     SignalSlot ad, space, size, wr, lock, wait, ac, pas, asack, ack, err, cache, irq, ds, breq, bgin, bgout,
         busy, ga, clk, ext, exp, adrData;
-    std::deque<Planned> planned;
     Lines bus;
     std::uint32_t streamAddress = 0x00400000;
     std::uint32_t dataValue = 0x5EB00000;

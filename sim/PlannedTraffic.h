@@ -1,0 +1,30 @@
+#pragma once
+
+#include "sim/SimTraffic.h"
+
+#include <array>
+#include <deque>
+
+namespace sim {
+
+// Traffic that plans a whole bus cycle at a time and then hands it out clock by clock.
+class PlannedTraffic : public SimTraffic {
+public:
+    bool NextClock(std::uint8_t* record) override;
+
+protected:
+    using Record = std::array<std::uint8_t, kRecordBytes>;
+
+    // Appends the clocks of the next bus cycle with Push.
+    virtual void PlanCycle() = 0;
+    void Push(const Record& record, bool transfer) { planned.push_back({record, transfer}); }
+
+private:
+    struct Planned {
+        Record record;
+        bool transfer;
+    };
+    std::deque<Planned> planned;
+};
+
+} // namespace sim
