@@ -46,11 +46,13 @@ void RunEngine(benchmark::State& state, bool packet) {
     analyzer::AnalyzerLink link(profile, messages, clock, waiter);
     Rig rig(packet ? sim::SimLine::Kind::Usb : sim::SimLine::Kind::Serial);
     if (packet) {
-        auto transport = std::make_unique<analyzer::UsbTransport>(std::make_unique<sim::SimUsbDevice>(rig.line), messages);
+        auto transport =
+            std::make_unique<analyzer::UsbTransport>(std::make_unique<sim::SimUsbDevice>(rig.line), messages);
         transport->Open();
         link.Attach(std::move(transport), 0);
     } else {
-        link.Attach(std::make_unique<analyzer::SerialTransport>(std::make_unique<sim::SimSerialPort>(rig.line), messages),
+        link.Attach(std::make_unique<analyzer::SerialTransport>(
+                        std::make_unique<sim::SimSerialPort>(rig.line), messages),
                     57600);
     }
     std::vector<std::uint8_t> buffer(kPayload);
@@ -74,8 +76,8 @@ void RunEngine(benchmark::State& state, bool packet) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kPayload));
     state.counters["raw_blocks_per_s"] = 1.0 / baseline;
     // Engine throughput as a fraction of the raw exchange measured in the same run.
-    state.counters["ratio"] = benchmark::Counter(static_cast<double>(state.iterations()) * baseline,
-                                                 benchmark::Counter::kIsRate);
+    state.counters["ratio"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * baseline, benchmark::Counter::kIsRate);
 }
 
 // The same exchange driven by hand: each frame written, its reply read, no engine.
@@ -91,7 +93,8 @@ void ExchangeRaw(Rig& rig, bool packet, std::vector<std::uint8_t>& reply) {
         const std::size_t want = packet ? kPayload : kPayload + 2;
         std::size_t got = 0;
         while (got < want)
-            got += static_cast<std::size_t>(rig.line->HostRead(reply.data() + got, want - got, want - got, 1000));
+            got += static_cast<std::size_t>(
+                rig.line->HostRead(reply.data() + got, want - got, want - got, 1000));
     }
 }
 
@@ -114,10 +117,18 @@ void RunRaw(benchmark::State& state, bool packet) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kPayload));
 }
 
-void BM_StreamBlockReadsRaw(benchmark::State& state) { RunRaw(state, false); }
-void BM_StreamBlockReadsEngine(benchmark::State& state) { RunEngine(state, false); }
-void BM_PacketBlockReadsRaw(benchmark::State& state) { RunRaw(state, true); }
-void BM_PacketBlockReadsEngine(benchmark::State& state) { RunEngine(state, true); }
+void BM_StreamBlockReadsRaw(benchmark::State& state) {
+    RunRaw(state, false);
+}
+void BM_StreamBlockReadsEngine(benchmark::State& state) {
+    RunEngine(state, false);
+}
+void BM_PacketBlockReadsRaw(benchmark::State& state) {
+    RunRaw(state, true);
+}
+void BM_PacketBlockReadsEngine(benchmark::State& state) {
+    RunEngine(state, true);
+}
 
 BENCHMARK(BM_StreamBlockReadsRaw)->UseRealTime();
 BENCHMARK(BM_StreamBlockReadsEngine)->UseRealTime();

@@ -12,8 +12,8 @@ constexpr std::uint8_t kAck = '*';
 
 SimBoard::SimBoard(const SimBoardConfig& config) : config(config), rate(config.rate) {
     analyzer::BoardRecord record =
-        analyzer::MakeBoardRecord(config.modelName, config.variant, config.bufferSizeK, config.firmwareTimes10,
-                              config.hardwareTimes10, config.serialNumber);
+        analyzer::MakeBoardRecord(config.modelName, config.variant, config.bufferSizeK,
+                                  config.firmwareTimes10, config.hardwareTimes10, config.serialNumber);
     memory.Write(kBoardRecordAddress, record.data(), record.size());
     memory.Write(kBusConfigAddress, config.busConfig.data(), config.busConfig.size());
     memory.Set(kBaudCodeAddress, analyzer::CommandSet::BaudCode(config.rate));
@@ -52,12 +52,23 @@ void SimBoard::Frame(std::uint8_t op, std::uint8_t operand, ReplySink& out) {
             --silentCommands;
         address = (address & 0xFFFF00) | operand;
         break;
-    case 6: address = (address & 0xFF00FF) | operand << 8; break;
-    case 8: address = (address & 0x00FFFF) | operand << 16; break;
-    case 10: count = (count & 0xFF00) | operand; break;
-    case 12: count = (count & 0x00FF) | operand << 8; break;
-    case 2: Function(operand, out); return;
-    default: return; // not a frame the board knows: no answer
+    case 6:
+        address = (address & 0xFF00FF) | operand << 8;
+        break;
+    case 8:
+        address = (address & 0x00FFFF) | operand << 16;
+        break;
+    case 10:
+        count = (count & 0xFF00) | operand;
+        break;
+    case 12:
+        count = (count & 0x00FF) | operand << 8;
+        break;
+    case 2:
+        Function(operand, out);
+        return;
+    default:
+        return; // not a frame the board knows: no answer
     }
     Ack(out);
 }
@@ -113,9 +124,14 @@ void SimBoard::FinishBlock(ReplySink& out) {
         if (writeHook)
             writeHook(*this, address, static_cast<std::uint32_t>(block.size()));
         break;
-    case 10: target.Write(address, block.data(), block.size()); break;
-    case 30: firmware.push_back(block); break;
-    default: break;
+    case 10:
+        target.Write(address, block.data(), block.size());
+        break;
+    case 30:
+        firmware.push_back(block);
+        break;
+    default:
+        break;
     }
     Ack(out);
 }

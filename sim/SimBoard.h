@@ -27,8 +27,8 @@ public:
     // Runs after the function's frame is acknowledged.
     using FunctionHandler = std::function<void(SimBoard& board, std::uint8_t function)>;
     // Fills `count` 18-byte sample records for a sample read (functions 3, 5, 35, 36).
-    using SampleReader = std::function<void(std::uint8_t function, std::uint32_t distance, std::uint32_t count,
-                                            std::uint8_t* records)>;
+    using SampleReader = std::function<void(std::uint8_t function, std::uint32_t distance,
+                                            std::uint32_t count, std::uint8_t* records)>;
     // Runs before a block read of parameter memory, so that status addresses can be brought up to date.
     using ReadHook = std::function<void(SimBoard& board, std::uint32_t address, std::uint32_t count)>;
     // Runs after the host wrote a block of parameter memory.
@@ -81,7 +81,7 @@ private:
 
     std::uint32_t address = 0;
     std::uint32_t count = 0;
-    int opcode = -1;               // first byte of a frame, waiting for its operand
+    int opcode = -1;                // first byte of a frame, waiting for its operand
     std::uint8_t blockFunction = 0; // the function whose data block is being collected
     std::vector<std::uint8_t> block;
     std::size_t blockRemaining = 0;

@@ -17,7 +17,9 @@ public:
         if (acknowledge)
             bytes.push_back(byte);
     }
-    void Data(const std::uint8_t* data, std::size_t count) override { bytes.insert(bytes.end(), data, data + count); }
+    void Data(const std::uint8_t* data, std::size_t count) override {
+        bytes.insert(bytes.end(), data, data + count);
+    }
     std::vector<std::uint8_t> bytes;
 
 private:

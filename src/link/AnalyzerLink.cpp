@@ -41,7 +41,9 @@ AnalyzerLink::AnalyzerLink(platform::Profile& profile, platform::MessageSink& me
                            platform::Clock& clock, platform::WaitHelper& waiter)
     : profile(profile), messages(messages), deferred(messages), clock(clock), waiter(waiter) {}
 
-AnalyzerLink::~AnalyzerLink() { Close(); }
+AnalyzerLink::~AnalyzerLink() {
+    Close();
+}
 
 // ---- Commands -------------------------------------------------------------------------------------
 
@@ -166,25 +168,51 @@ void AnalyzerLink::SendState(LinkCommand& c) {
 
     auto low = [](std::uint32_t v, int shift) { return static_cast<std::uint8_t>(v >> shift & 0xFF); };
     switch (s) {
-    case 1: SendFrame(c, 4, low(p0, 0)); break;
-    case 2: SendFrame(c, 6, low(p0, 8)); break;
-    case 3: SendFrame(c, 8, low(p0, 16)); break;
-    case 4: SendFrame(c, 10, low(p1, 0)); break;
-    case 5: SendFrame(c, 12, low(p1, 8)); break;
-    case 6: SendFrame(c, 2, 30); break;
-    case 7: SendBlock(c, static_cast<const std::uint8_t*>(c.data), c.data ? p1 : 0); break;
-    case 8: SendFrame(c, 2, 2); break;
+    case 1:
+        SendFrame(c, 4, low(p0, 0));
+        break;
+    case 2:
+        SendFrame(c, 6, low(p0, 8));
+        break;
+    case 3:
+        SendFrame(c, 8, low(p0, 16));
+        break;
+    case 4:
+        SendFrame(c, 10, low(p1, 0));
+        break;
+    case 5:
+        SendFrame(c, 12, low(p1, 8));
+        break;
+    case 6:
+        SendFrame(c, 2, 30);
+        break;
+    case 7:
+        SendBlock(c, static_cast<const std::uint8_t*>(c.data), c.data ? p1 : 0);
+        break;
+    case 8:
+        SendFrame(c, 2, 2);
+        break;
     case 9: {
         const std::uint8_t byte = low(c.param[2], 0);
         SendBlock(c, &byte, 1);
         break;
     }
-    case 10: SendFrame(c, 2, 29); break;
-    case 11: SendFrame(c, 2, 1); break;
-    case 12: SendFrame(c, 2, 3); break;
-    case 13: SendFrame(c, 2, 5); break;
+    case 10:
+        SendFrame(c, 2, 29);
+        break;
+    case 11:
+        SendFrame(c, 2, 1);
+        break;
+    case 12:
+        SendFrame(c, 2, 3);
+        break;
+    case 13:
+        SendFrame(c, 2, 5);
+        break;
     case 14:
-    case 16: SendFrame(c, 2, 2); break;
+    case 16:
+        SendFrame(c, 2, 2);
+        break;
     case 15:
     case 17: {
         std::vector<std::uint8_t> block = std::move(c.block);
@@ -192,12 +220,24 @@ void AnalyzerLink::SendState(LinkCommand& c) {
         SendBlock(c, block.data(), block.size());
         break;
     }
-    case 33: SendFrame(c, 2, 35); break;
-    case 34: SendFrame(c, 2, 36); break;
-    case 35: SendFrame(c, 2, 9); break;
-    case 36: SendFrame(c, 2, 10); break;
-    case 37: SendFrame(c, 2, 39); break;
-    case 38: SendFrame(c, 2, 40); break;
+    case 33:
+        SendFrame(c, 2, 35);
+        break;
+    case 34:
+        SendFrame(c, 2, 36);
+        break;
+    case 35:
+        SendFrame(c, 2, 9);
+        break;
+    case 36:
+        SendFrame(c, 2, 10);
+        break;
+    case 37:
+        SendFrame(c, 2, 39);
+        break;
+    case 38:
+        SendFrame(c, 2, 40);
+        break;
     default:
         if (s >= 18 && s <= 32)
             SendFrame(c, 2, kSingleFunctions[s - 18]);
@@ -235,8 +275,9 @@ void AnalyzerLink::Step(Lock& lock) {
             if (CheckReply(c) && c.status == kPending) {
                 std::uint32_t next = CommandStateTable::Instance().Next(c.command, c.state);
                 if (next == 0) {
-                    deferred.Show(platform::Format("Error finding next state for serial command %d, current state %d.",
-                                                   c.command, c.state));
+                    deferred.Show(
+                        platform::Format("Error finding next state for serial command %d, current state %d.",
+                                         c.command, c.state));
                     c.status = kInvalidState;
                 } else {
                     c.state = next;
@@ -307,8 +348,8 @@ bool AnalyzerLink::CheckReply(LinkCommand& c) {
 
 bool AnalyzerLink::TimedOut(LinkCommand& c) {
     const std::int64_t elapsed = clock.NowSeconds() - lastSendTime;
-    if (elapsed <= TimeoutSeconds(transport->Kind(), currentBaud, Capabilities().IsVmeFamily(), c.command,
-                                  c.expected))
+    if (elapsed <=
+        TimeoutSeconds(transport->Kind(), currentBaud, Capabilities().IsVmeFamily(), c.command, c.expected))
         return false;
     c.commErrors = transport->ClearErrors();
     c.status = kTimeout;
@@ -362,8 +403,8 @@ std::string AnalyzerLink::GetPortName() const {
 }
 
 bool AnalyzerLink::Open() {
-    const std::string name = profile.GetString(platform::keys::kSetup, platform::keys::kComPort,
-                                               platform::keys::kDefaultComPort);
+    const std::string name =
+        profile.GetString(platform::keys::kSetup, platform::keys::kComPort, platform::keys::kDefaultComPort);
     {
         std::lock_guard guard(identityLock);
         portName = name;
@@ -444,7 +485,9 @@ void AnalyzerLink::ChangeBaudRate(std::uint32_t rate) {
     waiter.Pause(2000);
 }
 
-void AnalyzerLink::Close() { Disconnect(); }
+void AnalyzerLink::Close() {
+    Disconnect();
+}
 
 void AnalyzerLink::EnterDemoMode() {
     messages.Show(kDemoMessage);
@@ -582,19 +625,33 @@ void AnalyzerLink::OnOwnCommand(PendingOperation operation, int status) {
     }
 }
 
-void AnalyzerLink::Identify() { SubmitOwn(kIdentifyBoard, 3, 0, 18, boardRecord.data()); }
+void AnalyzerLink::Identify() {
+    SubmitOwn(kIdentifyBoard, 3, 0, 18, boardRecord.data());
+}
 
 BoardIdentity AnalyzerLink::GetIdentity() const {
     std::lock_guard guard(identityLock);
     return identity;
 }
 
-std::string AnalyzerLink::GetModelName() const { return GetIdentity().modelName; }
-int AnalyzerLink::GetModelId() const { return GetIdentity().modelId; }
-int AnalyzerLink::GetBufferSizeK() const { return GetIdentity().bufferSizeK; }
-int AnalyzerLink::GetSerialNumber() const { return GetIdentity().serialNumber; }
-std::string AnalyzerLink::GetFirmwareVersion() const { return GetIdentity().firmwareVersion; }
-std::string AnalyzerLink::GetHardwareVersion() const { return GetIdentity().hardwareVersion; }
+std::string AnalyzerLink::GetModelName() const {
+    return GetIdentity().modelName;
+}
+int AnalyzerLink::GetModelId() const {
+    return GetIdentity().modelId;
+}
+int AnalyzerLink::GetBufferSizeK() const {
+    return GetIdentity().bufferSizeK;
+}
+int AnalyzerLink::GetSerialNumber() const {
+    return GetIdentity().serialNumber;
+}
+std::string AnalyzerLink::GetFirmwareVersion() const {
+    return GetIdentity().firmwareVersion;
+}
+std::string AnalyzerLink::GetHardwareVersion() const {
+    return GetIdentity().hardwareVersion;
+}
 
 BoardCapabilities AnalyzerLink::Capabilities() const {
     std::lock_guard guard(identityLock);
@@ -646,7 +703,9 @@ BusConfig AnalyzerLink::GetBusConfig() const {
     return busConfig;
 }
 
-int AnalyzerLink::GetMasterLock() const { return GetBusConfig().masterLock; }
+int AnalyzerLink::GetMasterLock() const {
+    return GetBusConfig().masterLock;
+}
 
 void AnalyzerLink::SetDemoBusConfigListener(std::function<void()> listener) {
     std::lock_guard guard(identityLock);
@@ -663,7 +722,9 @@ CaptureStatus AnalyzerLink::GetCaptureStatus() const {
     return captureStatus;
 }
 
-std::uint16_t AnalyzerLink::GetEventOccurrences() const { return GetCaptureStatus().eventOccurrences; }
+std::uint16_t AnalyzerLink::GetEventOccurrences() const {
+    return GetCaptureStatus().eventOccurrences;
+}
 
 void AnalyzerLink::ClearCaptureStatus() {
     statusReadFailed = false;

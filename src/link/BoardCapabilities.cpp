@@ -15,18 +15,32 @@ bool BoardCapabilities::IsVmeFamily() const {
            modelId == kShrike;
 }
 
-bool BoardCapabilities::IsKestrel() const { return IsVmeFamily() && modelId == kKestrel; }
+bool BoardCapabilities::IsKestrel() const {
+    return IsVmeFamily() && modelId == kKestrel;
+}
 
-bool BoardCapabilities::IsKite() const { return IsVmeFamily() && modelId == kKite; }
+bool BoardCapabilities::IsKite() const {
+    return IsVmeFamily() && modelId == kKite;
+}
 
-bool BoardCapabilities::IsShrike() const { return IsVmeFamily() && modelId == kShrike; }
+bool BoardCapabilities::IsShrike() const {
+    return IsVmeFamily() && modelId == kShrike;
+}
 
-bool BoardCapabilities::IsVsb() const { return demoMode ? busMode == kVsb : modelId == kSkua; }
+bool BoardCapabilities::IsVsb() const {
+    return demoMode ? busMode == kVsb : modelId == kSkua;
+}
 
-bool BoardCapabilities::IsPciXMode() const { return !IsVmeFamily() && busMode == kPciX; }
+bool BoardCapabilities::IsPciXMode() const {
+    return !IsVmeFamily() && busMode == kPciX;
+}
 
-bool BoardCapabilities::IsPci32Mode() const { return busMode == kPci && busWidth == 0; }
+bool BoardCapabilities::IsPci32Mode() const {
+    return busMode == kPci && busWidth == 0;
+}
 
-bool BoardCapabilities::IsPci64Mode() const { return busMode == kPci && busWidth == 1; }
+bool BoardCapabilities::IsPci64Mode() const {
+    return busMode == kPci && busWidth == 1;
+}
 
 } // namespace analyzer

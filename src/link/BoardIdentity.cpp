@@ -13,9 +13,13 @@ std::string VersionText(std::uint8_t timesTen) {
     return platform::Format("%d.%d", timesTen / 10, timesTen % 10);
 }
 
-int Bcd(std::uint8_t byte) { return (byte >> 4) * 10 + (byte & 0x0F); }
+int Bcd(std::uint8_t byte) {
+    return (byte >> 4) * 10 + (byte & 0x0F);
+}
 
-std::uint8_t ToBcd(int value) { return static_cast<std::uint8_t>(((value / 10) % 10) << 4 | value % 10); }
+std::uint8_t ToBcd(int value) {
+    return static_cast<std::uint8_t>(((value / 10) % 10) << 4 | value % 10);
+}
 
 } // namespace
 

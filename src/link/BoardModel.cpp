@@ -7,8 +7,8 @@ namespace analyzer {
 namespace {
 
 constexpr std::array<const char*, 14> kModelNames = {
-    "",        "Demo Mode", "Osprey", "Merlin", "Harrier", "Falcon", "Kestrel",
-    "Condor",  "Petrel",    "Gannet", "Plover", "Kite",    "Shrike", "Skua",
+    "",       "Demo Mode", "Osprey", "Merlin", "Harrier", "Falcon", "Kestrel",
+    "Condor", "Petrel",    "Gannet", "Plover", "Kite",    "Shrike", "Skua",
 };
 
 constexpr std::array<const char*, 10> kBusModeNames = {

@@ -12,7 +12,9 @@ CaptureStatus CaptureStatus::Parse(const StatusRecord& r) {
 }
 
 StatusRecord CaptureStatus::Encode() const {
-    auto byte = [](std::uint32_t value, int shift) { return static_cast<std::uint8_t>(value >> shift & 0xFF); };
+    auto byte = [](std::uint32_t value, int shift) {
+        return static_cast<std::uint8_t>(value >> shift & 0xFF);
+    };
     return {captureState,
             byte(samplesBeforeTrigger, 0),
             byte(samplesBeforeTrigger, 8),

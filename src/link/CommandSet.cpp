@@ -77,7 +77,9 @@ std::vector<std::uint8_t> CopyOf(const void* source, size_t length) {
 
 } // namespace
 
-const CommandInfo& CommandSet::Info(std::uint32_t command) { return kCommands[command - 1]; }
+const CommandInfo& CommandSet::Info(std::uint32_t command) {
+    return kCommands[command - 1];
+}
 
 std::uint8_t CommandSet::BaudCode(std::uint32_t rate) {
     for (std::uint8_t code = 1; code < std::size(kRates); ++code)

@@ -24,7 +24,9 @@ std::uint8_t ReceiveRing::Take() {
     return byte;
 }
 
-std::uint8_t ReceiveRing::Peek(std::uint32_t offset) const { return bytes[(ReadIndex() + offset) % kSize]; }
+std::uint8_t ReceiveRing::Peek(std::uint32_t offset) const {
+    return bytes[(ReadIndex() + offset) % kSize];
+}
 
 void ReceiveRing::Reset() {
     readIndex.store(0, std::memory_order_release);

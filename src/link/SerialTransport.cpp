@@ -8,7 +8,9 @@ namespace analyzer {
 SerialTransport::SerialTransport(std::unique_ptr<SerialPort> port, platform::MessageSink& messages)
     : port(std::move(port)), messages(messages) {}
 
-SerialTransport::~SerialTransport() { Close(); }
+SerialTransport::~SerialTransport() {
+    Close();
+}
 
 std::uint32_t SerialTransport::Open(std::uint32_t configuredBaud) {
     const char* name = port->Name().c_str();
@@ -64,9 +66,13 @@ int SerialTransport::ReadAvailable(std::uint8_t* buffer, std::size_t max) {
     return port ? port->Read(buffer, max, error) : -1;
 }
 
-std::uint32_t SerialTransport::ClearErrors() { return port ? port->ClearErrors() : 0; }
+std::uint32_t SerialTransport::ClearErrors() {
+    return port ? port->ClearErrors() : 0;
+}
 
-bool SerialTransport::SetRate(std::uint32_t rate, int& error) { return port && port->SetRate(rate, error); }
+bool SerialTransport::SetRate(std::uint32_t rate, int& error) {
+    return port && port->SetRate(rate, error);
+}
 
 void SerialTransport::Close() {
     if (port) {

@@ -14,7 +14,9 @@ constexpr const char* kSendError = "Error from DeviceIoControl - IOCTL_ADAPT_SEN
 UsbTransport::UsbTransport(std::unique_ptr<UsbDevice> device, platform::MessageSink& messages)
     : device(std::move(device)), messages(messages) {}
 
-UsbTransport::~UsbTransport() { Close(); }
+UsbTransport::~UsbTransport() {
+    Close();
+}
 
 bool UsbTransport::Open() {
     if (device->SetAltSetting(0, 2) != 0) {
@@ -52,8 +54,8 @@ bool UsbTransport::ReadBytes(std::uint8_t* buffer, std::size_t count) {
         return false;
     }
     if (transferred != static_cast<int>(count)) {
-        messages.Show(
-            platform::Format("Error reading from usb port, read %d expected %d", transferred, static_cast<int>(count)));
+        messages.Show(platform::Format("Error reading from usb port, read %d expected %d", transferred,
+                                       static_cast<int>(count)));
         return false;
     }
     return true;

@@ -73,10 +73,10 @@ TEST(BusConfig, DecodeByModel) {
         int mode;
     };
     const Case cases[] = {
-        {kOsprey, 1, kPciX},   {kOsprey, 2, kPci},     {kCondor, 1, kPciX},  {kGannet, 0, kPci},
-        {kMerlin, 1, kPci},    {kPetrel, 1, kPci},     {kPlover, 2, kPci},   {kHarrier, 0, kVme},
-        {kHarrier, 1, k2eVme}, {kHarrier, 2, k2eSst},  {kHarrier, 3, kVme},  {kFalcon, 1, kVme},
-        {kKestrel, 2, kVme},   {kKite, 0, kVmeP2},     {kShrike, 1, kVmeP0}, {kSkua, 2, kVsb},
+        {kOsprey, 1, kPciX},   {kOsprey, 2, kPci},        {kCondor, 1, kPciX},  {kGannet, 0, kPci},
+        {kMerlin, 1, kPci},    {kPetrel, 1, kPci},        {kPlover, 2, kPci},   {kHarrier, 0, kVme},
+        {kHarrier, 1, k2eVme}, {kHarrier, 2, k2eSst},     {kHarrier, 3, kVme},  {kFalcon, 1, kVme},
+        {kKestrel, 2, kVme},   {kKite, 0, kVmeP2},        {kShrike, 1, kVmeP0}, {kSkua, 2, kVsb},
         {kDemoMode, 1, kPci},  {kNotIdentified, 1, kPci},
     };
     for (const Case& c : cases) {
@@ -90,9 +90,8 @@ TEST(BusConfig, DecodeByModel) {
 }
 
 TEST(BusConfig, EncodeModeCodesAndEightBitFrequency) {
-    const std::pair<int, int> codes[] = {{kPci, 0},    {kPciX, 1},       {kVme, 0},   {k2eVme, 1},
-                                         {k2eSst, 2},  {kPc104, 1},      {kPc104Plus, 1}, {kVmeP2, 0},
-                                         {kVmeP0, 0},  {kVsb, 0}};
+    const std::pair<int, int> codes[] = {{kPci, 0},   {kPciX, 1},      {kVme, 0},   {k2eVme, 1}, {k2eSst, 2},
+                                         {kPc104, 1}, {kPc104Plus, 1}, {kVmeP2, 0}, {kVmeP0, 0}, {kVsb, 0}};
     for (auto [mode, code] : codes)
         EXPECT_EQ(EncodeBusConfig({mode, 0, 0, 33, 0})[0], code) << BusModeName(mode);
     EXPECT_EQ(EncodeBusConfig({kPci, 1, 0, 0, 0})[0], 0x04);
@@ -134,10 +133,12 @@ TEST(BoardCapabilities, EveryTestForEveryModel) {
         bool merlin, vme, kestrel, kite, shrike, vsb, pcix;
     };
     const Row rows[] = {
-        {kNotIdentified, 0, 0, 0, 0, 0, 0, 1}, {kOsprey, 0, 0, 0, 0, 0, 0, 1}, {kMerlin, 1, 0, 0, 0, 0, 0, 1},
-        {kHarrier, 0, 1, 0, 0, 0, 0, 0},       {kFalcon, 1, 1, 0, 0, 0, 0, 0}, {kKestrel, 0, 1, 1, 0, 0, 0, 0},
-        {kCondor, 0, 0, 0, 0, 0, 0, 1},        {kPetrel, 1, 0, 0, 0, 0, 0, 1}, {kGannet, 0, 0, 0, 0, 0, 0, 1},
-        {kPlover, 1, 0, 0, 0, 0, 0, 1},        {kKite, 0, 1, 0, 1, 0, 0, 0},   {kShrike, 0, 1, 0, 0, 1, 0, 0},
+        {kNotIdentified, 0, 0, 0, 0, 0, 0, 1}, {kOsprey, 0, 0, 0, 0, 0, 0, 1},
+        {kMerlin, 1, 0, 0, 0, 0, 0, 1},        {kHarrier, 0, 1, 0, 0, 0, 0, 0},
+        {kFalcon, 1, 1, 0, 0, 0, 0, 0},        {kKestrel, 0, 1, 1, 0, 0, 0, 0},
+        {kCondor, 0, 0, 0, 0, 0, 0, 1},        {kPetrel, 1, 0, 0, 0, 0, 0, 1},
+        {kGannet, 0, 0, 0, 0, 0, 0, 1},        {kPlover, 1, 0, 0, 0, 0, 0, 1},
+        {kKite, 0, 1, 0, 1, 0, 0, 0},          {kShrike, 0, 1, 0, 0, 1, 0, 0},
         {kSkua, 0, 0, 0, 0, 0, 1, 1},
     };
     for (const Row& r : rows) {

@@ -46,8 +46,8 @@ TEST(CommandStateTable, SequencesOfEachCommandShape) {
 }
 
 TEST(CommandSet, BaudCodes) {
-    const std::pair<std::uint32_t, int> cases[] = {{9600, 0},   {19200, 1},  {28800, 2}, {38400, 3},
-                                                   {57600, 4},  {115200, 5}, {750000, 6}, {12345, 0}};
+    const std::pair<std::uint32_t, int> cases[] = {{9600, 0},  {19200, 1},  {28800, 2},  {38400, 3},
+                                                   {57600, 4}, {115200, 5}, {750000, 6}, {12345, 0}};
     for (auto [rate, code] : cases)
         EXPECT_EQ(CommandSet::BaudCode(rate), code) << rate;
     EXPECT_EQ(CommandSet::RateOfBaudCode(4), 57600u);

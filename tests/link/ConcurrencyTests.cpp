@@ -21,7 +21,8 @@ TEST_P(ConcurrencyTest, SubmitFromSeveralThreads) {
     {
         auto guard = board->Lock();
         for (std::uint32_t a = 0; a < kThreads * kPerThread; ++a) {
-            const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(a), 0x5A, static_cast<std::uint8_t>(a), 0xA5};
+            const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(a), 0x5A, static_cast<std::uint8_t>(a),
+                                           0xA5};
             board->Memory().Write(0x1000 + 4 * a, bytes, 4);
         }
     }

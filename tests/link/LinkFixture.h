@@ -76,8 +76,8 @@ protected:
     }
 
     // Submits and waits for the command's callback.
-    std::unique_ptr<analyzer::LinkCommand> Run(std::uint32_t number, std::uint32_t p0 = 0, std::uint32_t p1 = 0,
-                                               void* data = nullptr) {
+    std::unique_ptr<analyzer::LinkCommand> Run(std::uint32_t number, std::uint32_t p0 = 0,
+                                               std::uint32_t p1 = 0, void* data = nullptr) {
         auto command = link->CreateCommand(number, this, completions.Callback());
         command->param[0] = p0;
         command->param[1] = p1;

@@ -21,13 +21,13 @@ TEST(LinkTimeout, TheLimitRule) {
         int seconds;
     };
     const Case cases[] = {
-        {TransportKind::Stream, 57600, false, 3, 1, 2},       // 2000 + 0 ms
-        {TransportKind::Stream, 57600, true, 3, 1, 4},        // the VME base
-        {TransportKind::Stream, 9600, false, 4, 578, 3},      // 2000 + 662 ms rounds to 3 s
+        {TransportKind::Stream, 57600, false, 3, 1, 2},           // 2000 + 0 ms
+        {TransportKind::Stream, 57600, true, 3, 1, 4},            // the VME base
+        {TransportKind::Stream, 9600, false, 4, 578, 3},          // 2000 + 662 ms rounds to 3 s
         {TransportKind::Stream, 9600, false, 4, 18 * 255 + 2, 7}, // 2000 + 5260 ms
-        {TransportKind::Stream, 57600, false, 14, 1, 60},     // start search waits a minute
+        {TransportKind::Stream, 57600, false, 14, 1, 60},         // start search waits a minute
         {TransportKind::Stream, 57600, true, 14, 1, 60},
-        {TransportKind::Stream, 0, false, 14, 1, 2},          // no known rate: the base alone
+        {TransportKind::Stream, 0, false, 14, 1, 2}, // no known rate: the base alone
         {TransportKind::Stream, 0, true, 4, 578, 4},
         {TransportKind::Packet, 0, false, 14, 1, 2},
         {TransportKind::Packet, 57600, false, 4, 578, 2},
@@ -124,12 +124,14 @@ TEST_F(TimeoutTest, IdentificationIsTriedTwiceThenDemoMode) {
     EXPECT_EQ(link->GetModelName(), "Demo Mode");
     EXPECT_EQ(link->GetModelId(), kDemoMode);
     EXPECT_FALSE(link->IsConnected());
-    EXPECT_TRUE(messages.Contains("Unable to establish communications with the analyzer.\nGo to the Utilities/Setup "
-                                  "menu to select the proper interface and\nrestart the program. Program will run "
-                                  "in DEMO mode."));
+    EXPECT_TRUE(
+        messages.Contains("Unable to establish communications with the analyzer.\nGo to the Utilities/Setup "
+                          "menu to select the proper interface and\nrestart the program. Program will run "
+                          "in DEMO mode."));
     // In demo mode every command completes at once.
     int status = 0;
-    auto command = link->CreateCommand(9, nullptr, [&](std::unique_ptr<LinkCommand> d) { status = d->status; });
+    auto command =
+        link->CreateCommand(9, nullptr, [&](std::unique_ptr<LinkCommand> d) { status = d->status; });
     link->Submit(std::move(command));
     EXPECT_EQ(status, kSuccess);
 }

@@ -10,7 +10,8 @@ namespace cli {
 class CliArguments {
 public:
     // False with `error` set when an option has no value or is not one of `known`.
-    bool Parse(const std::vector<std::string>& args, const std::vector<std::string>& known, std::string& error);
+    bool Parse(const std::vector<std::string>& args, const std::vector<std::string>& known,
+               std::string& error);
 
     bool Has(const std::string& option) const { return values.count(option) != 0; }
     std::string Get(const std::string& option, const std::string& fallback = "") const;

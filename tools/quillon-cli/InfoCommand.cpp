@@ -48,7 +48,8 @@ int RunInfo(const std::vector<std::string>& args) {
 
     if (board.IsDemoMode() || !board.IsConnected()) {
         if (!board.IsDemoMode())
-            std::fprintf(stderr, "No analyzer interface is selected by the port name \"%s\".\n", port.c_str());
+            std::fprintf(stderr, "No analyzer interface is selected by the port name \"%s\".\n",
+                         port.c_str());
         return 1;
     }
     for (const auto& [caption, value] : app::BoardInfoLines(board))
