@@ -1,0 +1,102 @@
+#include "display/WaveformText.h"
+
+#include "signals/CatalogTypes.h"
+#include "signals/SignalDef.h"
+
+#include <array>
+#include <cstring>
+
+namespace display::waveform {
+
+namespace {
+
+constexpr int kSampleNumberKind = 6;
+
+bool IsSampleNumber(const signals::SignalDef& signal) {
+    return signal.IsDecoded() && signal.Decoded()->decodeKind == kSampleNumberKind;
+}
+
+// Whether samples a and b carry the same packed group value (the same bit for a single signal).
+bool SamePacked(const signals::SignalDef& signal, std::uint32_t a, std::uint32_t b) {
+    if (!signal.grouped)
+        return signal.DataBit(a) == signal.DataBit(b);
+    const int bytes = signal.GroupBytes();
+    if (bytes <= 0 || bytes > signals::kSampleBytes)
+        return true;
+    std::array<std::uint8_t, signals::kSampleBytes> va{}, vb{};
+    signal.GroupValue(a, va.data());
+    signal.GroupValue(b, vb.data());
+    return std::memcmp(va.data(), vb.data(), static_cast<std::size_t>(bytes)) == 0;
+}
+
+// Whether samples a and b belong to one labelled run of the row.
+bool SameRun(const signals::SignalDef& signal, std::uint32_t a, std::uint32_t b) {
+    if (IsSampleNumber(signal))
+        return a == b;
+    if (signal.IsDecoded())
+        return signal.DecodedCode(a) == signal.DecodedCode(b);
+    return SamePacked(signal, a, b);
+}
+
+} // namespace
+
+std::string ValueColumnText(const trace::ListingContext& context, const signals::SignalDef& signal,
+                            std::int32_t marker1) {
+    if (marker1 < 0 || static_cast<std::uint32_t>(marker1) >= context.sampleCount ||
+        signal.EffectiveHeight() <= 0 || signal.NumSamples() == 0)
+        return {};
+    trace::ListingContext alone = context;
+    alone.filtered = false;
+    alone.previousSample = -1;
+    return trace::ListingValueText(alone, signal, marker1);
+}
+
+bool IsTransition(const signals::SignalDef& signal, std::uint32_t sample) {
+    if (sample == 0 || sample >= signal.NumSamples())
+        return false;
+    if (IsSampleNumber(signal))
+        return true;
+    return !SamePacked(signal, sample - 1, sample);
+}
+
+std::vector<ValueRun> ValueRuns(const trace::ListingContext& context, const signals::SignalDef& signal,
+                                std::int32_t firstLine, std::int32_t endLine,
+                                const std::function<std::int32_t(std::int32_t)>& sampleOfLine) {
+    std::vector<ValueRun> runs;
+    // A label stands alone like the value column: a time stamp shows its own time.
+    trace::ListingContext alone = context;
+    alone.filtered = false;
+    alone.previousSample = -1;
+    const std::int64_t samples = signal.NumSamples();
+    std::int32_t runSample = -1;
+    for (std::int32_t line = std::max(firstLine, 0); line < endLine; ++line) {
+        const std::int32_t sample = sampleOfLine(line);
+        if (sample < 0 || sample >= samples)
+            break;
+        if (runSample >= 0 &&
+            SameRun(signal, static_cast<std::uint32_t>(runSample), static_cast<std::uint32_t>(sample))) {
+            runs.back().endLine = line + 1;
+            continue;
+        }
+        ValueRun run;
+        run.firstLine = line;
+        run.endLine = line + 1;
+        run.text = trace::ListingValueText(alone, signal, sample);
+        runs.push_back(std::move(run));
+        runSample = sample;
+    }
+    return runs;
+}
+
+std::int32_t FirstMissingSample(std::int32_t firstLine, std::int32_t lastLine,
+                                const std::function<std::int32_t(std::int32_t)>& sampleOfLine,
+                                const std::function<bool(std::int32_t)>& isLoaded) {
+    for (std::int32_t line = std::max(firstLine, 0); line <= lastLine; ++line) {
+        const std::int32_t sample = sampleOfLine(line);
+        if (sample >= 0 && !isLoaded(sample))
+            return sample;
+    }
+    return -1;
+}
+
+} // namespace display::waveform
