@@ -15,6 +15,8 @@
 #include "sim/SimBoard.h"
 #include "sim/SimPortFactory.h"
 
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -47,8 +49,8 @@ TEST(SetupChoices, PortListAndSelection) {
 
 TEST(SetupChoices, SerialDevicesAreThoseWithHardwareBehindThem) {
     namespace fs = std::filesystem;
-    const fs::path root = fs::temp_directory_path() / "quillon-serial-scan";
-    fs::remove_all(root);
+    const testsupport::TempFolder folder("quillon-serial-scan");
+    const fs::path root = folder.Path();
     fs::create_directories(root / "dev");
     fs::create_directories(root / "sys" / "ttyS1" / "device");
     for (const char* n : {"ttyS0", "ttyS1", "ttyUSB0", "ttyACM3", "tty1", "null"})
@@ -57,7 +59,6 @@ TEST(SetupChoices, SerialDevicesAreThoseWithHardwareBehindThem) {
     EXPECT_EQ(found, (std::vector<std::string>{(root / "dev" / "ttyACM3").string(),
                                                (root / "dev" / "ttyS1").string(),
                                                (root / "dev" / "ttyUSB0").string()}));
-    fs::remove_all(root);
 }
 
 class BoardSetupTest : public ::testing::Test {

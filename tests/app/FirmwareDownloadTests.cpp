@@ -11,6 +11,8 @@
 #include "sim/SimBoard.h"
 #include "sim/SimPortFactory.h"
 
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -101,14 +103,8 @@ class FirmwareDownloadTest : public ::testing::Test {
 protected:
     FirmwareDownloadTest() {
         link.SetPortFactory(&ports);
-        dir = std::filesystem::temp_directory_path() /
-              ("quillon-fw-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-        std::filesystem::create_directories(dir);
     }
-    ~FirmwareDownloadTest() override {
-        link.Close();
-        std::filesystem::remove_all(dir);
-    }
+    ~FirmwareDownloadTest() override { link.Close(); }
 
     std::string Write(const std::string& name, const std::string& contents) {
         const std::string path = (dir / name).string();
@@ -158,7 +154,8 @@ protected:
     sim::SimPortFactory ports;
     analyzer::AnalyzerLink link{profile, messages, clock, waiter};
     QueueDispatcher ui;
-    std::filesystem::path dir;
+    testsupport::TempFolder folder{"quillon-fw"};
+    const std::filesystem::path dir = folder.Path();
     std::uint32_t total = 0;
     std::vector<std::uint32_t> progress;
     bool ended = false;

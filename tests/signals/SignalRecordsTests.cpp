@@ -11,6 +11,8 @@
 #include "trace/RecordFileReader.h"
 #include "trace/RecordFileWriter.h"
 
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -174,9 +176,8 @@ TEST(SignalRecords, FileRoundTripThroughTheWriter) {
     list[5].SetMaskBit(3, true);
     auto records = Records(32);
     UpdateFromSamples(list, 0, 32, records.data());
-    const auto dir = std::filesystem::temp_directory_path() / "signal_records_test";
-    std::filesystem::create_directories(dir);
-    const auto path = dir / "list.stm";
+    const testsupport::TempFolder folder("signal-records");
+    const auto path = folder / "list.stm";
     {
         trace::RecordFileWriter writer;
         ASSERT_TRUE(writer.Create(path));
@@ -188,7 +189,6 @@ TEST(SignalRecords, FileRoundTripThroughTheWriter) {
     std::stringstream bytes;
     bytes << in.rdbuf();
     ExpectSameSignals(list, ReadAll(bytes.str(), ListKind::TracePattern, catalogs));
-    std::filesystem::remove_all(dir);
 }
 
 TEST(SignalRecords, ShortAndDamagedRecords) {

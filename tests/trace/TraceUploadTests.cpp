@@ -323,7 +323,8 @@ TEST_F(TraceUploadFailureTest, AFailedReadEndsTheUploadWithItsMessageAndKeepsWha
             board->StaySilentFor(1000);
     };
     upload->StopCapture();
-    ASSERT_TRUE(AdvanceUntil([this] { return !upload->IsUploading(); }));
+    // The upload may not have begun when StopCapture returns: wait for its failure to be told.
+    ASSERT_TRUE(AdvanceUntil([this] { return !messages.Messages().empty() && !upload->IsUploading(); }));
     ASSERT_FALSE(messages.Messages().empty());
     const std::string text = messages.Messages().front();
     EXPECT_EQ(text.rfind("Error reading trace data for sample index 36, length 32.\nCommand 4 State ", 0), 0u)
