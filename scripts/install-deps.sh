@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    g++ cmake ninja-build
+    g++ cmake ninja-build pkg-config
     qt6-base-dev
     libusb-1.0-0-dev
     googletest libgtest-dev libgmock-dev
