@@ -170,7 +170,7 @@ struct ReadState {
                 after = static_cast<int>(to);
             }
         }
-        samples = own.Allocate(before, after);
+        samples = own.Allocate(before, after, count == 1);
         stored = own.SampleCount();
         own.SetFirstSampleNumber(static_cast<int>(from));
         doc.PrepareAbsent(static_cast<std::uint32_t>(stored));

@@ -503,7 +503,7 @@ bool TraceUpload::PowerZoomRecord(int index, std::uint8_t* out) const {
     return true;
 }
 
-std::uint8_t* TraceUpload::Allocate(int newBefore, int newAfter) {
+std::uint8_t* TraceUpload::Allocate(int newBefore, int newAfter, bool triggerOnly) {
     std::lock_guard guard(lock);
     ++generation;
     before = std::max(0, newBefore);
@@ -513,7 +513,7 @@ std::uint8_t* TraceUpload::Allocate(int newBefore, int newAfter) {
     loadedCount = 0;
     auto fresh = std::make_shared<Buffers>();
     fresh->powerZoom.assign(static_cast<std::size_t>(kPowerZoomRecords) * kRecordBytes, 0);
-    sampleCount = before == 0 && after == 0 ? 0 : before + after + 1;
+    sampleCount = before == 0 && after == 0 && !triggerOnly ? 0 : before + after + 1;
     blockCount = sampleCount == 0 ? 0 : (sampleCount - 1) / kBlockSamples + 1;
     fresh->samples.assign(static_cast<std::size_t>(sampleCount) * kRecordBytes, 0);
     loadedBlocks.assign(static_cast<std::size_t>(blockCount), false);

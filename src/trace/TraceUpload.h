@@ -80,9 +80,10 @@ public:
     bool PowerZoomRecord(int index, std::uint8_t* out) const;
     int PowerZoomState() const;
 
-    // Filling without an analyzer: sizes the buffer for before + after + 1 samples (none when both are 0),
-    // zeroed and nothing loaded, and returns the records to fill.
-    std::uint8_t* Allocate(int before, int after);
+    // Filling without an analyzer: sizes the buffer for before + after + 1 samples, zeroed and nothing
+    // loaded, and returns the records to fill. When both counts are 0 there is no sample, as after an
+    // empty capture, unless `triggerOnly` says the one trigger sample is there (a file of one sample).
+    std::uint8_t* Allocate(int before, int after, bool triggerOnly = false);
     void MarkLoaded(int first, int count);
 
 private:

@@ -120,6 +120,18 @@ TEST_F(TraceFileTest, ARangeAroundTheTriggerReadsBackWithTheTriggerInPlace) {
     EXPECT_EQ(log.Hints(), (std::vector<int>{11, 7, 10}));
 }
 
+TEST_F(TraceFileTest, ASingleSampleReadsBack) {
+    auto doc = Captured(100, 200);
+    ASSERT_TRUE(Save(*doc, 0, 0));
+    const std::vector<std::string> lines = Lines(ReadText(path));
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "\"Trace Data\",0,0"), lines.end());
+    auto back = ReadBack();
+    ASSERT_EQ(back->SampleCount(), 1);
+    EXPECT_EQ(back->FirstSampleNumber(), 0);
+    EXPECT_EQ(back->Marker(0), 0);
+    EXPECT_EQ(back->Sample(0)[0], 100);
+}
+
 TEST_F(TraceFileTest, FilteredSamplesAreSkippedAndReadBackAbsent) {
     auto doc = Captured(10, 9); // 20 samples, byte 0 = index
     for (auto& signal : doc->FilterPattern())
