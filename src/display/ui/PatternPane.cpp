@@ -1,5 +1,7 @@
 #include "display/ui/PatternPane.h"
 
+#include "display/ColumnSelection.h"
+
 #include "display/StateListGeometry.h"
 #include "display/ui/CCommandDialog.h"
 #include "display/ui/CValueDialog.h"
@@ -289,21 +291,8 @@ signals::SignalDef* PatternPane::HeaderColumnAt(int x, int* kind, int* leftEdge)
 }
 
 void PatternPane::Select(signals::SignalDef& column, Qt::KeyboardModifiers modifiers) {
-    if (modifiers & Qt::ControlModifier) {
-        signals::SelectGroup(list, column, !column.selected);
-    } else if ((modifiers & Qt::ShiftModifier) && anchor && list.Contains(anchor)) {
-        std::size_t a = list.IndexOf(anchor);
-        std::size_t b = list.IndexOf(&column);
-        if (a > b)
-            std::swap(a, b);
-        for (std::size_t i = a; i <= b; ++i)
-            list[i].selected = true;
-    } else {
-        for (auto& s : list)
-            s->selected = false;
-        signals::SelectGroup(list, column, true);
-        anchor = &column;
-    }
+    display::SelectColumn(list, column, modifiers & Qt::ControlModifier, modifiers & Qt::ShiftModifier,
+                          anchor);
     update();
 }
 

@@ -1,5 +1,7 @@
 #include "display/ui/StateListPane.h"
 
+#include "display/ColumnSelection.h"
+
 #include "signals/CatalogTypes.h"
 #include "signals/SignalList.h"
 #include "signals/SignalListEditing.h"
@@ -386,22 +388,8 @@ signals::SignalDef* StateListPane::ColumnAt(int x, listing::HeaderHit* hitOut) c
 }
 
 void StateListPane::SelectColumn(signals::SignalDef& column, Qt::KeyboardModifiers modifiers) {
-    signals::SignalList& list = doc->StateList();
-    if (modifiers & Qt::ControlModifier) {
-        signals::SelectGroup(list, column, !column.selected);
-    } else if ((modifiers & Qt::ShiftModifier) && anchor && list.Contains(anchor)) {
-        std::size_t a = list.IndexOf(anchor);
-        std::size_t b = list.IndexOf(&column);
-        if (a > b)
-            std::swap(a, b);
-        for (std::size_t i = a; i <= b; ++i)
-            list[i].selected = true;
-    } else {
-        for (auto& s : list)
-            s->selected = false;
-        signals::SelectGroup(list, column, true);
-        anchor = &column;
-    }
+    display::SelectColumn(doc->StateList(), column, modifiers & Qt::ControlModifier,
+                          modifiers & Qt::ShiftModifier, anchor);
     Redraw();
 }
 
