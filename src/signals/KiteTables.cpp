@@ -1,4 +1,5 @@
 #include "signals/CatalogTables.h"
+#include "signals/SharedPatterns.h"
 
 // The catalogs of the Kite board on the VME P2 connector: one bus signal per connector pin.
 
@@ -108,18 +109,10 @@ constexpr BusSignalText kBusSignals[] = {
     {"TIME", 0, 17, 110, 0x00FF00, {6, 6, 2}},
 };
 
-// name, decode kind, colour, Waveform/State/Pattern flags, anchor, applicability, sample bits, values
-constexpr DecodedEntryText kDecodedSignals[] = {
-    {"TIME", 4, 0, {0, 1, 2}, "CLK", 0, "110..127", {}, "000000"},
-    {"DELTA", 5, 0, {2, 1, 2}, "CLK", 0, "100..101", {}, "DUMMY"},
-    {"ACCUM", 17, 0, {2, 1, 2}, "CLK", 0, "100..101", {}, "DUMMY"},
-    {"SAMPLE", 6, 0, {0, 0, 2}, "", 0, "110..111", {}, "DUMMY"},
-};
-
 } // namespace
 
 const CatalogTables& KiteTables() {
-    static constexpr CatalogTables tables{kBusSignals, kDecodedSignals, {}};
+    static constexpr CatalogTables tables{kBusSignals, kConnectorDecodedSignals, {}};
     return tables;
 }
 

@@ -55,4 +55,13 @@ inline constexpr PatternText kAnomalyPatterns[] = {
     {"Use Checklist", "1", 0},
 };
 
+// The decoded signals of the VME P2 and P0 connector boards (Kite, Shrike): their time columns only.
+// name, decode kind, colour, Waveform/State/Pattern flags, anchor, applicability, sample bits, values
+inline constexpr DecodedEntryText kConnectorDecodedSignals[] = {
+    {"TIME", 4, 0, {0, 1, 2}, "CLK", 0, "110..127", {}, "000000"},
+    {"DELTA", 5, 0, {2, 1, 2}, "CLK", 0, "100..101", {}, "DUMMY"},
+    {"ACCUM", 17, 0, {2, 1, 2}, "CLK", 0, "100..101", {}, "DUMMY"},
+    {"SAMPLE", 6, 0, {0, 0, 2}, "", 0, "110..111", {}, "DUMMY"},
+};
+
 } // namespace signals
