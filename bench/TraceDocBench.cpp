@@ -67,20 +67,8 @@ struct Fixture {
         own.SetFirstSampleNumber(-kBefore);
         sim::TrafficOptions options;
         options.wide = true;
-        auto traffic = sim::MakeTraffic(options);
-        for (int i = 0; i < own.SampleCount(); ++i) {
-            traffic->NextClock(records + static_cast<std::size_t>(i) * trace::kRecordBytes);
-            // The time stamp of a 33 MHz clock: 30 ns.
-            std::uint8_t* r = records + static_cast<std::size_t>(i) * trace::kRecordBytes;
-            const std::uint32_t stamp = 30u << 2;
-            for (int k = 0; k < 18; ++k) {
-                const int bit = 110 + k;
-                if ((stamp >> k) & 1)
-                    r[bit / 8] |= static_cast<std::uint8_t>(1u << (bit % 8));
-                else
-                    r[bit / 8] &= static_cast<std::uint8_t>(~(1u << (bit % 8)));
-            }
-        }
+        // The time stamp of a 33 MHz clock: 30 ns.
+        sim::FillWithTraffic(options, records, own.SampleCount(), 30u << 2);
         own.MarkLoaded(0, own.SampleCount());
         doc.TakeOverFileSamples();
         trace::SaveTraceModel save(trace::SaveTraceInput::ForDocument(doc, path, true, true, false),

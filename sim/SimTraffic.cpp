@@ -64,4 +64,14 @@ std::unique_ptr<SimTraffic> MakeTraffic(const TrafficOptions& options) {
     }
 }
 
+void FillWithTraffic(const TrafficOptions& options, std::uint8_t* records, int count,
+                     std::uint32_t timeStamp) {
+    auto traffic = MakeTraffic(options);
+    for (int i = 0; i < count; ++i) {
+        std::uint8_t* record = records + static_cast<std::size_t>(i) * kRecordBytes;
+        traffic->NextClock(record);
+        PutSampleBits(record, 110, 18, timeStamp);
+    }
+}
+
 } // namespace sim

@@ -75,4 +75,10 @@ struct TrafficOptions {
 
 std::unique_ptr<SimTraffic> MakeTraffic(const TrafficOptions& options);
 
+// Fills `count` records back to back with consecutive bus clocks of the traffic, every record carrying
+// the same 18-bit time stamp field (sample bits 110..127): a capture made without a sequencer, for
+// tests and benchmarks of what comes after capturing.
+void FillWithTraffic(const TrafficOptions& options, std::uint8_t* records, int count,
+                     std::uint32_t timeStamp);
+
 } // namespace sim

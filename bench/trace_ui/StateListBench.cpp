@@ -52,20 +52,8 @@ struct Trace {
         const int before = samples / 2;
         std::uint8_t* records = own.Allocate(before, samples - before - 1);
         own.SetFirstSampleNumber(-before);
-        auto traffic = sim::MakeTraffic({});
-        for (int i = 0; i < own.SampleCount(); ++i) {
-            std::uint8_t* r = records + static_cast<std::size_t>(i) * trace::kRecordBytes;
-            traffic->NextClock(r);
-            // The time stamp of a 33 MHz clock: 30 ns, in bits 110..127.
-            const std::uint32_t stamp = 30u << 2;
-            for (int k = 0; k < 18; ++k) {
-                const int bit = 110 + k;
-                if ((stamp >> k) & 1)
-                    r[bit / 8] |= static_cast<std::uint8_t>(1u << (bit % 8));
-                else
-                    r[bit / 8] &= static_cast<std::uint8_t>(~(1u << (bit % 8)));
-            }
-        }
+        // The time stamp of a 33 MHz clock: 30 ns.
+        sim::FillWithTraffic({}, records, own.SampleCount(), 30u << 2);
         own.MarkLoaded(0, own.SampleCount());
         const auto count = static_cast<std::uint32_t>(own.SampleCount());
         for (signals::SignalList* list : {&doc->WaveformList(), &doc->StateList()}) {
