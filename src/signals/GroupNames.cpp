@@ -27,7 +27,8 @@ std::string BuildGroupName(const SignalList& list, std::size_t first, std::size_
     for (std::size_t i = first + 1; i < end && i < list.Size(); ++i) {
         const SignalDef& m = list[i];
         if (m.baseName == *runBase) {
-            if (m.bitIndex == runLast + 1) {
+            // Bit indexes come from files too; the widened sum cannot overflow at the int's end.
+            if (static_cast<long long>(m.bitIndex) == static_cast<long long>(runLast) + 1) {
                 runLast = m.bitIndex;
                 continue;
             }

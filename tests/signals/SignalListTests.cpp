@@ -300,6 +300,8 @@ TEST(SignalListGroup, GroupNamesOfRunsAndGaps) {
         {{{"AD", 0}, {"AD", 1}, {"PAR", -1}}, "AD[1:0],PAR"},
         {{{"PAR", -1}, {"AD", 0}, {"AD", 1}}, "PAR,AD[1:0]"},
         {{{"AD", 2}, {"PAR", -1}, {"AD", 4}}, "AD[2],PAR,AD[4]"},
+        // Indexes read from a damaged file: the largest int is followed by nothing.
+        {{{"AD", 2147483647}, {"AD", -2147483647 - 1}}, "AD[2147483647,-2147483648]"},
     };
     for (const auto& c : cases) {
         SignalList list(ListKind::State);
