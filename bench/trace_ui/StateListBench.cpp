@@ -62,7 +62,7 @@ struct Trace {
             signals::UpdateFromSamples(*list, 0, count, records);
         }
         doc->TakeOverFileSamples();
-        view = std::make_unique<trace::ui::CTraceView>(*doc, nullptr, trace::ui::TraceWindowServices{});
+        view = std::make_unique<trace::ui::CTraceView>(*doc, nullptr, trace::ui::TraceWindowServices{}, trace::TraceViewKind::State);
         view->resize(1920, 1080);
         view->FirstUpdate();
         view->Pane()->resize(1920, 1080);

@@ -61,12 +61,10 @@ bool IsTransition(const signals::SignalDef& signal, std::uint32_t sample) {
 
 std::vector<ValueRun> ValueRuns(const trace::ListingContext& context, const signals::SignalDef& signal,
                                 std::int32_t firstLine, std::int32_t endLine,
-                                const std::function<std::int32_t(std::int32_t)>& sampleOfLine) {
+                                const std::function<std::int32_t(std::int32_t)>& sampleOfLine,
+                                std::int32_t minLinesForText) {
     std::vector<ValueRun> runs;
-    // A label stands alone like the value column: a time stamp shows its own time.
-    trace::ListingContext alone = context;
-    alone.filtered = false;
-    alone.previousSample = -1;
+    std::vector<std::int32_t> runSamples;
     const std::int64_t samples = signal.NumSamples();
     std::int32_t runSample = -1;
     for (std::int32_t line = std::max(firstLine, 0); line < endLine; ++line) {
@@ -78,13 +76,17 @@ std::vector<ValueRun> ValueRuns(const trace::ListingContext& context, const sign
             runs.back().endLine = line + 1;
             continue;
         }
-        ValueRun run;
-        run.firstLine = line;
-        run.endLine = line + 1;
-        run.text = trace::ListingValueText(alone, signal, sample);
-        runs.push_back(std::move(run));
+        runs.push_back({line, line + 1, {}});
+        runSamples.push_back(sample);
         runSample = sample;
     }
+    // A label stands alone like the value column: a time stamp shows its own time.
+    trace::ListingContext alone = context;
+    alone.filtered = false;
+    alone.previousSample = -1;
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        if (runs[i].endLine - runs[i].firstLine >= minLinesForText)
+            runs[i].text = trace::ListingValueText(alone, signal, runSamples[i]);
     return runs;
 }
 

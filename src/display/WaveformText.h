@@ -36,10 +36,12 @@ struct ValueRun {
 
 // The runs of the lines first .. end − 1 of a bus row. Groups compare packed values, decoded signals
 // their pattern codes (the sample number decodes differently at every sample). `sampleOfLine` maps a
-// display line to its sample. Lines past the signal's samples end the last run.
+// display line to its sample. Lines past the signal's samples end the last run. Only runs of at least
+// `minLinesForText` lines get their text: a zoomed-out row has thousands of runs too narrow to label.
 std::vector<ValueRun> ValueRuns(const trace::ListingContext& context, const signals::SignalDef& signal,
                                 std::int32_t firstLine, std::int32_t endLine,
-                                const std::function<std::int32_t(std::int32_t)>& sampleOfLine);
+                                const std::function<std::int32_t(std::int32_t)>& sampleOfLine,
+                                std::int32_t minLinesForText = 1);
 
 // The first sample of the lines first .. last that has not arrived yet, which the pane asks the
 // document to fetch before it draws any trace; -1 when all have.

@@ -26,11 +26,11 @@ constexpr int kStatusPeriodMs = 200;
 thread_local int submitDepth = 0;
 thread_local std::vector<std::unique_ptr<analyzer::LinkCommand>>* deferredReads = nullptr;
 
+} // namespace
+
 bool HasPowerZoom(const analyzer::BoardCapabilities& board) {
     return !board.IsMerlinClass() && board.ModelId() != analyzer::kKestrel;
 }
-
-} // namespace
 
 TraceUpload::TraceUpload(analyzer::AnalyzerLink& link, platform::MessageSink& messages,
                          platform::Clock& clock, platform::WaitHelper& waiter)

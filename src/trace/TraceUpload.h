@@ -11,6 +11,7 @@
 
 namespace analyzer {
 class AnalyzerLink;
+class BoardCapabilities;
 struct LinkCommand;
 } // namespace analyzer
 
@@ -26,6 +27,10 @@ inline constexpr int kRecordBytes = 18;
 inline constexpr int kBlockSamples = 32;
 inline constexpr int kPowerZoomRecords = 511;
 inline constexpr int kPowerZoomTrigger = 255;
+
+// Whether the board captures the power zoom records around the trigger (not the Merlin class, not the
+// Kestrel).
+bool HasPowerZoom(const analyzer::BoardCapabilities& board);
 
 // The sample buffer of one capture, and the machinery that fills it from the analyzer: starting a
 // capture, watching its status every 200 ms on a thread of its own, stopping it, and reading the

@@ -19,6 +19,10 @@ std::vector<SetupListEntry> SetupListEntries(const std::filesystem::path& folder
 // The entry whose name begins with `setupName` (case-blind); 0 ("<New>") when none does.
 int ChooseSetupEntry(const std::vector<SetupListEntry>& entries, const std::string& setupName);
 
+// What a trace window shows of its document: the waveform, the state listing, or the power zoom
+// capture (always as a waveform).
+enum class TraceViewKind { Waveform, State, PowerZoom };
+
 // "New" for the real-time document, else the file name without folder and extension.
 std::string TraceDocumentTitle(bool realTime, const std::string& path);
 // "Trace - New" or "Power Zoom - x (description)".

@@ -121,6 +121,9 @@ TEST_F(WaveformTextTest, ValueRunsFollowTheLinesShown) {
               (Runs{{0, 4, "11"}, {4, 6, "22"}, {6, 8, "33"}}));
     // The samples end the last run.
     EXPECT_EQ(flat(wf::ValueRuns(context, Row("AD[7:0]"), 60, 70, identity)), (Runs{{60, 64, "33"}}));
+    // Runs too short to label keep their place but get no text.
+    EXPECT_EQ(flat(wf::ValueRuns(context, Row("AD[7:0]"), 0, 16, identity, 5)),
+              (Runs{{0, 8, "11"}, {8, 12, ""}, {12, 16, ""}}));
 }
 
 TEST(WaveformSpan, NoTracesUntilEverySampleOfTheSpanHasArrived) {

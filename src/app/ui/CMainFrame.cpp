@@ -364,7 +364,10 @@ void CMainFrame::NewTraceView(int viewKind) {
     context.liveViewOfKindExists = traceHooks.liveViewExists && traceHooks.liveViewExists(viewKind);
     context.liveDocumentExists = traceHooks.liveDocumentExists && traceHooks.liveDocumentExists();
     context.workingDirectory = services.workingDirectory;
-    context.openTraceFile = traceHooks.openTraceFile;
+    if (traceHooks.openTraceFile)
+        context.openTraceFile = [this, viewKind](const std::string& path) {
+            return traceHooks.openTraceFile(path, viewKind);
+        };
     switch (app::NewTraceView(state, viewKind, context)) {
     case TraceNewAction::OpenedDemoFile:
         break;

@@ -54,8 +54,8 @@ struct TraceWindowHooks {
     std::function<void(int viewKind)> bringLiveViewToFront;
     std::function<void(int viewKind)> addViewToLiveDocument;
     std::function<void(int viewKind)> createLiveDocument;
-    // Opens a stored trace file (demo mode); false when it could not be opened.
-    std::function<bool(const std::string& path)> openTraceFile;
+    // Opens a stored trace file (demo mode) in a view of `viewKind`; false when it could not be opened.
+    std::function<bool(const std::string& path, int viewKind)> openTraceFile;
     // Whether the active child window is a view of the live trace (Save is refused for it).
     std::function<bool()> activeViewIsLiveTrace;
     std::function<void(int page)> defineSignals;

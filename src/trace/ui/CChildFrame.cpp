@@ -44,9 +44,10 @@ QLabel* TimeLabel(QWidget* parent, const QString& glyphs) {
 
 } // namespace
 
-CChildFrame::CChildFrame(CVantorDoc& document, const TraceWindowServices& services, QWidget* parent)
-    : QMdiSubWindow(parent), doc(document), services(services) {
-    auto* body = new QWidget(this);
+CChildFrame::CChildFrame(CVantorDoc& document, const TraceWindowServices& services, TraceViewKind kind,
+                         QWidget* parent)
+    : QMdiSubWindow(parent), doc(document), services(services), kind(kind) {
+    body = new QWidget(this);
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -71,17 +72,16 @@ CChildFrame::CChildFrame(CVantorDoc& document, const TraceWindowServices& servic
     stopButton->setToolTip("Stop trace");
     saveButton = new QPushButton(bar);
     saveButton->setIcon(app::ui::ToolIcon("save"));
-    // The waveform and power zoom displays are not part of this window yet: their buttons stay off.
     viewSwitchButton = new QPushButton(bar);
-    viewSwitchButton->setIcon(app::ui::ToolIcon("waveform"));
     viewSwitchButton->setObjectName("viewSwitch");
-    viewSwitchButton->setToolTip("Show the waveform of this trace");
-    viewSwitchButton->setEnabled(false);
     powerZoomButton = new QPushButton(bar);
     powerZoomButton->setIcon(app::ui::ToolIcon("zoomin"));
     powerZoomButton->setObjectName("powerZoom");
     powerZoomButton->setToolTip("Open the power zoom of this trace");
-    powerZoomButton->setEnabled(false);
+    // Boards of the Merlin class and the Kestrel capture no power zoom; a saved trace has one only
+    // when its file held it.
+    powerZoomButton->setEnabled(doc.IsRealTime() ? HasPowerZoom(doc.Context().board)
+                                                 : doc.PowerZoomRecords() != nullptr);
     helpButton = new QPushButton("?", bar);
     helpButton->setObjectName("help");
     helpButton->setFixedWidth(24);
@@ -127,26 +127,63 @@ CChildFrame::CChildFrame(CVantorDoc& document, const TraceWindowServices& servic
     lines->addWidget(positionBar);
     column->addWidget(bar);
 
-    view = new CTraceView(doc, this, services, body);
+    view = new CTraceView(doc, this, services, kind, body);
     column->addWidget(view, 1);
     setWidget(body);
     setAttribute(Qt::WA_DeleteOnClose);
+    if (kind == TraceViewKind::PowerZoom)
+        for (QWidget* w : std::initializer_list<QWidget*>{setupList, setupButton, startButton, stopButton,
+                                                          viewSwitchButton, powerZoomButton, helpButton})
+            w->hide();
+    FollowKind();
 
     connect(startButton, &QPushButton::clicked, this, &CChildFrame::Start);
     connect(stopButton, &QPushButton::clicked, this, &CChildFrame::Stop);
     connect(setupButton, &QPushButton::clicked, this, &CChildFrame::OpenSetupDialog);
     connect(saveButton, &QPushButton::clicked, this, &CChildFrame::SaveTraceWithDialog);
     connect(helpButton, &QPushButton::clicked, this, [] { app::ui::ShowHelp(kHelpPage); });
+    connect(viewSwitchButton, &QPushButton::clicked, this, [this] {
+        if (this->services.switchView)
+            this->services.switchView(this);
+    });
+    connect(powerZoomButton, &QPushButton::clicked, this, [this] {
+        if (this->services.openPowerZoom)
+            this->services.openPowerZoom(this);
+    });
     app::ui::InstallHelpKey(this, kHelpPage);
     connect(setupList, &QComboBox::activated, this, &CChildFrame::ChooseSetupEntry);
 
     SetCaptureState(doc.IsRealTime() ? CaptureDisplayState::Idle : CaptureDisplayState::Saved, -1);
     FillSetupList();
     RebuildTitle();
-    int w = 850;
+    const bool powerZoom = kind == TraceViewKind::PowerZoom;
+    int w = powerZoom ? 560 : 850;
     if (parent)
         w = std::min(w, parent->width());
-    resize(w, 480);
+    resize(w, powerZoom ? 360 : 480);
+}
+
+void CChildFrame::FollowKind() {
+    const bool state = kind == TraceViewKind::State;
+    viewSwitchButton->setIcon(app::ui::ToolIcon(state ? "waveform" : "state"));
+    viewSwitchButton->setToolTip(state ? "Show the waveform of this trace" : "Show the state listing of this trace");
+}
+
+void CChildFrame::ChangeKind(TraceViewKind next) {
+    if (next == kind || kind == TraceViewKind::PowerZoom || next == TraceViewKind::PowerZoom)
+        return;
+    const std::int32_t middle = view->MiddleSample();
+    kind = next;
+    auto* fresh = new CTraceView(doc, this, services, kind, body);
+    body->layout()->replaceWidget(view, fresh);
+    delete view;
+    view = fresh;
+    view->show();
+    view->FirstUpdate();
+    view->CenterOn(middle);
+    view->UpdatePositionRange();
+    view->setFocus();
+    FollowKind();
 }
 
 CChildFrame::~CChildFrame() {
@@ -180,8 +217,8 @@ void CChildFrame::SetTimes(const std::string& a, const std::string& b, const std
 }
 
 void CChildFrame::RebuildTitle() {
-    setWindowTitle(QString::fromStdString(
-        TraceFrameTitle(false, TraceDocumentTitle(doc.IsRealTime(), doc.Path()), doc.Description())));
+    setWindowTitle(QString::fromStdString(TraceFrameTitle(
+        kind == TraceViewKind::PowerZoom, TraceDocumentTitle(doc.IsRealTime(), doc.Path()), doc.Description())));
 }
 
 void CChildFrame::FillSetupList() {
@@ -244,7 +281,7 @@ void CChildFrame::ChooseSetupEntry(int index) {
 void CChildFrame::Start() {
     if (!doc.IsRealTime()) {
         if (services.newRealTimeFrom)
-            services.newRealTimeFrom(doc);
+            services.newRealTimeFrom(doc, kind);
         return;
     }
     if (!services.link || !services.waiter || !services.messages)

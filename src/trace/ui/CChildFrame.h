@@ -17,17 +17,23 @@ namespace trace::ui {
 
 class CTraceView;
 
-// A trace window: the bar of trace controls along its top (setup list, Setup, start, stop, the
-// capture state and level, the three marker times, the two counters and the trace position bar) over
-// the trace view.
+// A trace window: the bar of trace controls along its top (setup list, Setup, start, stop, save, the
+// view switch, power zoom, help, the capture state and level, the three marker times, the two counters
+// and the trace position bar) over the trace view. A window shows the waveform, the state listing or
+// the power zoom of its document; a power zoom window hides the controls that start captures and open
+// other windows.
 class CChildFrame : public QMdiSubWindow, public platform::DocumentWindow {
     Q_OBJECT
 public:
-    CChildFrame(CVantorDoc& doc, const TraceWindowServices& services, QWidget* parent = nullptr);
+    CChildFrame(CVantorDoc& doc, const TraceWindowServices& services, TraceViewKind kind = TraceViewKind::State,
+                QWidget* parent = nullptr);
     ~CChildFrame() override;
 
     CVantorDoc& Document() const { return doc; }
     CTraceView* View() const { return view; }
+    TraceViewKind Kind() const { return kind; }
+    // Replaces the view by one of `kind`, centred on the sample in the middle of the old one.
+    void ChangeKind(TraceViewKind kind);
     TracePositionBar* PositionBar() const { return positionBar; }
 
     // Bar fields, set by the view.
@@ -43,6 +49,8 @@ public:
     QComboBox* SetupList() const { return setupList; }
     QPushButton* StartButton() const { return startButton; }
     QPushButton* StopButton() const { return stopButton; }
+    QPushButton* ViewSwitchButton() const { return viewSwitchButton; }
+    QPushButton* PowerZoomButton() const { return powerZoomButton; }
     QLabel* StateLabel() const { return stateLabel; }
     QLabel* LevelLabel() const { return levelLabel; }
     QLabel* BeforeCounter() const { return beforeCounter; }
@@ -69,9 +77,12 @@ protected:
 
 private:
     void ChooseSetupEntry(int index);
+    void FollowKind();
 
     CVantorDoc& doc;
     TraceWindowServices services;
+    TraceViewKind kind;
+    QWidget* body = nullptr;
     CTraceView* view = nullptr;
     QComboBox* setupList = nullptr;
     QPushButton* setupButton = nullptr;

@@ -3,6 +3,8 @@
 #include "display/StateListGeometry.h"
 #include "display/ui/SignalMenu.h"
 #include "display/ui/StateListPane.h"
+#include "display/ui/WaveformPane.h"
+#include "display/WaveformGeometry.h"
 #include "link/AnalyzerLink.h"
 #include "platform/Profile.h"
 #include "platform/ProfileKeys.h"
@@ -42,15 +44,33 @@ CTraceStatusWindow* CTraceView::StatusWindow() const {
 }
 
 CTraceView::CTraceView(CVantorDoc& document, CChildFrame* frame, const TraceWindowServices& services,
-                       QWidget* parent)
-    : QWidget(parent), doc(document), frame(frame), services(services),
-      pane(new display::ui::StateListPane(services.profile, this)),
+                       TraceViewKind kind, QWidget* parent)
+    : QWidget(parent), doc(document), frame(frame), services(services), kind(kind),
       verticalBar(new QScrollBar(Qt::Vertical, this)), horizontalBar(new QScrollBar(Qt::Horizontal, this)) {
     setFocusPolicy(Qt::StrongFocus);
-    pane->setFocusProxy(this);
-    verticalBar->setRange(0, display::listing::kAxisRange);
     verticalBar->setEnabled(false);
     horizontalBar->setEnabled(false);
+    if (IsStateListing()) {
+        statePane = new display::ui::StateListPane(services.profile, this);
+        statePane->setFocusProxy(this);
+        ConnectStateBars();
+    } else {
+        waveformPane = new display::ui::WaveformPane(services.profile, this);
+        waveformPane->setFocusProxy(this);
+        zoomBar = new QScrollBar(Qt::Horizontal, this);
+        zoomBar->setRange(display::waveform::kMinZoom, display::waveform::kMaxZoom);
+        zoomBar->setPageStep(5);
+        zoomBar->setValue(display::waveform::kDefaultZoom);
+        ConnectWaveformBars();
+    }
+    connect(&timer, &QTimer::timeout, this, &CTraceView::StatusTick);
+    timer.setInterval(kStatusPeriodMs);
+    doc.AddObserver(this);
+    Registry().push_back(this);
+}
+
+void CTraceView::ConnectStateBars() {
+    verticalBar->setRange(0, display::listing::kAxisRange);
     connect(verticalBar, &QScrollBar::actionTriggered, this, &CTraceView::OnVerticalAction);
     connect(verticalBar, &QScrollBar::sliderMoved, this, [this](int p) {
         if (updatingBars)
@@ -58,23 +78,47 @@ CTraceView::CTraceView(CVantorDoc& document, CChildFrame* frame, const TraceWind
         const std::int32_t line = display::listing::AxisLine(p, doc.LineCount());
         const std::int32_t sample = doc.LineCount() > 0 ? doc.SampleOfLine(line) : -1;
         if (sample >= 0)
-            pane->ScrollToSample(sample);
+            statePane->ScrollToSample(sample);
         AfterAxisMove();
     });
     connect(verticalBar, &QScrollBar::sliderReleased, this, [this] { WriteBackAxis(); });
     connect(horizontalBar, &QScrollBar::actionTriggered, this, &CTraceView::OnHorizontalAction);
     connect(horizontalBar, &QScrollBar::sliderMoved, this, [this](int p) {
         if (!updatingBars)
-            pane->SetHorizontalOffset(p);
+            statePane->SetHorizontalOffset(p);
     });
     connect(horizontalBar, &QScrollBar::sliderReleased, this,
-            [this] { horizontalBar->setValue(pane->HorizontalOffset()); });
-    connect(pane, &display::ui::StateListPane::ColumnsChanged, this, [this] { UpdateScrollBars(); });
-    connect(pane, &display::ui::StateListPane::HeaderMenuRequested, this, &CTraceView::ShowSignalMenu);
-    connect(&timer, &QTimer::timeout, this, &CTraceView::StatusTick);
-    timer.setInterval(kStatusPeriodMs);
-    doc.AddObserver(this);
-    Registry().push_back(this);
+            [this] { horizontalBar->setValue(statePane->HorizontalOffset()); });
+    connect(statePane, &display::ui::StateListPane::ColumnsChanged, this, [this] { UpdateScrollBars(); });
+    connect(statePane, &display::ui::StateListPane::HeaderMenuRequested, this, &CTraceView::ShowSignalMenu);
+}
+
+void CTraceView::ConnectWaveformBars() {
+    horizontalBar->setRange(0, display::listing::kAxisRange);
+    connect(horizontalBar, &QScrollBar::actionTriggered, this, &CTraceView::OnWaveformHorizontalAction);
+    connect(horizontalBar, &QScrollBar::sliderMoved, this, [this](int p) {
+        if (updatingBars)
+            return;
+        const TraceViewSource source = Source();
+        const std::int32_t lines = source.LineCount();
+        const std::int32_t sample = lines > 0 ? source.SampleOfLine(display::listing::AxisLine(p, lines)) : -1;
+        if (sample >= 0)
+            waveformPane->ScrollToSample(sample);
+        AfterAxisMove();
+    });
+    connect(horizontalBar, &QScrollBar::sliderReleased, this, [this] { WriteBackAxis(); });
+    connect(verticalBar, &QScrollBar::actionTriggered, this, &CTraceView::OnWaveformVerticalAction);
+    connect(verticalBar, &QScrollBar::sliderMoved, this, [this](int p) {
+        if (!updatingBars)
+            waveformPane->SetRowScrollPosition(p);
+    });
+    connect(verticalBar, &QScrollBar::sliderReleased, this,
+            [this] { verticalBar->setValue(waveformPane->RowScrollPosition()); });
+    connect(zoomBar, &QScrollBar::actionTriggered, this, &CTraceView::OnZoomAction);
+    connect(zoomBar, &QScrollBar::sliderReleased, this,
+            [this] { ApplyZoom(display::waveform::ZoomFromThumb(zoomBar->sliderPosition())); });
+    connect(waveformPane, &display::ui::WaveformPane::LayoutChanged, this, [this] { UpdateScrollBars(); });
+    connect(waveformPane, &display::ui::WaveformPane::NameMenuRequested, this, &CTraceView::ShowSignalMenu);
 }
 
 CTraceView::~CTraceView() {
@@ -86,16 +130,16 @@ CTraceView::~CTraceView() {
 }
 
 std::int32_t CTraceView::FirstShownSample() const {
-    return pane->TopSample();
+    return statePane ? statePane->TopSample() : waveformPane->FirstSample();
 }
 
 int CTraceView::VisibleCount() const {
-    return pane->VisibleRows();
+    return statePane ? statePane->VisibleRows() : waveformPane->VisibleSamples();
 }
 
 std::int32_t CTraceView::MiddleSample() const {
-    return std::min<std::int32_t>(FirstShownSample() + VisibleCount() / 2,
-                                  std::max(0, doc.SampleCount() - 1));
+    return static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{FirstShownSample()} + VisibleCount() / 2,
+                                                            std::max(0, Source().SampleCount() - 1)));
 }
 
 void CTraceView::CenterOn(std::int32_t sample) {
@@ -104,18 +148,54 @@ void CTraceView::CenterOn(std::int32_t sample) {
 }
 
 void CTraceView::ScrollTo(std::int32_t sample) {
-    pane->ScrollToSample(sample);
+    if (statePane)
+        statePane->ScrollToSample(sample);
+    else
+        waveformPane->ScrollToSample(sample);
     WriteBackAxis();
+}
+
+int CTraceView::AxisBarPosition() const {
+    if (statePane)
+        return display::listing::AxisPosition(statePane->TopLine(), doc.LineCount());
+    return display::listing::AxisPosition(waveformPane->FirstLine(), Source().LineCount());
 }
 
 void CTraceView::WriteBackAxis() {
     updatingBars = true;
-    verticalBar->setValue(display::listing::AxisPosition(pane->TopLine(), doc.LineCount()));
+    (statePane ? verticalBar : horizontalBar)->setValue(AxisBarPosition());
     updatingBars = false;
+}
+
+void CTraceView::UpdateWaveformBars() {
+    const std::int32_t lines = Source().LineCount();
+    // The bar's range ends where the last page starts, so its thumb reaches the end of the trace even
+    // when its page is held at 250 for a thumb that can still be grabbed.
+    const int page = lines > 0 ? display::listing::AxisPage(waveformPane->VisibleSamples(), lines) : 0;
+    if (lines > 0)
+        horizontalBar->setPageStep(std::max(250, page));
+    horizontalBar->setRange(0, std::max(0, display::listing::kAxisRange - page));
+    horizontalBar->setSingleStep(1);
+    horizontalBar->setEnabled(waveformPane->CanScrollHorizontally());
+    horizontalBar->setValue(AxisBarPosition());
+
+    const int rowsPage = std::max(1, waveformPane->height() - display::waveform::kHeaderHeight);
+    verticalBar->setPageStep(rowsPage);
+    verticalBar->setRange(0, std::max(0, waveformPane->TotalRowHeight() - rowsPage));
+    verticalBar->setSingleStep(1);
+    verticalBar->setEnabled(waveformPane->CanScrollVertically());
+    verticalBar->setValue(waveformPane->RowScrollPosition());
+    zoomBar->setValue(waveformPane->Zoom());
 }
 
 void CTraceView::UpdateScrollBars() {
     updatingBars = true;
+    if (waveformPane) {
+        UpdateWaveformBars();
+        updatingBars = false;
+        return;
+    }
+    display::ui::StateListPane* pane = statePane;
     const int page = display::listing::AxisPage(VisibleCount(), doc.LineCount());
     verticalBar->setPageStep(std::max(1, page));
     verticalBar->setRange(0, display::listing::kAxisRange - page);
@@ -143,7 +223,7 @@ void CTraceView::UpdatePositionRange() {
 
 void CTraceView::SyncViews() {
     for (CTraceView* other : Registry()) {
-        if (other == this || &other->doc != &doc)
+        if (other == this || &other->doc != &doc || other->IsPowerZoom() != IsPowerZoom())
             continue;
         other->ScrollTo(FirstShownSample());
         other->UpdatePositionRange();
@@ -158,6 +238,7 @@ void CTraceView::AfterAxisMove() {
 void CTraceView::OnVerticalAction(int action) {
     if (updatingBars)
         return;
+    display::ui::StateListPane* pane = statePane;
     switch (action) {
     case QAbstractSlider::SliderSingleStepAdd:
         pane->LineDown();
@@ -188,6 +269,7 @@ void CTraceView::OnVerticalAction(int action) {
 void CTraceView::OnHorizontalAction(int action) {
     if (updatingBars)
         return;
+    display::ui::StateListPane* pane = statePane;
     switch (action) {
     case QAbstractSlider::SliderSingleStepAdd:
         pane->StepRight();
@@ -207,23 +289,140 @@ void CTraceView::OnHorizontalAction(int action) {
     horizontalBar->setSliderPosition(pane->HorizontalOffset());
 }
 
-void CTraceView::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_PageUp:
-        pane->PageUp();
+void CTraceView::OnWaveformHorizontalAction(int action) {
+    if (updatingBars)
+        return;
+    display::ui::WaveformPane* pane = waveformPane;
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd:
+        for (int i = 0; i < 4; ++i)
+            pane->StepRight();
         break;
-    case Qt::Key_PageDown:
-        pane->PageDown();
+    case QAbstractSlider::SliderSingleStepSub:
+        for (int i = 0; i < 4; ++i)
+            pane->StepLeft();
         break;
-    case Qt::Key_Up:
-        pane->LineUp();
+    case QAbstractSlider::SliderPageStepAdd:
+        pane->PageRight();
         break;
-    case Qt::Key_Down:
-        pane->LineDown();
+    case QAbstractSlider::SliderPageStepSub:
+        pane->PageLeft();
+        break;
+    case QAbstractSlider::SliderToMinimum:
+        pane->ScrollToSample(0);
+        break;
+    case QAbstractSlider::SliderToMaximum:
+        pane->ScrollToSample(std::max(0, Source().SampleCount() - 1));
         break;
     default:
-        QWidget::keyPressEvent(event);
         return;
+    }
+    horizontalBar->setSliderPosition(AxisBarPosition());
+    AfterAxisMove();
+}
+
+void CTraceView::OnWaveformVerticalAction(int action) {
+    if (updatingBars)
+        return;
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd:
+        waveformPane->StepDown();
+        break;
+    case QAbstractSlider::SliderSingleStepSub:
+        waveformPane->StepUp();
+        break;
+    case QAbstractSlider::SliderPageStepAdd:
+        waveformPane->PageDown();
+        break;
+    case QAbstractSlider::SliderPageStepSub:
+        waveformPane->PageUp();
+        break;
+    default:
+        return;
+    }
+    verticalBar->setSliderPosition(waveformPane->RowScrollPosition());
+}
+
+void CTraceView::OnZoomAction(int action) {
+    if (updatingBars)
+        return;
+    namespace wf = display::waveform;
+    const int zoom = waveformPane->Zoom();
+    int next = zoom;
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd:
+        next = wf::ZoomBarLineRight(zoom);
+        break;
+    case QAbstractSlider::SliderSingleStepSub:
+        next = wf::ZoomBarLineLeft(zoom);
+        break;
+    case QAbstractSlider::SliderPageStepAdd:
+        next = wf::ZoomBarPageRight(zoom);
+        break;
+    case QAbstractSlider::SliderPageStepSub:
+        next = wf::ZoomBarPageLeft(zoom);
+        break;
+    case QAbstractSlider::SliderMove:
+        next = wf::ZoomFromThumb(zoomBar->sliderPosition());
+        break;
+    default:
+        return;
+    }
+    // The bar applies its own step after this signal; the zoom's arithmetic wins.
+    const bool tracking = action == QAbstractSlider::SliderMove;
+    ApplyZoom(next);
+    if (!tracking)
+        zoomBar->setSliderPosition(waveformPane->Zoom());
+}
+
+void CTraceView::ApplyZoom(int zoom) {
+    if (!waveformPane)
+        return;
+    waveformPane->SetZoom(zoom);
+    UpdateScrollBars();
+    UpdatePositionRange();
+}
+
+void CTraceView::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (waveformPane) {
+        switch (key) {
+        case Qt::Key_PageUp:
+            waveformPane->PageLeft();
+            break;
+        case Qt::Key_PageDown:
+            waveformPane->PageRight();
+            break;
+        case Qt::Key_Left:
+            for (int i = 0; i < 4; ++i)
+                waveformPane->StepLeft();
+            break;
+        case Qt::Key_Right:
+            for (int i = 0; i < 4; ++i)
+                waveformPane->StepRight();
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+            return;
+        }
+    } else {
+        switch (key) {
+        case Qt::Key_PageUp:
+            statePane->PageUp();
+            break;
+        case Qt::Key_PageDown:
+            statePane->PageDown();
+            break;
+        case Qt::Key_Up:
+            statePane->LineUp();
+            break;
+        case Qt::Key_Down:
+            statePane->LineDown();
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+            return;
+        }
     }
     WriteBackAxis();
     AfterAxisMove();
@@ -233,11 +432,15 @@ void CTraceView::wheelEvent(QWheelEvent* event) {
     const int delta = event->angleDelta().y();
     if (delta == 0)
         return;
-    // One line per message, however far the wheel turned.
-    if (delta > 0)
-        pane->LineUp();
-    else
-        pane->LineDown();
+    // One step per message, however far the wheel turned.
+    if (waveformPane) {
+        for (int i = 0; i < 4; ++i)
+            delta > 0 ? waveformPane->StepLeft() : waveformPane->StepRight();
+    } else if (delta > 0) {
+        statePane->LineUp();
+    } else {
+        statePane->LineDown();
+    }
     WriteBackAxis();
     AfterAxisMove();
 }
@@ -247,9 +450,16 @@ void CTraceView::Layout() {
     const int cy = height();
     const int w = verticalBar->sizeHint().width();
     const int h = horizontalBar->sizeHint().height();
+    QWidget* pane = statePane ? static_cast<QWidget*>(statePane) : waveformPane;
     pane->setGeometry(0, 0, std::max(0, cx - w), std::max(0, cy - h));
     verticalBar->setGeometry(cx - w, 17, w, std::max(0, cy - h - 17));
-    horizontalBar->setGeometry(0, cy - h, std::max(0, cx - w), h);
+    if (zoomBar) {
+        const int zoomWidth = cx * 15 / 100;
+        zoomBar->setGeometry(0, cy - h, zoomWidth, h);
+        horizontalBar->setGeometry(zoomWidth, cy - h, std::max(0, cx - w - zoomWidth), h);
+    } else {
+        horizontalBar->setGeometry(0, cy - h, std::max(0, cx - w), h);
+    }
 }
 
 void CTraceView::resizeEvent(QResizeEvent*) {
@@ -273,10 +483,16 @@ void CTraceView::FirstUpdate() {
     firstUpdateDone = true;
     Layout();
     UpdateScrollBars();
-    const std::int32_t trigger = doc.Marker(CVantorDoc::kTriggerMarker);
+    if (zoomBar) {
+        zoomBar->setRange(display::waveform::kMinZoom, display::waveform::kMaxZoom);
+        zoomBar->setPageStep(5);
+        zoomBar->setValue(waveformPane->Zoom());
+    }
+    const TraceViewSource source = Source();
+    const std::int32_t trigger = source.Marker(CVantorDoc::kTriggerMarker);
     if (frame) {
         if (trigger >= 0)
-            frame->SetCounters(trigger, doc.SampleCount() - trigger - 1);
+            frame->SetCounters(trigger, source.SampleCount() - trigger - 1);
         else
             frame->SetCounters(0, 0);
         frame->FollowSetupName();
@@ -285,20 +501,26 @@ void CTraceView::FirstUpdate() {
         timer.start();
     CTraceView* same = nullptr;
     for (CTraceView* other : Registry())
-        if (other != this && &other->doc == &doc && other->firstUpdateDone)
+        if (other != this && &other->doc == &doc && other->firstUpdateDone &&
+            other->IsPowerZoom() == IsPowerZoom())
             same = other;
-    pane->Attach(&doc);
+    if (statePane)
+        statePane->Attach(&doc);
+    else
+        waveformPane->Attach(source);
     if (same)
         ScrollTo(same->FirstShownSample());
+    else if (IsPowerZoom() && trigger >= 0)
+        CenterOn(trigger);
     else
         ScrollTo(0);
     UpdateScrollBars();
     if (frame) {
         TracePositionBar* bar = frame->PositionBar();
-        bar->SetSampleCount(doc.SampleCount());
+        bar->SetSampleCount(source.SampleCount());
         bar->SetTrigger(trigger);
-        bar->SetMarker(1, doc.Marker(1));
-        bar->SetMarker(2, doc.Marker(2));
+        bar->SetMarker(1, source.Marker(1));
+        bar->SetMarker(2, source.Marker(2));
         UpdatePositionRange();
         if (!doc.IsRealTime())
             frame->SetCaptureState(CaptureDisplayState::Saved, -1);
@@ -306,15 +528,28 @@ void CTraceView::FirstUpdate() {
     RefreshTimes();
 }
 
+signals::SignalList& CTraceView::ShownList() const {
+    return statePane ? doc.StateList() : Source().List();
+}
+
 void CTraceView::RefreshTimes() {
     if (!frame)
         return;
-    const std::int32_t trigger = doc.Marker(CVantorDoc::kTriggerMarker);
-    const std::int32_t m1 = doc.Marker(1);
-    const std::int32_t m2 = doc.Marker(2);
-    frame->SetTimes(doc.ElapsedText(m1, m2, doc.StateList(), false),
-                    doc.ElapsedText(m1, trigger, doc.StateList(), false),
-                    doc.ElapsedText(m2, trigger, doc.StateList(), false));
+    const TraceViewSource source = Source();
+    const std::int32_t trigger = source.Marker(CVantorDoc::kTriggerMarker);
+    const std::int32_t m1 = source.Marker(1);
+    const std::int32_t m2 = source.Marker(2);
+    signals::SignalList& list = ShownList();
+    const bool ps = IsPowerZoom();
+    frame->SetTimes(doc.ElapsedText(m1, m2, list, ps), doc.ElapsedText(m1, trigger, list, ps),
+                    doc.ElapsedText(m2, trigger, list, ps));
+}
+
+void CTraceView::RedrawPane() {
+    if (statePane)
+        statePane->Redraw();
+    else
+        waveformPane->Redraw();
 }
 
 void CTraceView::StatusTick() {
@@ -345,25 +580,41 @@ void CTraceView::StatusTick() {
                            -1);
 }
 
+void CTraceView::MarkerMoved(int which, std::int32_t marker) {
+    const std::int32_t last = statePane ? statePane->LastVisibleSample() : waveformPane->LastVisibleSample();
+    if (marker < 0 || (marker >= FirstShownSample() && marker <= last)) {
+        if (statePane) {
+            statePane->Redraw();
+        } else {
+            waveformPane->RedrawTraces();
+            waveformPane->RedrawValues();
+        }
+    } else {
+        CenterOn(marker);
+    }
+    if (frame)
+        frame->PositionBar()->SetMarker(which, marker);
+}
+
 void CTraceView::OnDocUpdate(CVantorDoc&, int hint, const TraceDocUpdate& data) {
     RefreshTimes();
     TracePositionBar* bar = frame ? frame->PositionBar() : nullptr;
-    const std::int32_t trigger = doc.Marker(CVantorDoc::kTriggerMarker);
+    const TraceViewSource source = Source();
+    const std::int32_t trigger = source.Marker(CVantorDoc::kTriggerMarker);
     switch (hint) {
     case kHintMarker1:
-    case kHintMarker2: {
-        const int which = hint == kHintMarker1 ? 1 : 2;
-        const std::int32_t marker = doc.Marker(which);
-        if (marker < 0 || (marker >= FirstShownSample() && marker <= pane->LastVisibleSample()))
-            pane->Redraw();
-        else
-            CenterOn(marker);
-        if (bar)
-            bar->SetMarker(which, marker);
+    case kHintMarker2:
+        if (!IsPowerZoom()) {
+            const int which = hint == kHintMarker1 ? 1 : 2;
+            MarkerMoved(which, doc.Marker(which));
+        }
         break;
-    }
     case kHintPowerZoomMarker1:
     case kHintPowerZoomMarker2:
+        if (IsPowerZoom()) {
+            const int which = hint == kHintPowerZoomMarker1 ? 1 : 2;
+            MarkerMoved(which, doc.PowerZoomMarker(which));
+        }
         break;
     case kHintCaptureStarted: {
         if (bar) {
@@ -397,15 +648,18 @@ void CTraceView::OnDocUpdate(CVantorDoc&, int hint, const TraceDocUpdate& data) 
             statusWanted =
                 services.profile->GetInt(platform::keys::kDisplay, platform::keys::kShowTraceStatus, 0) != 0;
         UpdateScrollBars();
-        pane->Redraw();
+        RedrawPane();
         break;
     }
     case kHintCaptureTakenOver:
-        pane->Attach(&doc);
+        if (statePane)
+            statePane->Attach(&doc);
+        else
+            waveformPane->Attach(source);
         UpdateScrollBars();
         CenterOn(trigger);
         if (bar) {
-            bar->SetSampleCount(doc.SampleCount());
+            bar->SetSampleCount(source.SampleCount());
             bar->SetTrigger(trigger);
             bar->SetCaptureCounts(-1, -1);
             bar->SetMarker(1, -1);
@@ -413,26 +667,35 @@ void CTraceView::OnDocUpdate(CVantorDoc&, int hint, const TraceDocUpdate& data) 
             UpdatePositionRange();
         }
         if (frame && trigger >= 0)
-            frame->SetCounters(trigger, doc.SampleCount() - trigger - 1);
+            frame->SetCounters(trigger, source.SampleCount() - trigger - 1);
         break;
     case kHintFileRead:
         UpdateScrollBars();
         CenterOn(trigger);
+        if (IsPowerZoom() && frame)
+            frame->SetCounters(kPowerZoomTrigger, kPowerZoomTrigger);
         if (bar) {
-            bar->SetSampleCount(doc.SampleCount());
+            bar->SetSampleCount(source.SampleCount());
             bar->SetTrigger(trigger);
+            if (IsPowerZoom())
+                UpdatePositionRange();
         }
         break;
     case kHintBlockArrived:
-        if (!data.powerZoom) {
+        if (data.powerZoom) {
+            if (IsPowerZoom()) {
+                UpdateScrollBars();
+                waveformPane->RedrawTraces();
+            }
+        } else if (!IsPowerZoom()) {
             const std::int64_t first = FirstShownSample();
             const std::int64_t last = first + VisibleCount() - 1;
             if (data.first <= last && std::int64_t{data.first} + data.count - 1 >= first)
-                pane->Redraw();
+                RedrawPane();
         }
         break;
     case kHintGoToSample:
-        if (!data.powerZoom) {
+        if (data.powerZoom == IsPowerZoom()) {
             CenterOn(data.first);
             UpdatePositionRange();
         }
@@ -447,35 +710,40 @@ void CTraceView::OnDocUpdate(CVantorDoc&, int hint, const TraceDocUpdate& data) 
         break;
     case kHintFilterApplied:
         UpdateScrollBars();
-        pane->Redraw();
+        RedrawPane();
         break;
     default:
-        pane->Redraw();
+        RedrawPane();
         break;
     }
 }
 
 bool CTraceView::CanRun(Command command) const {
+    const bool pz = IsPowerZoom();
     switch (command) {
     case Command::Trigger:
-        return doc.CanGoTo(CVantorDoc::GoTo::Trigger);
+        return doc.CanGoTo(CVantorDoc::GoTo::Trigger, pz);
     case Command::Marker1:
-        return doc.CanGoTo(CVantorDoc::GoTo::Marker1);
+        return doc.CanGoTo(CVantorDoc::GoTo::Marker1, pz);
     case Command::Marker2:
-        return doc.CanGoTo(CVantorDoc::GoTo::Marker2);
+        return doc.CanGoTo(CVantorDoc::GoTo::Marker2, pz);
     case Command::Start:
-        return doc.CanGoTo(CVantorDoc::GoTo::Start);
+        return doc.CanGoTo(CVantorDoc::GoTo::Start, pz);
     case Command::End:
-        return doc.CanGoTo(CVantorDoc::GoTo::End);
+        return doc.CanGoTo(CVantorDoc::GoTo::End, pz);
     case Command::SampleNumber:
-        return doc.CanGoTo(CVantorDoc::GoTo::SampleNumber);
+        return doc.CanGoTo(CVantorDoc::GoTo::SampleNumber, pz);
     case Command::FindPattern:
         return true;
     case Command::FindNext:
     case Command::FindPrevious:
         return doc.CanFind();
     case Command::Filter:
-        return doc.CanFilter(false);
+        return doc.CanFilter(pz);
+    case Command::ZoomIn:
+        return waveformPane && display::waveform::CanZoomIn(waveformPane->Zoom());
+    case Command::ZoomOut:
+        return waveformPane && display::waveform::CanZoomOut(waveformPane->Zoom());
     }
     return false;
 }
@@ -483,10 +751,11 @@ bool CTraceView::CanRun(Command command) const {
 void CTraceView::Run(Command command) {
     if (!CanRun(command))
         return;
-    auto go = [this](CVantorDoc::GoTo what, std::int32_t number = 0) {
-        const std::int32_t index = doc.GoToIndex(what, number);
+    const bool pz = IsPowerZoom();
+    auto go = [this, pz](CVantorDoc::GoTo what, std::int32_t number = 0) {
+        const std::int32_t index = doc.GoToIndex(what, number, pz);
         if (index >= 0)
-            doc.GoToSample(index, false);
+            doc.GoToSample(index, pz);
     };
     switch (command) {
     case Command::Trigger:
@@ -518,7 +787,7 @@ void CTraceView::Run(Command command) {
     }
     case Command::FindNext:
     case Command::FindPrevious:
-        doc.Find(command == Command::FindNext, FirstShownSample());
+        doc.Find(command == Command::FindNext, FirstShownSample(), pz);
         break;
     case Command::Filter: {
         CPatternDialog dialog(CPatternDialog::Kind::Filter, doc.FilterPattern(), this);
@@ -527,6 +796,12 @@ void CTraceView::Run(Command command) {
             doc.ApplyFilter(FirstShownSample());
         break;
     }
+    case Command::ZoomIn:
+        ApplyZoom(display::waveform::ZoomIn(waveformPane->Zoom()));
+        break;
+    case Command::ZoomOut:
+        ApplyZoom(display::waveform::ZoomOut(waveformPane->Zoom()));
+        break;
     }
 }
 
@@ -534,21 +809,23 @@ std::unique_ptr<display::ui::SignalMenu> CTraceView::MakeSignalMenu(signals::Sig
     display::ui::SignalMenu::Context context;
     context.catalogs = services.catalogs;
     context.messages = services.messages;
-    context.numSamples = static_cast<std::uint32_t>(std::max(0, doc.SampleCount()));
+    const TraceViewSource source = Source();
+    context.numSamples = static_cast<std::uint32_t>(std::max(0, source.SampleCount()));
     context.fill = [this](signals::SignalDef& made) {
-        const std::uint8_t* samples = doc.Upload().Samples();
-        if (samples && doc.SampleCount() > 0)
-            signals::UpdateSignal(doc.StateList(), made, static_cast<std::uint32_t>(doc.SampleCount()),
-                                  samples);
-        pane->AutoSize(made);
+        const TraceViewSource from = Source();
+        const std::uint8_t* samples = IsPowerZoom() ? doc.PowerZoomRecords() : doc.Upload().Samples();
+        if (samples && from.SampleCount() > 0)
+            signals::UpdateSignal(ShownList(), made, static_cast<std::uint32_t>(from.SampleCount()), samples);
+        if (statePane)
+            statePane->AutoSize(made);
     };
-    return std::make_unique<display::ui::SignalMenu>(doc.StateList(), signal, std::move(context), this);
+    return std::make_unique<display::ui::SignalMenu>(ShownList(), signal, std::move(context), this);
 }
 
 bool CTraceView::RunSignalCommand(signals::SignalDef* signal, int number) {
     auto menu = MakeSignalMenu(signal);
     const bool done = menu->Run(number);
-    pane->Redraw();
+    RedrawPane();
     UpdateScrollBars();
     return done;
 }
@@ -556,7 +833,7 @@ bool CTraceView::RunSignalCommand(signals::SignalDef* signal, int number) {
 void CTraceView::ShowSignalMenu(signals::SignalDef* signal, const QPoint& globalPos) {
     auto menu = MakeSignalMenu(signal);
     menu->Menu()->exec(globalPos);
-    pane->Redraw();
+    RedrawPane();
     UpdateScrollBars();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "trace/TraceDocObserver.h"
+#include "trace/TraceViewSource.h"
+#include "trace/TraceWindowRules.h"
 #include "trace/ui/TraceWindowServices.h"
 
 #include <QPoint>
@@ -16,6 +18,7 @@
 namespace display::ui {
 class SignalMenu;
 class StateListPane;
+class WaveformPane;
 } // namespace display::ui
 namespace signals {
 class SignalDef;
@@ -26,21 +29,34 @@ namespace trace::ui {
 class CChildFrame;
 class CTraceStatusWindow;
 
-// The view inside a trace window: the state listing with its two scroll bars. It turns the bars, the
-// keys and the wheel into listing moves, keeps every view of its document at the same place, answers
-// the document's notices and, for the real-time document, runs the 200 ms timer that takes the
-// arrived blocks and follows the capture's status.
+// The view inside a trace window: the state listing or the waveform with its scroll bars, and for the
+// waveform the zoom bar. It turns the bars, the keys and the wheel into pane moves, keeps every view of
+// its document at the same place (power zoom views among themselves), answers the document's notices
+// and, for the real-time document, runs the 200 ms timer that takes the arrived blocks and follows the
+// capture's status. A power zoom view shows the 511 power zoom records around the trigger with their
+// own markers and times in picoseconds.
 class CTraceView : public QWidget, public TraceDocObserver {
     Q_OBJECT
 public:
     CTraceView(CVantorDoc& doc, CChildFrame* frame, const TraceWindowServices& services,
-               QWidget* parent = nullptr);
+               TraceViewKind kind = TraceViewKind::State, QWidget* parent = nullptr);
     ~CTraceView() override;
 
     CVantorDoc& Document() const { return doc; }
-    display::ui::StateListPane* Pane() const { return pane; }
+    TraceViewKind Kind() const { return kind; }
+    bool IsStateListing() const { return kind == TraceViewKind::State; }
+    bool IsPowerZoom() const { return kind == TraceViewKind::PowerZoom; }
+    // What the pane sees of the document.
+    TraceViewSource Source() const { return {doc, IsPowerZoom()}; }
+    // The state listing (null in a waveform view) and the waveform (null in a state view).
+    display::ui::StateListPane* Pane() const { return statePane; }
+    display::ui::WaveformPane* Waveform() const { return waveformPane; }
     QScrollBar* VerticalBar() const { return verticalBar; }
     QScrollBar* HorizontalBar() const { return horizontalBar; }
+    // The waveform's zoom control; null in a state view.
+    QScrollBar* ZoomBar() const { return zoomBar; }
+    // Sets the waveform's zoom and follows it with the bars.
+    void ApplyZoom(int zoom);
     QTimer* StatusTimer() { return &timer; }
     // The Trace Status window while a capture runs with it wanted; null otherwise.
     CTraceStatusWindow* StatusWindow() const;
@@ -73,7 +89,9 @@ public:
         FindPattern,
         FindNext,
         FindPrevious,
-        Filter
+        Filter,
+        ZoomIn,
+        ZoomOut
     };
     bool CanRun(Command command) const;
     void Run(Command command);
@@ -94,17 +112,30 @@ private:
     void Layout();
     void WriteBackAxis();
     void AfterAxisMove();
+    void ConnectStateBars();
+    void ConnectWaveformBars();
     void OnVerticalAction(int action);
     void OnHorizontalAction(int action);
+    void OnWaveformHorizontalAction(int action);
+    void OnWaveformVerticalAction(int action);
+    void OnZoomAction(int action);
+    int AxisBarPosition() const;
+    void UpdateWaveformBars();
+    void RedrawPane();
     void RefreshTimes();
     void ShowSignalMenu(signals::SignalDef* signal, const QPoint& globalPos);
+    signals::SignalList& ShownList() const;
+    void MarkerMoved(int which, std::int32_t marker);
 
     CVantorDoc& doc;
     CChildFrame* frame;
     TraceWindowServices services;
-    display::ui::StateListPane* pane;
+    TraceViewKind kind;
+    display::ui::StateListPane* statePane = nullptr;
+    display::ui::WaveformPane* waveformPane = nullptr;
     QScrollBar* verticalBar;
     QScrollBar* horizontalBar;
+    QScrollBar* zoomBar = nullptr;
     QTimer timer;
     bool firstUpdateDone = false;
     bool updatingBars = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "trace/TraceWindowRules.h"
+
 #include <functional>
 #include <string>
 
@@ -34,8 +36,11 @@ struct TraceWindowServices {
     platform::Clock* clock = nullptr;
     signals::SignalCatalogs* catalogs = nullptr;
     TraceUpload* analyzerUpload = nullptr;
-    // Start in a saved trace asks for a real-time window whose document copies `source`.
-    std::function<void(const CVantorDoc& source)> newRealTimeFrom;
+    // Start in a saved trace asks for a real-time window of the same kind whose document copies `source`.
+    std::function<void(const CVantorDoc& source, TraceViewKind kind)> newRealTimeFrom;
+    // The frame's view switch (waveform and state) and its power zoom button.
+    std::function<void(CChildFrame* frame)> switchView;
+    std::function<void(CChildFrame* frame)> openPowerZoom;
     // A frame closes: the owner lets go of the document when it was the last frame on it.
     std::function<void(CChildFrame* frame)> frameClosed;
 };

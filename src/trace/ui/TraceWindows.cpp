@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "app/TraceNewRules.h"
 #include "app/ui/CMainFrame.h"
+#include "app/ui/CNewTraceWindowDialog.h"
 #include "link/AnalyzerLink.h"
 #include "platform/MessageSink.h"
 #include "platform/ui/DocTemplate.h"
@@ -23,6 +24,15 @@
 
 namespace trace::ui {
 
+namespace {
+
+// The main frame's view kinds (0 waveform, 1 state) as window kinds.
+TraceViewKind KindOf(int viewKind) {
+    return viewKind == app::kStateView ? TraceViewKind::State : TraceViewKind::Waveform;
+}
+
+} // namespace
+
 TraceWindows::TraceWindows(const TraceWindowServices& base, QMdiArea& area) : services(base), area(area) {
     if (services.link)
         TraceBlocks::RegisterBuilders(*services.link);
@@ -31,7 +41,19 @@ TraceWindows::TraceWindows(const TraceWindowServices& base, QMdiArea& area) : se
                                                   *services.waiter);
         services.analyzerUpload = ownUpload.get();
     }
-    services.newRealTimeFrom = [this](const CVantorDoc& source) { NewRealTimeWindow(&source); };
+    services.newRealTimeFrom = [this](const CVantorDoc& source, TraceViewKind kind) {
+        NewRealTimeWindow(&source, kind == TraceViewKind::PowerZoom ? TraceViewKind::Waveform : kind);
+    };
+    services.switchView = [this](CChildFrame* frame) { SwitchView(frame); };
+    services.openPowerZoom = [this](CChildFrame* frame) { OpenPowerZoom(frame); };
+    askNewTraceWindow = [this]() -> std::optional<bool> {
+        if (!services.profile)
+            return false;
+        app::ui::CNewTraceWindowDialog dialog(*services.profile, this->area.window());
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog.OpenNew()->isChecked();
+    };
     services.frameClosed = [this](CChildFrame* frame) { FrameClosed(frame); };
 }
 
@@ -46,18 +68,20 @@ TraceWindows::~TraceWindows() {
 void TraceWindows::Install(app::ui::CMainFrame& frame, platform::DocTemplateRegistry& templates,
                            int traceType) {
     app::ui::TraceWindowHooks hooks;
-    hooks.liveViewExists = [this](int) { return liveDoc != nullptr; };
+    hooks.liveViewExists = [this](int viewKind) { return FrameOf(liveDoc, KindOf(viewKind)) != nullptr; };
     hooks.liveDocumentExists = [this] { return liveDoc != nullptr; };
-    hooks.bringLiveViewToFront = [this](int) {
-        if (CChildFrame* f = FrameOf(liveDoc))
+    hooks.bringLiveViewToFront = [this](int viewKind) {
+        if (CChildFrame* f = FrameOf(liveDoc, KindOf(viewKind)))
             this->area.setActiveSubWindow(f);
     };
-    hooks.addViewToLiveDocument = [this](int) {
+    hooks.addViewToLiveDocument = [this](int viewKind) {
         if (liveDoc)
-            Show(MakeFrame(*liveDoc));
+            Show(MakeFrame(*liveDoc, KindOf(viewKind)));
     };
-    hooks.createLiveDocument = [this](int) { NewRealTimeWindow(); };
-    hooks.openTraceFile = [this](const std::string& path) { return OpenTraceFile(path) != nullptr; };
+    hooks.createLiveDocument = [this](int viewKind) { NewRealTimeWindow(nullptr, KindOf(viewKind)); };
+    hooks.openTraceFile = [this](const std::string& path, int viewKind) {
+        return OpenTraceFile(path, KindOf(viewKind)) != nullptr;
+    };
     hooks.defineSignals = [this](int) {
         if (!services.catalogs)
             return;
@@ -83,6 +107,8 @@ void TraceWindows::Install(app::ui::CMainFrame& frame, platform::DocTemplateRegi
         {"findNext", Command::FindNext},
         {"findPrevious", Command::FindPrevious},
         {"filter", Command::Filter},
+        {"zoomIn", Command::ZoomIn},
+        {"zoomOut", Command::ZoomOut},
     };
     routed.clear();
     for (const auto& [name, command] : commands) {
@@ -103,7 +129,8 @@ void TraceWindows::Install(app::ui::CMainFrame& frame, platform::DocTemplateRegi
     connect(&commandTimer, &QTimer::timeout, this, [this] { RefreshCommands(); });
     commandTimer.start();
     RefreshCommands();
-    templates.SetFactory(traceType, [this](const std::string& path, int) -> QMdiSubWindow* {
+    // A file opened from File Open shows its waveform (variant 0); a new document the kind asked for.
+    templates.SetFactory(traceType, [this](const std::string& path, int variant) -> QMdiSubWindow* {
         if (path.empty()) {
             if (liveDoc) {
                 services.messages->Show(app::kLiveViewExistsMessage);
@@ -116,7 +143,7 @@ void TraceWindows::Install(app::ui::CMainFrame& frame, platform::DocTemplateRegi
                 true);
             documents.emplace_back(doc);
             liveDoc = doc;
-            return MakeFrame(*doc);
+            return MakeFrame(*doc, KindOf(variant));
         }
         auto doc = std::make_unique<CVantorDoc>(
             TraceDocContext{services.catalogs,
@@ -127,12 +154,12 @@ void TraceWindows::Install(app::ui::CMainFrame& frame, platform::DocTemplateRegi
             return nullptr;
         CVantorDoc& ref = *doc;
         documents.push_back(std::move(doc));
-        return MakeFrame(ref);
+        return MakeFrame(ref, KindOf(variant));
     });
 }
 
-CChildFrame* TraceWindows::MakeFrame(CVantorDoc& doc) {
-    auto* frame = new CChildFrame(doc, services);
+CChildFrame* TraceWindows::MakeFrame(CVantorDoc& doc, TraceViewKind kind) {
+    auto* frame = new CChildFrame(doc, services, kind);
     frames.push_back(frame);
     return frame;
 }
@@ -141,14 +168,15 @@ CChildFrame* TraceWindows::Show(CChildFrame* frame) {
     if (!frame)
         return nullptr;
     area.addSubWindow(frame);
-    // 850 wide, at most the width of the main window's client area.
-    frame->resize(std::min(850, std::max(200, area.viewport()->width())), frame->height());
+    // 850 wide (560 for power zoom), at most the width of the main window's client area.
+    const int wide = frame->Kind() == TraceViewKind::PowerZoom ? 560 : 850;
+    frame->resize(std::min(wide, std::max(200, area.viewport()->width())), frame->height());
     frame->show();
     area.setActiveSubWindow(frame);
     return frame;
 }
 
-CChildFrame* TraceWindows::NewRealTimeWindow(const CVantorDoc* source) {
+CChildFrame* TraceWindows::NewRealTimeWindow(const CVantorDoc* source, TraceViewKind kind) {
     if (liveDoc) {
         if (services.messages)
             services.messages->Show(app::kLiveViewExistsMessage);
@@ -163,10 +191,10 @@ CChildFrame* TraceWindows::NewRealTimeWindow(const CVantorDoc* source) {
                             services.waiter};
     documents.push_back(std::make_unique<CVantorDoc>(context, true, source));
     liveDoc = documents.back().get();
-    return Show(MakeFrame(*liveDoc));
+    return Show(MakeFrame(*liveDoc, kind));
 }
 
-CChildFrame* TraceWindows::OpenTraceFile(const std::string& path) {
+CChildFrame* TraceWindows::OpenTraceFile(const std::string& path, TraceViewKind kind) {
     if (!services.messages)
         return nullptr;
     TraceDocContext context{
@@ -178,7 +206,38 @@ CChildFrame* TraceWindows::OpenTraceFile(const std::string& path) {
     if (!TraceDataFile::Read(*doc, path, *services.messages))
         return nullptr;
     documents.push_back(std::move(doc));
-    return Show(MakeFrame(*documents.back()));
+    return Show(MakeFrame(*documents.back(), kind));
+}
+
+void TraceWindows::SwitchView(CChildFrame* frame) {
+    if (!frame || frame->Kind() == TraceViewKind::PowerZoom)
+        return;
+    const TraceViewKind other =
+        frame->Kind() == TraceViewKind::State ? TraceViewKind::Waveform : TraceViewKind::State;
+    if (CChildFrame* shown = FrameOf(&frame->Document(), other)) {
+        area.setActiveSubWindow(shown);
+        return;
+    }
+    const std::optional<bool> openNew = askNewTraceWindow ? askNewTraceWindow() : std::optional<bool>(false);
+    if (!openNew)
+        return;
+    if (*openNew) {
+        CChildFrame* made = Show(MakeFrame(frame->Document(), other));
+        if (made && made->View())
+            made->View()->CenterOn(frame->View()->MiddleSample());
+    } else {
+        frame->ChangeKind(other);
+    }
+}
+
+CChildFrame* TraceWindows::OpenPowerZoom(CChildFrame* frame) {
+    if (!frame)
+        return nullptr;
+    if (CChildFrame* shown = FrameOf(&frame->Document(), TraceViewKind::PowerZoom)) {
+        area.setActiveSubWindow(shown);
+        return shown;
+    }
+    return Show(MakeFrame(frame->Document(), TraceViewKind::PowerZoom));
 }
 
 CChildFrame* TraceWindows::ActiveFrame() const {
@@ -194,6 +253,13 @@ void TraceWindows::RefreshCommands() {
 CChildFrame* TraceWindows::FrameOf(const CVantorDoc* doc) const {
     for (CChildFrame* f : frames)
         if (&f->Document() == doc)
+            return f;
+    return nullptr;
+}
+
+CChildFrame* TraceWindows::FrameOf(const CVantorDoc* doc, TraceViewKind kind) const {
+    for (CChildFrame* f : frames)
+        if (&f->Document() == doc && f->Kind() == kind)
             return f;
     return nullptr;
 }

@@ -6,7 +6,9 @@
 #include <QObject>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,11 +46,18 @@ public:
     // Plugs File New State / Waveform, File Open of trace files and the Save rule into the main frame.
     void Install(app::ui::CMainFrame& frame, platform::DocTemplateRegistry& templates, int traceType);
 
-    // A window on a new real-time document (copying the lists and setup of `source` when given); null
-    // when a real-time document exists already (the message has been shown).
-    CChildFrame* NewRealTimeWindow(const CVantorDoc* source = nullptr);
-    // A window on the document read from `path`; null when the file could not be read.
-    CChildFrame* OpenTraceFile(const std::string& path);
+    // A window of `kind` on a new real-time document (copying the lists and setup of `source` when
+    // given); null when a real-time document exists already (the message has been shown).
+    CChildFrame* NewRealTimeWindow(const CVantorDoc* source = nullptr, TraceViewKind kind = TraceViewKind::State);
+    // A window of `kind` on the document read from `path`; null when the file could not be read.
+    CChildFrame* OpenTraceFile(const std::string& path, TraceViewKind kind = TraceViewKind::Waveform);
+    // The view switch of `frame`: the document's window of the other kind comes forward, or the New
+    // Trace Window dialog decides between switching this window and opening a new one.
+    void SwitchView(CChildFrame* frame);
+    // The power zoom window of the frame's document comes forward, or one is opened.
+    CChildFrame* OpenPowerZoom(CChildFrame* frame);
+    // The New Trace Window dialog's answer; tests replace it. Empty = cancelled, else true = open new.
+    std::function<std::optional<bool>()> askNewTraceWindow;
     CVantorDoc* RealTimeDocument() const { return liveDoc; }
     const std::vector<CChildFrame*>& Frames() const { return frames; }
     TraceUpload& AnalyzerUpload() { return *services.analyzerUpload; }
@@ -57,10 +66,11 @@ public:
     void RefreshCommands();
 
 private:
-    CChildFrame* MakeFrame(CVantorDoc& doc);
+    CChildFrame* MakeFrame(CVantorDoc& doc, TraceViewKind kind);
     CChildFrame* Show(CChildFrame* frame);
     void FrameClosed(CChildFrame* frame);
     CChildFrame* FrameOf(const CVantorDoc* doc) const;
+    CChildFrame* FrameOf(const CVantorDoc* doc, TraceViewKind kind) const;
 
     TraceWindowServices services;
     QMdiArea& area;

@@ -1,0 +1,785 @@
+#include "display/ui/WaveformPane.h"
+
+#include "display/ColumnSelection.h"
+#include "display/WaveformText.h"
+
+#include "signals/CatalogTypes.h"
+#include "signals/SignalDef.h"
+#include "signals/SignalList.h"
+#include "signals/SignalListEditing.h"
+#include "trace/CVantorDoc.h"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace display::ui {
+
+namespace wf = display::waveform;
+
+namespace {
+
+constexpr int kSampleNumberKind = 6;
+constexpr int kTickHeight = 7;
+constexpr int kGlyphWidth = 6;
+constexpr int kLevelInset = 2;
+
+QColor Colour(std::uint32_t bgr) {
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+QFont ValueFont() {
+    QFont font("Quillon");
+    if (!font.exactMatch() || !QFontInfo(font).fixedPitch())
+        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPixelSize(11);
+    font.setWeight(QFont::Normal);
+    return font;
+}
+
+QFont ArialFont(int pixels, bool bold) {
+    QFont font("Arial");
+    font.setPixelSize(pixels);
+    font.setWeight(bold ? QFont::Bold : QFont::Normal);
+    return font;
+}
+
+// The packed value of a bus row at `sample` into `out`; a signal without a group packs its bit.
+void PackedValue(const signals::SignalDef& signal, std::uint32_t sample,
+                 std::array<std::uint8_t, signals::kSampleBytes>& out) {
+    if (!signal.grouped) {
+        out[0] = signal.DataBit(sample) ? 1 : 0;
+        return;
+    }
+    signal.GroupValue(sample, out.data());
+}
+
+int PackedBytes(const signals::SignalDef& signal) {
+    return signal.grouped ? std::clamp(signal.GroupBytes(), 0, signals::kSampleBytes) : 1;
+}
+
+void RaisedEdge(QPainter& p, const QRect& r, bool sunken) {
+    p.setPen(sunken ? Qt::darkGray : Qt::white);
+    p.drawLine(r.topLeft(), r.topRight());
+    p.drawLine(r.topLeft(), r.bottomLeft());
+    p.setPen(sunken ? Qt::white : Qt::darkGray);
+    p.drawLine(r.bottomLeft(), r.bottomRight());
+    p.drawLine(r.topRight(), r.bottomRight());
+}
+
+} // namespace
+
+WaveformPane::WaveformPane(platform::Profile* profile, QWidget* parent)
+    : QWidget(parent), profile(profile), valueFont(ValueFont()), labelFont(ArialFont(10, false)),
+      titleFont(ArialFont(13, true)), nameFont(ArialFont(12, true)) {
+    charWidth = std::max(1, QFontMetrics(valueFont).horizontalAdvance('0'));
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    LoadColours();
+}
+
+void WaveformPane::Attach(const trace::TraceViewSource& from) {
+    source = from;
+    anchor = nullptr;
+    Sync(width(), height());
+    Redraw();
+}
+
+signals::SignalList* WaveformPane::List() const {
+    return source ? &source->List() : nullptr;
+}
+
+signals::SignalDef* WaveformPane::SignalAt(int index) const {
+    signals::SignalList* list = List();
+    if (!list || index < 0 || index >= static_cast<int>(list->Size()))
+        return nullptr;
+    return &(*list)[static_cast<std::size_t>(index)];
+}
+
+int WaveformPane::SignalIndexOf(const signals::SignalDef* signal) const {
+    signals::SignalList* list = List();
+    if (!list)
+        return -1;
+    for (std::size_t i = 0; i < list->Size(); ++i)
+        if (&(*list)[i] == signal)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void WaveformPane::Sync(int w, int h) {
+    axis.traceLeft = nameWidth + valueWidth + 1;
+    axis.traceWidth = wf::TraceWidth(w, nameWidth, valueWidth);
+    axis.lineCount = source ? source->LineCount() : 0;
+    // A filter or a new capture may have shortened the trace under the span.
+    if (axis.firstLine > axis.MaxFirstLine())
+        axis.ScrollToLine(axis.MaxFirstLine());
+    if (axis.zoom <= 0)
+        axis.pixelOffset = 0;
+    SyncRows(h);
+}
+
+void WaveformPane::SyncRows(int h) {
+    rows.heights.clear();
+    if (signals::SignalList* list = List())
+        for (auto& signal : *list)
+            rows.heights.push_back(signal->EffectiveHeight());
+    rows.clientHeight = h;
+    const int n = static_cast<int>(rows.heights.size());
+    if (rows.firstSignal >= n)
+        rows.firstSignal = std::max(0, n - 1), rows.signalOffset = 0;
+    if (rows.firstSignal >= 0 && rows.firstSignal < n &&
+        rows.signalOffset >= std::max(1, rows.heights[static_cast<std::size_t>(rows.firstSignal)]))
+        rows.signalOffset = 0;
+}
+
+wf::Axis WaveformPane::AxisNow() const {
+    auto* self = const_cast<WaveformPane*>(this);
+    self->Sync(width(), height());
+    return axis;
+}
+
+wf::Rows WaveformPane::RowsNow() const {
+    auto* self = const_cast<WaveformPane*>(this);
+    self->Sync(width(), height());
+    return rows;
+}
+
+void WaveformPane::SetZoom(int zoom) {
+    if (zoom == 0 || zoom < wf::kMinZoom || zoom > wf::kMaxZoom || zoom == axis.zoom)
+        return;
+    axis.zoom = zoom;
+    axis.pixelOffset = 0;
+    Sync(width(), height());
+    RedrawTraces();
+}
+
+std::int32_t WaveformPane::VisibleSamples() const {
+    return wf::VisibleSamples(wf::TraceWidth(width(), nameWidth, valueWidth), axis.zoom);
+}
+
+std::int32_t WaveformPane::FirstSample() const {
+    if (!source || axis.firstLine >= source->LineCount())
+        return 0;
+    const std::int32_t sample = source->SampleOfLine(axis.firstLine);
+    return sample < 0 ? 0 : sample;
+}
+
+std::int32_t WaveformPane::LastVisibleSample() const {
+    if (!source)
+        return -1;
+    const std::int32_t line = AxisNow().LastVisibleLine();
+    return line < 0 ? -1 : source->SampleOfLine(line);
+}
+
+bool WaveformPane::CanScrollHorizontally() const {
+    return source && AxisNow().CanScroll();
+}
+
+void WaveformPane::ScrollToSample(std::int32_t sample) {
+    Sync(width(), height());
+    if (source && sample >= 0 && sample < source->SampleCount())
+        axis.ScrollToLine(source->LineOfSample(sample));
+    Redraw();
+}
+
+void WaveformPane::PageRight() {
+    Sync(width(), height()), axis.PageRight(), Redraw();
+}
+void WaveformPane::PageLeft() {
+    Sync(width(), height()), axis.PageLeft(), Redraw();
+}
+void WaveformPane::StepRight() {
+    Sync(width(), height()), axis.StepRight(), Redraw();
+}
+void WaveformPane::StepLeft() {
+    Sync(width(), height()), axis.StepLeft(), Redraw();
+}
+
+void WaveformPane::PageDown() {
+    Sync(width(), height()), rows.PageDown(), Redraw();
+}
+void WaveformPane::PageUp() {
+    Sync(width(), height()), rows.PageUp(), Redraw();
+}
+void WaveformPane::StepDown() {
+    Sync(width(), height()), rows.StepDown(), Redraw();
+}
+void WaveformPane::StepUp() {
+    Sync(width(), height()), rows.StepUp(), Redraw();
+}
+
+bool WaveformPane::CanScrollVertically() const {
+    return RowsNow().CanScroll();
+}
+
+int WaveformPane::TotalRowHeight() const {
+    return RowsNow().TotalHeight();
+}
+
+int WaveformPane::RowScrollPosition() const {
+    return RowsNow().ScrollPosition();
+}
+
+void WaveformPane::SetRowScrollPosition(int position) {
+    Sync(width(), height());
+    rows.SetScrollPosition(position);
+    Redraw();
+}
+
+bool WaveformPane::LoadColours() {
+    if (!profile)
+        return false;
+    const app::DisplaySettings now = app::DisplaySettings::Load(*profile);
+    const bool changed = now.waveformBackground != colours.waveformBackground ||
+                         now.waveformAlternate != colours.waveformAlternate ||
+                         now.waveformAlternateBackground != colours.waveformAlternateBackground ||
+                         now.waveformTrigger != colours.waveformTrigger ||
+                         now.waveformMarker1 != colours.waveformMarker1 ||
+                         now.waveformMarker2 != colours.waveformMarker2;
+    colours = now;
+    return changed;
+}
+
+void WaveformPane::Redraw(bool copyToScreen) {
+    LoadColours();
+    if (image.size() != size() || image.isNull())
+        image = QImage(std::max(1, width()), std::max(1, height()), QImage::Format_RGB32);
+    Draw(image, kAll);
+    if (copyToScreen)
+        update();
+}
+
+void WaveformPane::RedrawParts(int parts) {
+    if (image.size() != size() || image.isNull()) {
+        Redraw();
+        return;
+    }
+    LoadColours();
+    Draw(image, parts);
+    update();
+}
+
+void WaveformPane::RedrawTraces() {
+    RedrawParts(kTraces);
+}
+void WaveformPane::RedrawNames() {
+    RedrawParts(kNames);
+}
+void WaveformPane::RedrawValues() {
+    RedrawParts(kValues);
+}
+
+void WaveformPane::Render(QImage& target) {
+    LoadColours();
+    Draw(target, kAll);
+    // The pane's own geometry follows its widget, not the image drawn here.
+    Sync(width(), height());
+}
+
+void WaveformPane::Draw(QImage& target, int parts) {
+    const int w = target.width();
+    const int h = target.height();
+    Sync(w, h);
+    QPainter p(&target);
+    const QColor back = Colour(colours.waveformBackground);
+    if (parts & kNames) {
+        p.fillRect(0, 0, nameWidth, h, back);
+        DrawNames(p, h);
+    }
+    if (parts & kValues) {
+        p.fillRect(nameWidth, 0, valueWidth, h, back);
+        DrawValues(p, h);
+    }
+    if (parts & kTraces) {
+        p.fillRect(axis.traceLeft - 1, 0, std::max(0, w - axis.traceLeft + 1), h, back);
+        DrawHeader(p, w, parts);
+        p.save();
+        p.setClipRect(axis.traceLeft, wf::kHeaderHeight, std::max(0, w - axis.traceLeft),
+                      std::max(0, h - wf::kHeaderHeight));
+        DrawTraces(p, w, h);
+        DrawMarkers(p, h);
+        p.restore();
+    }
+    // The header's bottom line and the column edges.
+    p.setPen(Qt::black);
+    p.drawLine(0, wf::kHeaderHeight - 1, w, wf::kHeaderHeight - 1);
+    p.drawLine(nameWidth, 0, nameWidth, h);
+    p.drawLine(nameWidth + valueWidth, 0, nameWidth + valueWidth, h);
+}
+
+void WaveformPane::DrawHeader(QPainter& p, int w, int) {
+    const int bottom = wf::kHeaderHeight - 1;
+    p.setPen(Qt::black);
+    QVector<QLine> ticks;
+    const int right = std::min(w, axis.TraceRight());
+    if (axis.zoom >= 1 && axis.lineCount > 0) {
+        const std::int32_t last = axis.LastVisibleLine();
+        for (std::int32_t line = axis.firstLine; line <= last + 1; ++line) {
+            const std::int64_t x = axis.XOfLine(line);
+            if (x >= axis.traceLeft && x < right)
+                ticks.push_back(QLine(static_cast<int>(x), bottom - kTickHeight, static_cast<int>(x), bottom));
+        }
+        p.drawLines(ticks);
+    } else if (axis.lineCount > 0) {
+        // A tick at every pixel makes a solid band.
+        p.fillRect(axis.traceLeft, bottom - kTickHeight, std::max(0, right - axis.traceLeft), kTickHeight,
+                   Qt::black);
+    }
+    if (!source)
+        return;
+    // Glyphs of the trigger and the markers on screen.
+    const std::uint32_t colour[3] = {colours.waveformTrigger, colours.waveformMarker1, colours.waveformMarker2};
+    const int half = kGlyphWidth / 2;
+    for (int i = 0; i < 3; ++i) {
+        const std::int32_t line = source->MarkerLine(i);
+        if (!axis.ShowsLine(line))
+            continue;
+        const int x = static_cast<int>(axis.XOfLine(line));
+        const QColor c = Colour(colour[i]);
+        p.setPen(c);
+        p.setBrush(c);
+        if (i == 0) {
+            p.fillRect(x - half, 1, kGlyphWidth + 1, 2, c);
+            p.fillRect(x, 1, 1, kGlyphWidth + 2, c);
+        } else if (i == 1) {
+            p.fillRect(x - half, 2, kGlyphWidth, kGlyphWidth, c);
+        } else {
+            const QPoint tri[3] = {{x, 1}, {x - half, 1 + kGlyphWidth}, {x + half, 1 + kGlyphWidth}};
+            p.drawPolygon(tri, 3);
+        }
+        p.setBrush(Qt::NoBrush);
+    }
+    // The line between the markers and the time from marker 1 to marker 2.
+    const wf::MarkerSpan span = wf::MarkerSpanFor(axis, source->MarkerLine(1), source->MarkerLine(2));
+    if (!span.drawn)
+        return;
+    const int mid = wf::kHeaderHeight / 2 - 1;
+    p.setPen(Qt::black);
+    p.drawLine(span.left, mid, span.right, mid);
+    const QString text =
+        QString::fromStdString(source->ElapsedText(source->Marker(1), source->Marker(2)));
+    if (text.isEmpty())
+        return;
+    const QFontMetrics metrics(labelFont);
+    const int textWidth = metrics.horizontalAdvance(text);
+    const int headerWidth = right - axis.traceLeft;
+    if (!wf::TimeTextFits(textWidth, headerWidth))
+        return;
+    const QRect box((span.left + span.right - textWidth) / 2 - 2, 0, textWidth + 4, wf::kHeaderHeight - 1);
+    const QRect inside = box.translated(std::clamp(axis.traceLeft - box.left(), 0, headerWidth) -
+                                            std::max(0, box.right() - right + 1),
+                                        0);
+    p.fillRect(inside, Colour(colours.waveformBackground));
+    p.setFont(labelFont);
+    p.drawText(inside, Qt::AlignCenter, text);
+}
+
+void WaveformPane::DrawMarkers(QPainter& p, int h) {
+    if (!source)
+        return;
+    const std::uint32_t colour[3] = {colours.waveformTrigger, colours.waveformMarker1, colours.waveformMarker2};
+    for (int i = 0; i < 3; ++i) {
+        const std::int32_t line = source->MarkerLine(i);
+        if (!axis.ShowsLine(line))
+            continue;
+        const int x = static_cast<int>(axis.XOfLine(line));
+        p.setPen(Colour(colour[i]));
+        p.drawLine(x, wf::kHeaderHeight, x, h);
+    }
+}
+
+void WaveformPane::DrawTraces(QPainter& p, int w, int h) {
+    tracesDrawn = false;
+    signals::SignalList* list = List();
+    if (!source || !list)
+        return;
+    // Row backgrounds first, so the alternate colour shows under a row that has no data yet.
+    for (int i = std::max(rows.firstSignal, 0); i < static_cast<int>(rows.heights.size()); ++i) {
+        const int rh = rows.heights[static_cast<std::size_t>(i)];
+        if (rh <= 0)
+            continue;
+        const int top = rows.RowTop(i);
+        if (top > h)
+            break;
+        if (i & 1)
+            p.fillRect(axis.traceLeft, top, w - axis.traceLeft, rh, Colour(colours.WaveformRowBackground(i)));
+    }
+    const std::int32_t last = axis.LastVisibleLine();
+    if (last < 0)
+        return;
+    const trace::TraceViewSource& src = *source;
+    const std::int32_t missing = wf::FirstMissingSample(
+        axis.firstLine, last, [&](std::int32_t line) { return src.SampleOfLine(line); },
+        [&](std::int32_t sample) { return src.IsLoaded(sample); });
+    if (missing >= 0) {
+        src.RequestSample(missing);
+        return;
+    }
+    tracesDrawn = true;
+    for (int i = std::max(rows.firstSignal, 0); i < static_cast<int>(rows.heights.size()); ++i) {
+        const int rh = rows.heights[static_cast<std::size_t>(i)];
+        if (rh <= 0)
+            continue;
+        const int top = rows.RowTop(i);
+        if (top > h)
+            break;
+        const signals::SignalDef& signal = (*list)[static_cast<std::size_t>(i)];
+        if (signal.NumSamples() == 0 || top + rh < wf::kHeaderHeight)
+            continue;
+        const int high = top + kLevelInset;
+        const int low = top + rh - 1 - kLevelInset;
+        if (signal.IsStart() || signal.IsDecoded())
+            DrawBus(p, signal, high, low, last);
+        else
+            DrawSingle(p, signal, high, low, last);
+    }
+}
+
+namespace {
+
+// The pixel columns of the span: at a positive zoom one per line, Zoom pixels wide; at a compressed
+// zoom one per pixel, holding |Zoom| lines. Calls visit(x, firstLine, endLine) and returns the x where
+// the last line drawn ends.
+template <typename Visit>
+int ForEachColumn(const wf::Axis& axis, std::int32_t last, int right, Visit&& visit) {
+    if (axis.zoom > 0) {
+        for (std::int32_t line = axis.firstLine; line <= last; ++line)
+            visit(static_cast<int>(std::max<std::int64_t>(axis.XOfLine(line), axis.traceLeft)), line, line + 1);
+        return static_cast<int>(std::min<std::int64_t>(axis.XOfLine(last + 1), right));
+    }
+    const int k = wf::SamplesPerPixel(axis.zoom);
+    int x = axis.traceLeft;
+    for (std::int64_t line = axis.firstLine; line <= last && x < right; line += k, ++x)
+        visit(x, static_cast<std::int32_t>(line), static_cast<std::int32_t>(std::min<std::int64_t>(line + k, last + 1)));
+    return x;
+}
+
+} // namespace
+
+void WaveformPane::DrawSingle(QPainter& p, const signals::SignalDef& signal, int high, int low,
+                              std::int32_t last) {
+    const trace::TraceViewSource& src = *source;
+    const std::uint32_t samples = signal.NumSamples();
+    QVector<QLine> lines;
+    int level = -1;
+    int segment = axis.traceLeft;
+    const int right = axis.TraceRight();
+    auto y = [&](int l) { return l ? high : low; };
+    const int end = ForEachColumn(axis, last, right, [&](int x, std::int32_t from, std::int32_t to) {
+        int first = -1;
+        int now = level;
+        bool mixed = false;
+        for (std::int32_t line = from; line < to; ++line) {
+            const std::int32_t sample = src.SampleOfLine(line);
+            if (sample < 0 || static_cast<std::uint32_t>(sample) >= samples)
+                continue;
+            const int bit = signal.DataBit(static_cast<std::uint32_t>(sample)) ? 1 : 0;
+            if (first < 0)
+                first = bit;
+            else if (bit != now)
+                mixed = true;
+            now = bit;
+        }
+        if (first < 0)
+            return;
+        if (level < 0) {
+            level = now;
+            segment = x;
+            return;
+        }
+        if (first != level || mixed) {
+            // The level changes at this column: the horizontal run so far, then the edge.
+            lines.push_back(QLine(segment, y(level), x, y(level)));
+            lines.push_back(QLine(x, high, x, low));
+            segment = x;
+        }
+        level = now;
+    });
+    if (level >= 0)
+        lines.push_back(QLine(segment, y(level), end, y(level)));
+    p.setPen(Colour(signal.color));
+    p.drawLines(lines);
+}
+
+void WaveformPane::DrawBus(QPainter& p, const signals::SignalDef& signal, int high, int low,
+                           std::int32_t last) {
+    const trace::TraceViewSource& src = *source;
+    const std::uint32_t samples = signal.NumSamples();
+    const bool everySample = signal.IsDecoded() && signal.Decoded()->decodeKind == kSampleNumberKind;
+    const int bytes = PackedBytes(signal);
+    std::array<std::uint8_t, signals::kSampleBytes> previous{}, current{};
+    bool havePrevious = false;
+    // The value before the span, so that a change right at its left edge shows.
+    if (axis.firstLine > 0) {
+        const std::int32_t before = src.SampleOfLine(axis.firstLine - 1);
+        if (before >= 0 && static_cast<std::uint32_t>(before) < samples) {
+            PackedValue(signal, static_cast<std::uint32_t>(before), previous);
+            havePrevious = true;
+        }
+    }
+    QVector<QLine> lines;
+    const int right = axis.TraceRight();
+    std::int32_t lastDrawn = -1;
+    const int end = ForEachColumn(axis, last, right, [&](int x, std::int32_t from, std::int32_t to) {
+        bool transition = false;
+        for (std::int32_t line = from; line < to; ++line) {
+            const std::int32_t sample = src.SampleOfLine(line);
+            if (sample < 0 || static_cast<std::uint32_t>(sample) >= samples)
+                continue;
+            lastDrawn = line;
+            if (everySample) {
+                transition = transition || sample > 0;
+                continue;
+            }
+            PackedValue(signal, static_cast<std::uint32_t>(sample), current);
+            if (havePrevious &&
+                std::memcmp(previous.data(), current.data(), static_cast<std::size_t>(bytes)) != 0)
+                transition = true;
+            previous = current;
+            havePrevious = true;
+        }
+        if (transition && x > axis.traceLeft)
+            lines.push_back(QLine(x, high, x, low));
+    });
+    if (lastDrawn < 0)
+        return;
+    const int railEnd =
+        lastDrawn == last ? end : static_cast<int>(std::min<std::int64_t>(axis.XOfLine(lastDrawn + 1), right));
+    lines.push_back(QLine(axis.traceLeft, high, railEnd, high));
+    lines.push_back(QLine(axis.traceLeft, low, railEnd, low));
+    p.setPen(Colour(signal.color));
+    p.drawLines(lines);
+    if (!signal.showValue)
+        return;
+
+    // Value labels, one per run wide enough to hold at least the ellipsis.
+    const QFontMetrics metrics(labelFont);
+    const int minPixels = metrics.horizontalAdvance(QString::fromUtf8("\u2026")) + 2;
+    const std::int32_t minLines =
+        axis.zoom > 0 ? (minPixels + axis.zoom - 1) / axis.zoom : minPixels * wf::SamplesPerPixel(axis.zoom);
+    const trace::ListingContext context = src.MakeListingContext();
+    const std::vector<wf::ValueRun> runs = wf::ValueRuns(
+        context, signal, axis.firstLine, last + 1, [&](std::int32_t line) { return src.SampleOfLine(line); },
+        minLines);
+    p.setFont(labelFont);
+    for (const wf::ValueRun& run : runs) {
+        if (run.text.empty())
+            continue;
+        const int x0 = static_cast<int>(std::max<std::int64_t>(axis.XOfLine(run.firstLine), axis.traceLeft));
+        const int x1 = static_cast<int>(std::min<std::int64_t>(axis.XOfLine(run.endLine), railEnd));
+        if (x1 - x0 < minPixels)
+            continue;
+        const QRect box(x0 + 1, high, x1 - x0 - 2, low - high);
+        const QString text = metrics.elidedText(QString::fromStdString(run.text), Qt::ElideRight, box.width());
+        if (!text.isEmpty())
+            p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, text);
+    }
+}
+
+void WaveformPane::DrawNames(QPainter& p, int h) {
+    p.setFont(titleFont);
+    p.setPen(Qt::black);
+    p.drawText(QRect(0, 0, nameWidth, wf::kHeaderHeight - 1), Qt::AlignCenter, "Signal");
+    signals::SignalList* list = List();
+    if (!list)
+        return;
+    p.save();
+    p.setClipRect(0, wf::kHeaderHeight, nameWidth, std::max(0, h - wf::kHeaderHeight));
+    p.setFont(nameFont);
+    const QFontMetrics metrics(nameFont);
+    for (int i = std::max(rows.firstSignal, 0); i < static_cast<int>(rows.heights.size()); ++i) {
+        const int rh = rows.heights[static_cast<std::size_t>(i)];
+        if (rh <= 0)
+            continue;
+        const int top = rows.RowTop(i);
+        if (top > h)
+            break;
+        const signals::SignalDef& signal = (*list)[static_cast<std::size_t>(i)];
+        const QRect cell(0, top, nameWidth - 1, rh);
+        p.fillRect(cell, signal.selected ? QColor(Qt::white) : Colour(colours.waveformBackground));
+        RaisedEdge(p, cell, signal.selected);
+        const QString name = QString::fromStdString(signal.grouped ? signal.groupName : signal.name);
+        p.setPen(Qt::black);
+        const QRect inner = cell.adjusted(3, 0, -3, 0);
+        p.drawText(inner, Qt::AlignCenter | Qt::TextSingleLine,
+                   metrics.elidedText(name, Qt::ElideRight, inner.width()));
+    }
+    p.restore();
+}
+
+void WaveformPane::DrawValues(QPainter& p, int h) {
+    p.setFont(titleFont);
+    p.setPen(Qt::black);
+    p.drawText(QRect(nameWidth, 0, valueWidth, wf::kHeaderHeight - 1), Qt::AlignCenter, "Value");
+    signals::SignalList* list = List();
+    if (!list || !source)
+        return;
+    const std::int32_t marker1 = source->Marker(1);
+    const bool showValues = marker1 >= 0 && marker1 < source->SampleCount() && source->IsLoaded(marker1);
+    const trace::ListingContext context = source->MakeListingContext();
+    p.save();
+    p.setClipRect(nameWidth + 1, wf::kHeaderHeight, std::max(0, valueWidth - 1),
+                  std::max(0, h - wf::kHeaderHeight));
+    p.setFont(valueFont);
+    const QFontMetrics metrics(valueFont);
+    for (int i = std::max(rows.firstSignal, 0); i < static_cast<int>(rows.heights.size()); ++i) {
+        const int rh = rows.heights[static_cast<std::size_t>(i)];
+        if (rh <= 0)
+            continue;
+        const int top = rows.RowTop(i);
+        if (top > h)
+            break;
+        const QRect cell(nameWidth + 1, top, valueWidth - 1, rh);
+        if (i & 1)
+            p.fillRect(cell, Colour(colours.WaveformRowBackground(i)));
+        if (!showValues)
+            continue;
+        const signals::SignalDef& signal = (*list)[static_cast<std::size_t>(i)];
+        const std::string text = wf::ValueColumnText(context, signal, marker1);
+        if (text.empty())
+            continue;
+        p.setPen(Colour(signal.color));
+        p.drawText(cell.adjusted(2, 0, -2, 0), Qt::AlignCenter | Qt::TextSingleLine,
+                   metrics.elidedText(QString::fromStdString(text), Qt::ElideRight, cell.width() - 4));
+    }
+    p.restore();
+}
+
+void WaveformPane::paintEvent(QPaintEvent*) {
+    if (LoadColours() || image.size() != size())
+        Redraw(false);
+    QPainter p(this);
+    p.drawImage(0, 0, image);
+}
+
+void WaveformPane::resizeEvent(QResizeEvent*) {
+    image = QImage(std::max(1, width()), std::max(1, height()), QImage::Format_RGB32);
+    Redraw(false);
+}
+
+void WaveformPane::mousePressEvent(QMouseEvent* event) {
+    if (!source)
+        return;
+    Sync(width(), height());
+    const int x = static_cast<int>(event->position().x());
+    const int y = static_cast<int>(event->position().y());
+    const wf::PaneHit hit = wf::HitTest(x, y, nameWidth, valueWidth, rows);
+    signals::SignalDef* signal = SignalAt(hit.signal);
+    signals::SignalList& list = *List();
+    if (hit.kind == wf::PaneHit::Trace) {
+        if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton)
+            return;
+        const int marker = event->button() == Qt::LeftButton ? 1 : 2;
+        const std::int32_t line = axis.LineAt(x);
+        const std::int32_t sample = line >= 0 ? source->SampleOfLine(line) : -1;
+        if (sample >= 0)
+            source->SetMarker(marker, wf::ToggledMarker(source->Marker(marker), sample));
+        return;
+    }
+    if (event->button() == Qt::RightButton) {
+        if (hit.kind == wf::PaneHit::Name && signal && !signal->selected) {
+            display::SelectColumn(list, *signal, false, false, anchor);
+            RedrawNames();
+        }
+        return;
+    }
+    if (event->button() != Qt::LeftButton)
+        return;
+    switch (hit.kind) {
+    case wf::PaneHit::NameEdge:
+        drag = Drag::NameColumn;
+        break;
+    case wf::PaneHit::ValueEdge:
+        drag = Drag::ValueColumn;
+        break;
+    case wf::PaneHit::RowEdge:
+        if (signal) {
+            drag = Drag::RowHeight, dragSignal = signal, dragTop = rows.RowTop(hit.signal);
+        }
+        break;
+    case wf::PaneHit::Name: {
+        if (!signal)
+            break;
+        const bool toggle = event->modifiers() & Qt::ControlModifier;
+        const bool extend = event->modifiers() & Qt::ShiftModifier;
+        display::SelectColumn(list, *signal, toggle, extend, anchor);
+        if (!toggle && !extend) {
+            drag = Drag::MoveSignal, dragSignal = signal;
+            setCursor(Qt::DragMoveCursor);
+        }
+        RedrawNames();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void WaveformPane::mouseMoveEvent(QMouseEvent* event) {
+    const int x = static_cast<int>(event->position().x());
+    const int y = static_cast<int>(event->position().y());
+    switch (drag) {
+    case Drag::NameColumn:
+        nameWidth = wf::DraggedColumnWidth(x, 0, nameWidth, valueWidth, width(), MinWidth());
+        Redraw();
+        Q_EMIT LayoutChanged();
+        return;
+    case Drag::ValueColumn:
+        valueWidth = wf::DraggedColumnWidth(x, nameWidth, valueWidth, nameWidth, width(), MinWidth());
+        Redraw();
+        Q_EMIT LayoutChanged();
+        return;
+    case Drag::RowHeight:
+        if (dragSignal) {
+            dragSignal->height = wf::DraggedRowHeight(y, dragTop);
+            Redraw();
+            Q_EMIT LayoutChanged();
+        }
+        return;
+    case Drag::MoveSignal:
+        return;
+    case Drag::None:
+        break;
+    }
+    Sync(width(), height());
+    const wf::PaneHit hit = wf::HitTest(x, y, nameWidth, valueWidth, rows);
+    if (hit.kind == wf::PaneHit::NameEdge || hit.kind == wf::PaneHit::ValueEdge)
+        setCursor(Qt::SizeHorCursor);
+    else if (hit.kind == wf::PaneHit::RowEdge)
+        setCursor(Qt::SizeVerCursor);
+    else
+        setCursor(Qt::ArrowCursor);
+}
+
+void WaveformPane::mouseReleaseEvent(QMouseEvent* event) {
+    const int x = static_cast<int>(event->position().x());
+    const int y = static_cast<int>(event->position().y());
+    Sync(width(), height());
+    const wf::PaneHit hit = wf::HitTest(x, y, nameWidth, valueWidth, rows);
+    if (event->button() == Qt::LeftButton) {
+        if (drag == Drag::MoveSignal && dragSignal && List()) {
+            signals::SignalDef* target =
+                hit.kind == wf::PaneHit::Name || hit.kind == wf::PaneHit::RowEdge ? SignalAt(hit.signal) : nullptr;
+            if (target && target != dragSignal) {
+                signals::Move(*List(), *dragSignal, target);
+                Q_EMIT LayoutChanged();
+            }
+        }
+        const bool wasDragging = drag != Drag::None;
+        drag = Drag::None;
+        dragSignal = nullptr;
+        setCursor(Qt::ArrowCursor);
+        if (wasDragging)
+            Redraw();
+    } else if (event->button() == Qt::RightButton && hit.kind == wf::PaneHit::Name) {
+        if (signals::SignalDef* signal = SignalAt(hit.signal))
+            Q_EMIT NameMenuRequested(signal, event->globalPosition().toPoint());
+    }
+}
+
+} // namespace display::ui

@@ -1,0 +1,79 @@
+#include "trace/TraceViewSource.h"
+
+#include "trace/CVantorDoc.h"
+#include "trace/TraceUpload.h"
+
+namespace trace {
+
+signals::SignalList& TraceViewSource::List() const {
+    return powerZoom ? doc->PowerZoomList() : doc->WaveformList();
+}
+
+std::int32_t TraceViewSource::SampleCount() const {
+    if (powerZoom)
+        return doc->PowerZoomRecords() != nullptr ? kPowerZoomRecords : 0;
+    return doc->SampleCount();
+}
+
+std::int32_t TraceViewSource::LineCount() const {
+    return powerZoom ? SampleCount() : doc->LineCount();
+}
+
+std::int32_t TraceViewSource::SampleOfLine(std::int32_t line) const {
+    if (powerZoom)
+        return line >= 0 && line < SampleCount() ? line : -1;
+    return doc->SampleOfLine(line);
+}
+
+std::int32_t TraceViewSource::LineOfSample(std::int32_t sample) const {
+    return powerZoom ? sample : doc->LineOfSample(sample);
+}
+
+bool TraceViewSource::IsShown(std::int32_t sample) const {
+    return powerZoom || doc->IsShown(sample);
+}
+
+bool TraceViewSource::IsLoaded(std::int32_t sample) const {
+    return doc->IsLoaded(sample, powerZoom);
+}
+
+const std::uint8_t* TraceViewSource::Sample(std::int32_t index) const {
+    return doc->Sample(index, powerZoom);
+}
+
+std::int32_t TraceViewSource::FirstSampleNumber() const {
+    return powerZoom ? -kPowerZoomTrigger : doc->FirstSampleNumber();
+}
+
+std::int32_t TraceViewSource::Marker(int i) const {
+    return powerZoom ? doc->PowerZoomMarker(i) : doc->Marker(i);
+}
+
+void TraceViewSource::SetMarker(int i, std::int32_t index) const {
+    if (powerZoom)
+        doc->SetPowerZoomMarker(i, index);
+    else
+        doc->SetMarker(i, index);
+}
+
+std::int32_t TraceViewSource::MarkerLine(int i) const {
+    const std::int32_t sample = Marker(i);
+    if (sample < 0 || sample >= SampleCount() || !IsShown(sample))
+        return -1;
+    return LineOfSample(sample);
+}
+
+void TraceViewSource::RequestSample(std::int32_t index) const {
+    if (!powerZoom)
+        doc->RequestSample(index);
+}
+
+std::string TraceViewSource::ElapsedText(std::int32_t a, std::int32_t b) const {
+    return doc->ElapsedText(a, b, List(), powerZoom);
+}
+
+ListingContext TraceViewSource::MakeListingContext() const {
+    return doc->MakeListingContext(List(), powerZoom);
+}
+
+} // namespace trace
