@@ -86,6 +86,32 @@ protected:
         return frame;
     }
 
+    // A window of `kind` on `doc` whose view is `width` x `height`.
+    trace::ui::CChildFrame& MakeWindow(trace::CVantorDoc& doc, trace::TraceViewKind kind, int width = 900,
+                                       int height = 500) {
+        frames.push_back(std::make_unique<trace::ui::CChildFrame>(doc, services, kind));
+        trace::ui::CChildFrame& frame = *frames.back();
+        frame.setAttribute(Qt::WA_DeleteOnClose, false);
+        frame.show();
+        trace::ui::CTraceView* view = frame.View();
+        for (int i = 0; i < 3 && (view->width() != width || view->height() != height); ++i) {
+            frame.resize(frame.width() + width - view->width(), frame.height() + height - view->height());
+            QApplication::processEvents();
+        }
+        QApplication::processEvents();
+        return frame;
+    }
+
+    // Gives a file document a power zoom capture of simulated traffic, 3.75 ns apart.
+    static void AddPowerZoom(trace::CVantorDoc& doc) {
+        std::uint8_t* records = doc.FilePowerZoomRecords();
+        sim::FillWithTraffic({}, records, trace::kPowerZoomRecords, 3750u << 2); // in picoseconds
+        for (auto& signal : doc.PowerZoomList())
+            signals::Resize(*signal, trace::kPowerZoomRecords);
+        signals::UpdateFromSamples(doc.PowerZoomList(), 0, trace::kPowerZoomRecords, records);
+        doc.UseFilePowerZoom();
+    }
+
     // Sizes the view so that its listing holds exactly `rows` whole rows.
     static void SizeRows(trace::ui::CChildFrame& frame, int rows) {
         trace::ui::CTraceView* view = frame.View();

@@ -242,10 +242,11 @@ TEST_F(TraceUiTest, ColumnsAreAutoSizedOnAttach) {
         SCOPED_TRACE(trace::ListingColumnTitle(*c));
         EXPECT_GE(c->width, 3 * pane->CharWidth());
         // Room for the longest value plus a character on either side.
-        if (c->Decoded() != nullptr)
+        if (c->Decoded() != nullptr) {
             EXPECT_GE(c->width, (c->Decoded()->valueWidth + 2) * pane->CharWidth());
-        else if (c->IsStart())
+        } else if (c->IsStart()) {
             EXPECT_GE(c->width, (signals::ValueChars(c->groupBitCount, c->radix) + 2) * pane->CharWidth());
+        }
     }
     EXPECT_TRUE(frame.View()->HorizontalBar()->isEnabled() == pane->CanScrollHorizontally());
 }

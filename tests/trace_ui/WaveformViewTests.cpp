@@ -1,0 +1,356 @@
+// The waveform view: markers by click at both kinds of zoom, the zoom bar and commands, keys, wheel
+// and bars, drawing only once the span has arrived, the name column's drags, views of one document in
+// step (power zoom views among themselves) and the switch between state and waveform windows.
+
+#include "TraceUiFixture.h"
+
+#include "display/WaveformGeometry.h"
+#include "display/ui/WaveformPane.h"
+#include "trace/ui/TraceWindows.h"
+
+#include <QMdiArea>
+#include <QTest>
+#include <QWheelEvent>
+
+namespace traceui {
+namespace {
+
+namespace wf = display::waveform;
+using trace::TraceViewKind;
+using trace::ui::CTraceView;
+
+// The pixel where a line's left edge is drawn in the pane.
+int XOf(display::ui::WaveformPane* pane, std::int32_t line) {
+    return static_cast<int>(pane->AxisNow().XOfLine(line));
+}
+
+TEST_F(TraceUiTest, WaveformMarkerClicksPickTheSampleUnderThePointer) {
+    trace::CVantorDoc& doc = MakeDoc(5000, 4999);
+    auto& frame = MakeWindow(doc, TraceViewKind::Waveform);
+    CTraceView* view = frame.View();
+    display::ui::WaveformPane* pane = view->Waveform();
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(view->Pane(), nullptr);
+    EXPECT_EQ(pane->Zoom(), 20);
+    view->ScrollTo(100);
+    const int y = 60;
+    const struct {
+        int zoom;
+        int pixels; // from the trace area's left edge
+        std::int32_t sample;
+    } cases[] = {
+        {20, 3 * 20, 103},      // on a sample edge
+        {20, 3 * 20 + 9, 103},  // the left half of a sample picks it
+        {20, 3 * 20 + 11, 104}, // the right half the next one
+        {-7, 10, 170},          // seven samples per pixel
+        {1, 40, 140},
+    };
+    for (const auto& c : cases) {
+        view->ApplyZoom(c.zoom);
+        view->ScrollTo(100);
+        const int x = pane->AxisNow().traceLeft + c.pixels;
+        QTest::mouseClick(pane, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+        EXPECT_EQ(doc.Marker(1), c.sample) << "zoom " << c.zoom << " at +" << c.pixels;
+        // A second click on the marker's own sample clears it.
+        QTest::mouseClick(pane, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+        EXPECT_EQ(doc.Marker(1), -1) << "zoom " << c.zoom;
+    }
+    view->ApplyZoom(20);
+    view->ScrollTo(100);
+    QTest::mouseClick(pane, Qt::RightButton, Qt::NoModifier, QPoint(XOf(pane, 105), y));
+    EXPECT_EQ(doc.Marker(2), 105);
+    EXPECT_EQ(frame.PositionBar()->Marker(2), 105);
+    // Clicks in the name and value columns set no marker.
+    QTest::mouseClick(pane, Qt::LeftButton, Qt::NoModifier, QPoint(pane->NameWidth() + 10, y));
+    EXPECT_EQ(doc.Marker(1), -1);
+}
+
+TEST_F(TraceUiTest, WaveformZoomFollowsTheBarAndTheCommands) {
+    trace::CVantorDoc& doc = MakeDoc(500, 499);
+    auto& frame = MakeWindow(doc, TraceViewKind::Waveform);
+    CTraceView* view = frame.View();
+    display::ui::WaveformPane* pane = view->Waveform();
+    QScrollBar* zoom = view->ZoomBar();
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_EQ(zoom->minimum(), -7);
+    EXPECT_EQ(zoom->maximum(), 400);
+    EXPECT_EQ(zoom->value(), 20);
+    // The zoom bar sits left of the sample axis, 15% of the view wide.
+    EXPECT_EQ(zoom->width(), view->width() * 15 / 100);
+    EXPECT_EQ(view->HorizontalBar()->x(), zoom->width());
+
+    view->Run(CTraceView::Command::ZoomIn);
+    EXPECT_EQ(pane->Zoom(), 25);
+    EXPECT_EQ(zoom->value(), 25);
+    const struct {
+        int from;
+        QAbstractSlider::SliderAction action;
+        int to;
+    } steps[] = {
+        {1, QAbstractSlider::SliderSingleStepSub, -2}, {-1, QAbstractSlider::SliderSingleStepAdd, 1},
+        {3, QAbstractSlider::SliderPageStepSub, -2},   {-4, QAbstractSlider::SliderPageStepAdd, 1},
+        {-7, QAbstractSlider::SliderSingleStepSub, -7}, {398, QAbstractSlider::SliderPageStepAdd, 400},
+    };
+    for (const auto& s : steps) {
+        view->ApplyZoom(s.from);
+        zoom->triggerAction(s.action);
+        EXPECT_EQ(pane->Zoom(), s.to) << "from " << s.from;
+        EXPECT_EQ(zoom->value(), s.to) << "from " << s.from;
+    }
+    // The commands stop at the ends of the range.
+    view->ApplyZoom(400);
+    EXPECT_FALSE(view->CanRun(CTraceView::Command::ZoomIn));
+    EXPECT_TRUE(view->CanRun(CTraceView::Command::ZoomOut));
+    view->ApplyZoom(-7);
+    EXPECT_FALSE(view->CanRun(CTraceView::Command::ZoomOut));
+    view->ApplyZoom(-5);
+    view->Run(CTraceView::Command::ZoomIn);
+    EXPECT_EQ(pane->Zoom(), 1);
+    // A state listing has no zoom.
+    auto& state = MakeFrame(doc, 20);
+    EXPECT_EQ(state.View()->ZoomBar(), nullptr);
+    EXPECT_FALSE(state.View()->CanRun(CTraceView::Command::ZoomIn));
+}
+
+TEST_F(TraceUiTest, WaveformKeysWheelAndBars) {
+    trace::CVantorDoc& doc = MakeDoc(50000, 49999);
+    auto& frame = MakeWindow(doc, TraceViewKind::Waveform);
+    CTraceView* view = frame.View();
+    display::ui::WaveformPane* pane = view->Waveform();
+    view->ScrollTo(1000);
+    ASSERT_EQ(pane->FirstSample(), 1000);
+    const std::int32_t visible = pane->VisibleSamples();
+    ASSERT_GT(visible, 10);
+
+    QTest::keyClick(view, Qt::Key_Right);
+    EXPECT_EQ(pane->FirstSample(), 1000);
+    EXPECT_EQ(pane->PixelOffset(), 4);
+    QTest::keyClick(view, Qt::Key_Left);
+    EXPECT_EQ(pane->PixelOffset(), 0);
+    QTest::keyClick(view, Qt::Key_PageDown);
+    EXPECT_EQ(pane->FirstSample(), 1000 + visible);
+    QTest::keyClick(view, Qt::Key_PageUp);
+    EXPECT_EQ(pane->FirstSample(), 1000);
+    // Up and Down belong to the listing.
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Up);
+    EXPECT_EQ(pane->FirstSample(), 1000);
+    EXPECT_EQ(pane->FirstSignal(), 0);
+    // A wheel turn of three notches in one message moves one wheel step: four pixel steps.
+    QWheelEvent wheel(QPointF(100, 100), QPointF(100, 100), {}, QPoint(0, -360), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &wheel);
+    EXPECT_EQ(pane->PixelOffset(), 4);
+
+    // The sample axis: few visible samples against 100 000 lines still get a page of 250; the bar's
+    // position follows the first line.
+    QScrollBar* axis = view->HorizontalBar();
+    EXPECT_EQ(axis->pageStep(), 250);
+    EXPECT_TRUE(axis->isEnabled());
+    EXPECT_EQ(axis->value(), 1000 * 10000 / 100000);
+    axis->setSliderDown(true);
+    axis->setSliderPosition(5000);
+    axis->setSliderDown(false);
+    EXPECT_EQ(pane->FirstSample(), 50000);
+    EXPECT_EQ(frame.PositionBar()->FirstShown(), 50000);
+    // The far end of the bar reaches the end of the trace.
+    axis->triggerAction(QAbstractSlider::SliderToMaximum);
+    EXPECT_EQ(pane->FirstSample(), 100000 - visible);
+
+    // The signal rows: the bar covers every row with its gap and moves rows, not samples.
+    QScrollBar* rows = view->VerticalBar();
+    EXPECT_EQ(rows->maximum(), std::max(0, pane->TotalRowHeight() - (pane->height() - wf::kHeaderHeight)));
+    ASSERT_TRUE(rows->isEnabled());
+    rows->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(pane->SignalOffset(), 1);
+    rows->setSliderDown(true);
+    rows->setSliderPosition(21 * 3);
+    rows->setSliderDown(false);
+    EXPECT_EQ(pane->RowScrollPosition(), 63);
+    EXPECT_EQ(pane->FirstSample(), 100000 - visible);
+}
+
+TEST_F(TraceUiTest, WaveformDrawsNoTracesUntilTheSpanHasArrived) {
+    trace::TraceUpload upload;
+    trace::TraceDocContext context = Context();
+    context.analyzerUpload = &upload;
+    docs.push_back(std::make_unique<trace::CVantorDoc>(context, true));
+    trace::CVantorDoc& doc = *docs.back();
+    std::uint8_t* records = upload.Allocate(100, 899);
+    sim::FillWithTraffic({}, records, upload.SampleCount(), 30u << 2);
+    doc.TakeOverCapture();
+    auto& frame = MakeWindow(doc, TraceViewKind::Waveform);
+    display::ui::WaveformPane* pane = frame.View()->Waveform();
+    // Nothing has arrived.
+    ASSERT_GT(pane->LastVisibleSample(), 32);
+    pane->Redraw(false);
+    EXPECT_FALSE(pane->TracesDrawn());
+
+    // The blocks of the span arrive one by one; the traces show once the last of them is there.
+    const std::int32_t first = pane->FirstSample();
+    const std::int32_t last = pane->LastVisibleSample();
+    for (std::int32_t block = first / 32 * 32; block <= last; block += 32) {
+        EXPECT_FALSE(pane->TracesDrawn()) << "block " << block;
+        upload.MarkLoaded(block, 32);
+        doc.DeliverBlock(block, 32, upload.Sample(block), false);
+        doc.TakeNotices();
+    }
+    EXPECT_TRUE(pane->TracesDrawn());
+    // The windows and the document go before the upload they read.
+    frames.clear();
+    docs.clear();
+}
+
+TEST_F(TraceUiTest, WaveformNameColumnResizesAndMovesRows) {
+    trace::CVantorDoc& doc = MakeDoc(500, 499);
+    auto& frame = MakeWindow(doc, TraceViewKind::Waveform);
+    display::ui::WaveformPane* pane = frame.View()->Waveform();
+    const wf::Rows rows = pane->RowsNow();
+    // The first shown row and the one after it.
+    std::vector<int> shown;
+    for (int i = 0; i < static_cast<int>(rows.heights.size()) && shown.size() < 2; ++i)
+        if (rows.heights[static_cast<std::size_t>(i)] > 0)
+            shown.push_back(i);
+    ASSERT_EQ(shown.size(), 2u);
+    signals::SignalDef& firstRow = doc.WaveformList()[static_cast<std::size_t>(shown[0])];
+    signals::SignalDef& secondRow = doc.WaveformList()[static_cast<std::size_t>(shown[1])];
+    const int top = rows.RowTop(shown[0]);
+    const int bottom = top + rows.heights[static_cast<std::size_t>(shown[0])];
+
+    // A row's bottom edge drags its height, never below 20 pixels.
+    QTest::mousePress(pane, Qt::LeftButton, Qt::NoModifier, QPoint(20, bottom - 1));
+    QTest::mouseMove(pane, QPoint(20, top + 5));
+    QTest::mouseRelease(pane, Qt::LeftButton, Qt::NoModifier, QPoint(20, top + 5));
+    EXPECT_EQ(firstRow.height, 20);
+    QTest::mousePress(pane, Qt::LeftButton, Qt::NoModifier, QPoint(20, top + 19));
+    QTest::mouseMove(pane, QPoint(20, top + 40));
+    QTest::mouseRelease(pane, Qt::LeftButton, Qt::NoModifier, QPoint(20, top + 40));
+    EXPECT_EQ(firstRow.height, 40);
+
+    // The name column's edge: never narrower than three characters.
+    QTest::mousePress(pane, Qt::LeftButton, Qt::NoModifier, QPoint(pane->NameWidth(), 8));
+    QTest::mouseMove(pane, QPoint(2, 8));
+    QTest::mouseRelease(pane, Qt::LeftButton, Qt::NoModifier, QPoint(2, 8));
+    EXPECT_EQ(pane->NameWidth(), pane->MinWidth());
+    QTest::mousePress(pane, Qt::LeftButton, Qt::NoModifier, QPoint(pane->NameWidth(), 8));
+    QTest::mouseMove(pane, QPoint(120, 8));
+    QTest::mouseRelease(pane, Qt::LeftButton, Qt::NoModifier, QPoint(120, 8));
+    EXPECT_EQ(pane->NameWidth(), 120);
+
+    // A plain click selects the row; dragging it over the next row moves it there.
+    const int secondTop = pane->RowsNow().RowTop(shown[1]);
+    QTest::mousePress(pane, Qt::LeftButton, Qt::NoModifier, QPoint(30, top + 10));
+    EXPECT_TRUE(firstRow.selected);
+    EXPECT_FALSE(secondRow.selected);
+    QTest::mouseMove(pane, QPoint(30, secondTop + 8));
+    QTest::mouseRelease(pane, Qt::LeftButton, Qt::NoModifier, QPoint(30, secondTop + 8));
+    EXPECT_NE(&doc.WaveformList()[static_cast<std::size_t>(shown[0])], &firstRow);
+}
+
+// Normal and power zoom views of one document move, and centre on the go-to commands, each among
+// their own kind; a power zoom view shows the 511 records around the trigger with their own markers
+// and times in picoseconds.
+TEST_F(TraceUiTest, PowerZoomViewsKeepToThemselves) {
+    trace::CVantorDoc& doc = MakeDoc(5000, 4999);
+    AddPowerZoom(doc);
+    auto& normal = MakeWindow(doc, TraceViewKind::Waveform);
+    auto& zoomA = MakeWindow(doc, TraceViewKind::PowerZoom, 540, 300);
+    auto& zoomB = MakeWindow(doc, TraceViewKind::PowerZoom, 540, 300);
+    CTraceView* a = zoomA.View();
+    EXPECT_TRUE(a->IsPowerZoom());
+    EXPECT_EQ(a->Source().SampleCount(), 511);
+    EXPECT_EQ(zoomA.windowTitle(), "Power Zoom - ");
+    EXPECT_FALSE(zoomA.StartButton()->isVisible());
+    EXPECT_FALSE(zoomA.ViewSwitchButton()->isVisible());
+    EXPECT_FALSE(zoomA.PowerZoomButton()->isVisible());
+    EXPECT_TRUE(normal.PowerZoomButton()->isEnabled());
+    // A power zoom view starts centred on its trigger.
+    EXPECT_LE(a->FirstShownSample(), 255);
+    EXPECT_GE(a->Waveform()->LastVisibleSample(), 255);
+
+    normal.View()->ScrollTo(0);
+    a->ScrollTo(0);
+    zoomB.View()->ScrollTo(0);
+    a->Run(CTraceView::Command::End);
+    EXPECT_GT(a->FirstShownSample(), 0);
+    EXPECT_EQ(zoomB.View()->FirstShownSample(), a->FirstShownSample());
+    EXPECT_EQ(normal.View()->FirstShownSample(), 0);
+    a->Run(CTraceView::Command::Trigger);
+    EXPECT_EQ(zoomB.View()->FirstShownSample(), a->FirstShownSample());
+    EXPECT_LE(a->FirstShownSample(), 255);
+    EXPECT_EQ(normal.View()->FirstShownSample(), 0);
+
+    // Scrolling one power zoom view moves the other, not the normal view.
+    QTest::keyClick(a, Qt::Key_PageDown);
+    EXPECT_EQ(zoomB.View()->FirstShownSample(), a->FirstShownSample());
+    EXPECT_EQ(normal.View()->FirstShownSample(), 0);
+
+    // A click sets the power zoom marker; the normal markers stay.
+    display::ui::WaveformPane* pane = a->Waveform();
+    a->ScrollTo(200);
+    QTest::mouseClick(pane, Qt::LeftButton, Qt::NoModifier, QPoint(XOf(pane, 210), 60));
+    QTest::mouseClick(pane, Qt::RightButton, Qt::NoModifier, QPoint(XOf(pane, 212), 60));
+    EXPECT_EQ(doc.PowerZoomMarker(1), 210);
+    EXPECT_EQ(doc.PowerZoomMarker(2), 212);
+    EXPECT_EQ(doc.Marker(1), -1);
+    EXPECT_EQ(zoomA.TimeField(0)->text().toStdString(),
+              doc.ElapsedText(210, 212, doc.PowerZoomList(), true));
+    // Two samples of 3750 ps.
+    EXPECT_EQ(zoomA.TimeField(0)->text(), "7.500ns");
+    EXPECT_TRUE(normal.TimeField(0)->text().isEmpty());
+}
+
+TEST_F(TraceUiTest, ViewSwitchChangesTheWindowOrOpensAnother) {
+    QMdiArea area;
+    area.resize(1200, 800);
+    area.show();
+    trace::ui::TraceWindows windows(services, area);
+    trace::CVantorDoc& doc = MakeDoc(2000, 1999);
+    // The document is owned by the test; the windows only show it.
+    trace::ui::CChildFrame* wave = new trace::ui::CChildFrame(doc, services, TraceViewKind::Waveform);
+    area.addSubWindow(wave);
+    wave->show();
+    QApplication::processEvents();
+    wave->View()->ScrollTo(3000);
+    const std::int32_t middle = wave->View()->MiddleSample();
+
+    bool asked = false;
+    windows.askNewTraceWindow = [&]() -> std::optional<bool> {
+        asked = true;
+        return false;
+    };
+    // Switch this window: its view becomes a listing centred on the old middle.
+    windows.SwitchView(wave);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(wave->Kind(), TraceViewKind::State);
+    ASSERT_NE(wave->View()->Pane(), nullptr);
+    const std::int32_t shown = wave->View()->FirstShownSample();
+    EXPECT_LE(shown, middle);
+    EXPECT_GE(wave->View()->Pane()->LastVisibleSample(), middle);
+    EXPECT_EQ(wave->windowTitle(), "Trace - ");
+
+    // Open a new window: a waveform of the same document beside the listing.
+    windows.askNewTraceWindow = [&]() -> std::optional<bool> {
+        asked = true;
+        return true;
+    };
+    windows.SwitchView(wave);
+    ASSERT_EQ(windows.Frames().size(), 1u);
+    trace::ui::CChildFrame* opened = windows.Frames().front();
+    EXPECT_EQ(opened->Kind(), TraceViewKind::Waveform);
+    EXPECT_EQ(&opened->Document(), &doc);
+    EXPECT_EQ(wave->Kind(), TraceViewKind::State);
+    // Once the other kind is open, the switch brings it forward without asking.
+    asked = false;
+    area.setActiveSubWindow(wave);
+    windows.SwitchView(wave);
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(area.activeSubWindow(), opened);
+    // Cancelling the dialog changes nothing.
+    windows.askNewTraceWindow = [] { return std::optional<bool>(); };
+    windows.SwitchView(opened);
+    EXPECT_EQ(opened->Kind(), TraceViewKind::Waveform);
+}
+
+} // namespace
+} // namespace traceui
