@@ -16,7 +16,10 @@
 #include "trace/ui/CTraceStatusWindow.h"
 #include "trace/ui/TraceWindows.h"
 
+#include "display/ui/WaveformPane.h"
+
 #include <QMdiArea>
+#include <QTest>
 
 #include <filesystem>
 #include <unistd.h>
@@ -182,6 +185,77 @@ TEST_F(TraceCaptureTest, SetupMayNotChangeWhileTheCaptureRunsAndStopEndsIt) {
         return !windows->AnalyzerUpload().IsUploading() && frame->StateLabel()->text() == "IDLE";
     }));
     EXPECT_EQ(doc.SampleCount(), windows->AnalyzerUpload().SampleCount());
+}
+
+// A capture of the simulated Osprey, which records the power zoom around the trigger, shown as a
+// waveform and as a state listing of the same document, with markers shared between them, and in a
+// power zoom window.
+TEST_F(TraceCaptureTest, CaptureAsWaveformStateListingAndPowerZoom) {
+    trace::ui::CChildFrame* wave = windows->NewRealTimeWindow(nullptr, trace::TraceViewKind::Waveform);
+    ASSERT_NE(wave, nullptr);
+    EXPECT_EQ(wave->Kind(), trace::TraceViewKind::Waveform);
+    ASSERT_TRUE(wave->PowerZoomButton()->isEnabled());
+    trace::CVantorDoc& doc = wave->Document();
+    wave->View()->StatusTimer()->stop();
+    wave->StartButton()->click();
+    ASSERT_TRUE(Pump([&] {
+        wave->View()->StatusTick();
+        doc.TakeNotices();
+        return !doc.CapturePending() && !windows->AnalyzerUpload().IsUploading() && doc.SampleCount() > 0 &&
+               doc.IsLoaded(0) && doc.IsLoaded(doc.SampleCount() - 1) && doc.PowerZoomRecords() != nullptr;
+    }));
+    display::ui::WaveformPane* pane = wave->View()->Waveform();
+    pane->Redraw(false);
+    EXPECT_TRUE(pane->TracesDrawn());
+
+    // The view switch opens the listing of the same document beside the waveform.
+    windows->askNewTraceWindow = [] { return std::optional<bool>(true); };
+    wave->ViewSwitchButton()->click();
+    trace::ui::CChildFrame* state = nullptr;
+    for (trace::ui::CChildFrame* f : windows->Frames())
+        if (f->Kind() == trace::TraceViewKind::State)
+            state = f;
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(&state->Document(), &doc);
+    QApplication::processEvents();
+
+    // A marker set in the listing moves the waveform to it, and the other way round.
+    wave->View()->ScrollTo(doc.SampleCount() - 1);
+    doc.SetMarker(1, 10);
+    EXPECT_LE(wave->View()->FirstShownSample(), 10);
+    EXPECT_GE(pane->LastVisibleSample(), 10);
+    EXPECT_EQ(wave->PositionBar()->Marker(1), 10);
+    EXPECT_EQ(state->PositionBar()->Marker(1), 10);
+    state->View()->ScrollTo(doc.SampleCount() - 1);
+    const std::int32_t target = pane->FirstSample() + 3;
+    QTest::mouseClick(pane, Qt::RightButton, Qt::NoModifier,
+                      QPoint(static_cast<int>(pane->AxisNow().XOfLine(target)), 60));
+    EXPECT_EQ(doc.Marker(2), target);
+    EXPECT_LE(state->View()->FirstShownSample(), target);
+    EXPECT_GE(state->View()->Pane()->LastVisibleSample(), target);
+
+    // The power zoom window: 511 records around the trigger, drawn, centred on the trigger.
+    wave->PowerZoomButton()->click();
+    trace::ui::CChildFrame* zoom = nullptr;
+    for (trace::ui::CChildFrame* f : windows->Frames())
+        if (f->Kind() == trace::TraceViewKind::PowerZoom)
+            zoom = f;
+    ASSERT_NE(zoom, nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(zoom->windowTitle(), "Power Zoom - New");
+    EXPECT_EQ(zoom->width(), 560);
+    trace::ui::CTraceView* zoomView = zoom->View();
+    EXPECT_EQ(zoomView->Source().SampleCount(), 511);
+    EXPECT_LE(zoomView->FirstShownSample(), 255);
+    EXPECT_GE(zoomView->Waveform()->LastVisibleSample(), 255);
+    zoomView->Waveform()->Redraw(false);
+    EXPECT_TRUE(zoomView->Waveform()->TracesDrawn());
+    // A second press brings the same window forward.
+    wave->PowerZoomButton()->click();
+    int zooms = 0;
+    for (trace::ui::CChildFrame* f : windows->Frames())
+        zooms += f->Kind() == trace::TraceViewKind::PowerZoom;
+    EXPECT_EQ(zooms, 1);
 }
 
 } // namespace
