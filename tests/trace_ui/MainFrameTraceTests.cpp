@@ -12,6 +12,7 @@
 #include "platform/ProfileKeys.h"
 #include "platform/RealClock.h"
 #include "platform/ui/DocTemplate.h"
+#include "platform/ui/MdiDocuments.h"
 #include "platform/ui/QtUiDispatcher.h"
 #include "sim/SimBoard.h"
 #include "sim/SimPortFactory.h"
@@ -97,6 +98,19 @@ TEST_F(MainFrameTraceTest, NewStateOpensTheOneRealTimeWindow) {
     frame->Action("newState")->trigger();
     EXPECT_EQ(TraceFrames(), 1);
     EXPECT_TRUE(messages.Messages().empty());
+    EXPECT_EQ(live->Kind(), trace::TraceViewKind::State);
+    // Waveform adds a waveform window to the same real-time document; then neither item is offered.
+    frame->UpdateCommandStates();
+    EXPECT_FALSE(frame->Action("newState")->isEnabled());
+    ASSERT_TRUE(frame->Action("newWaveform")->isEnabled());
+    frame->Action("newWaveform")->trigger();
+    ASSERT_EQ(TraceFrames(), 2);
+    trace::ui::CChildFrame* wave = windows->Frames()[1];
+    EXPECT_EQ(wave->Kind(), trace::TraceViewKind::Waveform);
+    EXPECT_EQ(&wave->Document(), &live->Document());
+    frame->UpdateCommandStates();
+    EXPECT_FALSE(frame->Action("newWaveform")->isEnabled());
+    frame->MdiArea()->setActiveSubWindow(live);
     // The live trace is not saved through File Save.
     frame->UpdateCommandStates();
     EXPECT_FALSE(frame->Action("fileSave")->isEnabled());
@@ -144,6 +158,19 @@ TEST_F(MainFrameTraceTest, DemoModeOpensTheStoredCaptureAndStartMakesARealTimeWi
     demo->StartButton()->click();
     EXPECT_EQ(TraceFrames(), 2);
     EXPECT_TRUE(messages.Contains(app::kLiveViewExistsMessage));
+
+    // Waveform opens the other stored capture, with its power zoom, as a waveform.
+    frame->Action("newWaveform")->trigger();
+    ASSERT_EQ(TraceFrames(), 3);
+    trace::ui::CChildFrame* wave = windows->Frames()[2];
+    EXPECT_EQ(wave->windowTitle().left(16), "Trace - Trigger1");
+    EXPECT_EQ(wave->Kind(), trace::TraceViewKind::Waveform);
+    EXPECT_NE(wave->Document().PowerZoomRecords(), nullptr);
+    EXPECT_TRUE(wave->PowerZoomButton()->isEnabled());
+    // A file opened with File Open shows its waveform too.
+    frame->Documents().OpenPath(std::string(QUILLON_DATA_DIR) + "/Trigger2.tra");
+    ASSERT_EQ(TraceFrames(), 4);
+    EXPECT_EQ(windows->Frames()[3]->Kind(), trace::TraceViewKind::Waveform);
 }
 
 TEST_F(MainFrameTraceTest, ASetupEntryWhoseFileIsGoneSendsNothing) {
