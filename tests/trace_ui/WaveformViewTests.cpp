@@ -245,6 +245,19 @@ TEST_F(TraceUiTest, WaveformNameColumnResizesAndMovesRows) {
     QTest::mouseMove(pane, QPoint(30, secondTop + 8));
     QTest::mouseRelease(pane, Qt::LeftButton, Qt::NoModifier, QPoint(30, secondTop + 8));
     EXPECT_NE(&doc.WaveformList()[static_cast<std::size_t>(shown[0])], &firstRow);
+
+    // The signal menu of a name works on the Waveform list, not on the listing's.
+    signals::SignalDef* bus = nullptr;
+    for (auto& signal : doc.WaveformList())
+        if (signal->IsStart() && !signal->IsDecoded() && signal->groupName == "AD[63:0]")
+            bus = signal.get();
+    ASSERT_NE(bus, nullptr);
+    ASSERT_NE(bus->radix, signals::kBinary);
+    EXPECT_TRUE(frame.View()->RunSignalCommand(bus, 20010));
+    EXPECT_EQ(bus->radix, signals::kBinary);
+    for (auto& signal : doc.StateList())
+        if (signal->IsStart() && signal->groupName == "AD[63:0]")
+            EXPECT_NE(signal->radix, signals::kBinary);
 }
 
 // Normal and power zoom views of one document move, and centre on the go-to commands, each among

@@ -684,6 +684,10 @@ void CTraceView::OnDocUpdate(CVantorDoc&, int hint, const TraceDocUpdate& data) 
     case kHintBlockArrived:
         if (data.powerZoom) {
             if (IsPowerZoom()) {
+                // The records in front of the trigger come first: a view opened before them now has
+                // a trigger to centre on.
+                if (data.first == 0)
+                    CenterOn(trigger);
                 UpdateScrollBars();
                 waveformPane->RedrawTraces();
             }
