@@ -3,6 +3,7 @@
 #include "signals/CatalogTypes.h"
 #include "signals/SignalDef.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -27,15 +28,6 @@ bool SamePacked(const signals::SignalDef& signal, std::uint32_t a, std::uint32_t
     signal.GroupValue(a, va.data());
     signal.GroupValue(b, vb.data());
     return std::memcmp(va.data(), vb.data(), static_cast<std::size_t>(bytes)) == 0;
-}
-
-// Whether samples a and b belong to one labelled run of the row.
-bool SameRun(const signals::SignalDef& signal, std::uint32_t a, std::uint32_t b) {
-    if (IsSampleNumber(signal))
-        return a == b;
-    if (signal.IsDecoded())
-        return signal.DecodedCode(a) == signal.DecodedCode(b);
-    return SamePacked(signal, a, b);
 }
 
 } // namespace
@@ -66,19 +58,41 @@ std::vector<ValueRun> ValueRuns(const trace::ListingContext& context, const sign
     std::vector<ValueRun> runs;
     std::vector<std::int32_t> runSamples;
     const std::int64_t samples = signal.NumSamples();
-    std::int32_t runSample = -1;
+    // What makes two samples one run, read once per line: the sample number, the pattern code or
+    // the packed value.
+    const bool sampleNumber = IsSampleNumber(signal);
+    const bool decoded = signal.IsDecoded();
+    const int bytes = signal.grouped ? std::clamp(signal.GroupBytes(), 0, signals::kSampleBytes) : 1;
+    std::array<std::uint8_t, signals::kSampleBytes> runValue{}, value{};
+    std::uint16_t runCode = 0;
+    bool open = false;
     for (std::int32_t line = std::max(firstLine, 0); line < endLine; ++line) {
         const std::int32_t sample = sampleOfLine(line);
         if (sample < 0 || sample >= samples)
             break;
-        if (runSample >= 0 &&
-            SameRun(signal, static_cast<std::uint32_t>(runSample), static_cast<std::uint32_t>(sample))) {
+        const auto index = static_cast<std::uint32_t>(sample);
+        bool same = false;
+        if (sampleNumber) {
+            same = false;
+        } else if (decoded) {
+            const std::uint16_t code = signal.DecodedCode(index);
+            same = open && code == runCode;
+            runCode = code;
+        } else {
+            if (signal.grouped)
+                signal.GroupValue(index, value.data());
+            else
+                value[0] = signal.DataBit(index) ? 1 : 0;
+            same = open && std::memcmp(value.data(), runValue.data(), static_cast<std::size_t>(bytes)) == 0;
+            runValue = value;
+        }
+        if (same) {
             runs.back().endLine = line + 1;
             continue;
         }
         runs.push_back({line, line + 1, {}});
         runSamples.push_back(sample);
-        runSample = sample;
+        open = true;
     }
     // A label stands alone like the value column: a time stamp shows its own time.
     trace::ListingContext alone = context;
