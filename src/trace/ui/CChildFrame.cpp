@@ -175,7 +175,8 @@ void CChildFrame::ChangeKind(TraceViewKind next) {
     const std::int32_t middle = view->MiddleSample();
     kind = next;
     auto* fresh = new CTraceView(doc, this, services, kind, body);
-    body->layout()->replaceWidget(view, fresh);
+    // The layout hands back the item that held the old view; it is ours to delete.
+    delete body->layout()->replaceWidget(view, fresh);
     delete view;
     view = fresh;
     view->show();
