@@ -1,0 +1,197 @@
+// Drawing one full-screen frame (1920 x 1080) of the default PCI waveform into an off-screen image, for
+// a trace of 10 000 and of 4 000 000 samples, at zoom 400, 20 (the default), 1 and -7 (the most
+// compressed). Only the span on screen is drawn, so the frame cost should not depend on the trace
+// length. Also the same frames of the long trace scrolled so that the span starts at its middle sample,
+// as a jump there leaves it (the trigger of these traces lies at the middle, so it sits at the left edge).
+
+#include "display/WaveformGeometry.h"
+#include "display/ui/WaveformPane.h"
+#include "link/BoardCapabilities.h"
+#include "link/BoardModel.h"
+#include "platform/MessageSink.h"
+#include "signals/SignalCatalogs.h"
+#include "signals/SignalDef.h"
+#include "signals/SignalList.h"
+#include "signals/SignalUpdate.h"
+#include "sim/SimTraffic.h"
+#include "trace/CVantorDoc.h"
+#include "trace/TraceUpload.h"
+#include "trace/ui/CTraceView.h"
+
+#include <QApplication>
+#include <QImage>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const analyzer::BoardCapabilities kBoard(analyzer::kOsprey, false, analyzer::kPci, 0);
+constexpr int kShort = 10000;
+constexpr int kLong = 4000000;
+constexpr int kZooms[] = {400, 20, 1, -7};
+const std::vector<std::int64_t> kZoomArgs(std::begin(kZooms), std::end(kZooms));
+
+class QuietSink : public platform::MessageSink {
+public:
+    void Show(const std::string&, bool) override {}
+    bool AskYesNo(const std::string&) override { return false; }
+};
+
+struct Trace {
+    signals::SignalCatalogs catalogs;
+    QuietSink messages;
+    std::unique_ptr<trace::CVantorDoc> doc;
+    std::unique_ptr<trace::ui::CTraceView> view;
+
+    explicit Trace(int samples) {
+        catalogs.BuildCatalogs(kBoard);
+        trace::TraceDocContext context;
+        context.catalogs = &catalogs;
+        context.board = kBoard;
+        context.messages = &messages;
+        doc = std::make_unique<trace::CVantorDoc>(context, false);
+        trace::TraceUpload& own = doc->OwnSamples();
+        const int before = samples / 2;
+        std::uint8_t* records = own.Allocate(before, samples - before - 1);
+        own.SetFirstSampleNumber(-before);
+        // The time stamp of a 33 MHz clock: 30 ns.
+        sim::FillWithTraffic({}, records, own.SampleCount(), 30u << 2);
+        own.MarkLoaded(0, own.SampleCount());
+        const auto count = static_cast<std::uint32_t>(own.SampleCount());
+        for (signals::SignalList* list : {&doc->WaveformList(), &doc->StateList()}) {
+            for (auto& signal : *list)
+                signals::Resize(*signal, count);
+            signals::UpdateFromSamples(*list, 0, count, records);
+        }
+        doc->TakeOverFileSamples();
+        view = std::make_unique<trace::ui::CTraceView>(*doc, nullptr, trace::ui::TraceWindowServices{},
+                                                       trace::TraceViewKind::Waveform);
+        view->resize(1920, 1080);
+        view->FirstUpdate();
+        view->Waveform()->resize(1920, 1080);
+        view->CenterOn(doc->Marker(trace::CVantorDoc::kTriggerMarker));
+    }
+};
+
+Trace& Shared(int samples) {
+    static std::map<int, std::unique_ptr<Trace>> traces;
+    auto& t = traces[samples];
+    if (!t)
+        t = std::make_unique<Trace>(samples);
+    return *t;
+}
+
+enum class Where { Trigger, Middle };
+
+// Sets the zoom and puts the span around the trigger, or with its left edge at the trace's middle.
+display::ui::WaveformPane& Place(Trace& t, int zoom, Where where) {
+    display::ui::WaveformPane& pane = *t.view->Waveform();
+    pane.SetZoom(zoom);
+    if (where == Where::Trigger)
+        t.view->CenterOn(t.doc->Marker(trace::CVantorDoc::kTriggerMarker));
+    else
+        t.view->ScrollTo(t.doc->SampleCount() / 2);
+    return pane;
+}
+
+double FrameMs(int samples, int zoom, Where where, int frames) {
+    display::ui::WaveformPane& pane = Place(Shared(samples), zoom, where);
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    pane.Render(image);
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i)
+        pane.Render(image);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
+           frames;
+}
+
+// The rows of the shown list that reach into the frame, and how many of them are buses.
+std::pair<int, int> RowsOnScreen(Trace& t, int height) {
+    const display::waveform::Rows rows = t.view->Waveform()->RowsNow();
+    const signals::SignalList& list = t.doc->WaveformList();
+    int shown = 0, buses = 0;
+    for (int i = std::max(rows.firstSignal, 0); i < static_cast<int>(rows.heights.size()); ++i) {
+        if (rows.heights[static_cast<std::size_t>(i)] <= 0)
+            continue;
+        if (rows.RowTop(i) > height)
+            break;
+        const signals::SignalDef& signal = list[static_cast<std::size_t>(i)];
+        ++shown;
+        if (signal.IsStart() || signal.IsDecoded())
+            ++buses;
+    }
+    return {shown, buses};
+}
+
+void RunFrames(benchmark::State& state, int samples, int zoom, Where where) {
+    Trace& t = Shared(samples);
+    if (t.doc->IsFiltered()) {
+        state.SkipWithError("the document is filtered");
+        return;
+    }
+    display::ui::WaveformPane& pane = Place(t, zoom, where);
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    pane.Render(image);
+    // A span with a sample that has not arrived draws no traces and would measure nothing.
+    if (!pane.TracesDrawn()) {
+        state.SkipWithError("the traces were not drawn");
+        return;
+    }
+    for (auto _ : state) {
+        pane.Render(image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["first"] = pane.FirstSample();
+    state.counters["samples"] = static_cast<double>(pane.LastVisibleSample() - pane.FirstSample() + 1);
+    const auto [shown, buses] = RowsOnScreen(t, image.height());
+    state.counters["rows"] = shown;
+    state.counters["buses"] = buses;
+}
+
+void BM_WaveformFrame(benchmark::State& state) {
+    RunFrames(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), Where::Trigger);
+}
+BENCHMARK(BM_WaveformFrame)
+    ->ArgNames({"samples", "zoom"})
+    ->ArgsProduct({{kShort, kLong}, kZoomArgs})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_WaveformFrameMidTrace(benchmark::State& state) {
+    RunFrames(state, kLong, static_cast<int>(state.range(0)), Where::Middle);
+}
+BENCHMARK(BM_WaveformFrameMidTrace)->ArgName("zoom")->ArgsProduct({kZoomArgs})->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qt(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    // The three frames of a zoom level are timed in turns and the best turn of each kept, so that a
+    // burst of load on the machine does not land on one of them alone.
+    for (const int zoom : kZooms) {
+        double shortMs = 1e9, longMs = 1e9, middleMs = 1e9;
+        for (int turn = 0; turn < 5; ++turn) {
+            shortMs = std::min(shortMs, FrameMs(kShort, zoom, Where::Trigger, 10));
+            longMs = std::min(longMs, FrameMs(kLong, zoom, Where::Trigger, 10));
+            middleMs = std::min(middleMs, FrameMs(kLong, zoom, Where::Middle, 10));
+        }
+        std::printf("waveform frame 1920x1080, zoom %d: %.2f ms (10 000 samples), %.2f ms (4 000 000 "
+                    "samples), ratio %.2f; mid-trace %.2f ms (4 000 000 samples), ratio %.2f\n",
+                    zoom, shortMs, longMs, longMs / shortMs, middleMs, middleMs / shortMs);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
