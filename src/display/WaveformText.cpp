@@ -1,5 +1,7 @@
 #include "display/WaveformText.h"
 
+#include "display/BusRowWalk.h"
+
 #include "signals/CatalogTypes.h"
 #include "signals/SignalDef.h"
 
@@ -55,53 +57,15 @@ std::vector<ValueRun> ValueRuns(const trace::ListingContext& context, const sign
                                 std::int32_t firstLine, std::int32_t endLine,
                                 const std::function<std::int32_t(std::int32_t)>& sampleOfLine,
                                 std::int32_t minLinesForText) {
-    std::vector<ValueRun> runs;
-    std::vector<std::int32_t> runSamples;
+    BusRowWalk walk(signal, true);
     const std::int64_t samples = signal.NumSamples();
-    // What makes two samples one run, read once per line: the sample number, the pattern code or
-    // the packed value.
-    const bool sampleNumber = IsSampleNumber(signal);
-    const bool decoded = signal.IsDecoded();
-    const int bytes = signal.grouped ? std::clamp(signal.GroupBytes(), 0, signals::kSampleBytes) : 1;
-    std::array<std::uint8_t, signals::kSampleBytes> runValue{}, value{};
-    std::uint16_t runCode = 0;
-    bool open = false;
     for (std::int32_t line = std::max(firstLine, 0); line < endLine; ++line) {
         const std::int32_t sample = sampleOfLine(line);
         if (sample < 0 || sample >= samples)
             break;
-        const auto index = static_cast<std::uint32_t>(sample);
-        bool same = false;
-        if (sampleNumber) {
-            same = false;
-        } else if (decoded) {
-            const std::uint16_t code = signal.DecodedCode(index);
-            same = open && code == runCode;
-            runCode = code;
-        } else {
-            if (signal.grouped)
-                signal.GroupValue(index, value.data());
-            else
-                value[0] = signal.DataBit(index) ? 1 : 0;
-            same = open && std::memcmp(value.data(), runValue.data(), static_cast<std::size_t>(bytes)) == 0;
-            runValue = value;
-        }
-        if (same) {
-            runs.back().endLine = line + 1;
-            continue;
-        }
-        runs.push_back({line, line + 1, {}});
-        runSamples.push_back(sample);
-        open = true;
+        walk.Next(line, static_cast<std::uint32_t>(sample));
     }
-    // A label stands alone like the value column: a time stamp shows its own time.
-    trace::ListingContext alone = context;
-    alone.filtered = false;
-    alone.previousSample = -1;
-    for (std::size_t i = 0; i < runs.size(); ++i)
-        if (runs[i].endLine - runs[i].firstLine >= minLinesForText)
-            runs[i].text = trace::ListingValueText(alone, signal, runSamples[i]);
-    return runs;
+    return walk.TakeRuns(context, minLinesForText);
 }
 
 std::int32_t FirstMissingSample(std::int32_t firstLine, std::int32_t lastLine,

@@ -115,6 +115,8 @@ public:
     bool IsShown(std::int32_t index) const;
     bool IsAbsent(std::int32_t index) const { return absent.Get(index); }
     bool IsFiltered() const { return lineCount != sampleCount; }
+    // Every sample has the display line of its own index (no filter, nothing absent).
+    bool LinesAreSamples() const { return lineMap.empty() && lineCount == sampleCount; }
     std::int32_t LineOfSample(std::int32_t index) const;
     std::int32_t SampleOfLine(std::int32_t line) const;
     const SampleBits& FilterPass() const { return filterPass; }

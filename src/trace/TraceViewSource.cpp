@@ -25,6 +25,10 @@ std::int32_t TraceViewSource::SampleOfLine(std::int32_t line) const {
     return doc->SampleOfLine(line);
 }
 
+bool TraceViewSource::LinesAreSamples() const {
+    return powerZoom || doc->LinesAreSamples();
+}
+
 std::int32_t TraceViewSource::LineOfSample(std::int32_t sample) const {
     return powerZoom ? sample : doc->LineOfSample(sample);
 }

@@ -30,6 +30,8 @@ public:
     std::int32_t SampleCount() const;
     std::int32_t LineCount() const;
     std::int32_t SampleOfLine(std::int32_t line) const;
+    // Line and sample are the same number: drawing may skip the mapping.
+    bool LinesAreSamples() const;
     std::int32_t LineOfSample(std::int32_t sample) const;
     bool IsShown(std::int32_t sample) const;
     bool IsLoaded(std::int32_t sample) const;

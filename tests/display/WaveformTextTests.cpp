@@ -1,5 +1,7 @@
 #include "display/WaveformText.h"
 
+#include "display/BusRowWalk.h"
+
 #include "link/BoardModel.h"
 #include "signals/DefaultSignals.h"
 #include "signals/SignalCatalogs.h"
@@ -98,6 +100,30 @@ TEST_F(WaveformTextTest, TransitionsWherePackedValuesChangeAndAtEverySampleNumbe
     };
     for (const auto& c : cases)
         EXPECT_EQ(wf::IsTransition(Row(c.row), c.sample), c.transition) << c.row << " at " << c.sample;
+}
+
+// The one-pass walk the pane draws with: transitions against the line before, seeded with the sample
+// left of the span, and under a filter against the sample shown before, not the one before in time.
+TEST_F(WaveformTextTest, RowWalkFindsTransitionsAgainstTheLineShownBefore) {
+    const auto walk = [&](const char* row, std::vector<std::uint32_t> samples, int before = -1) {
+        wf::BusRowWalk w(Row(row), false);
+        if (before >= 0)
+            w.Before(static_cast<std::uint32_t>(before));
+        std::vector<std::uint32_t> at;
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            if (w.Next(static_cast<std::int32_t>(i), samples[i]))
+                at.push_back(samples[i]);
+        return at;
+    };
+    using At = std::vector<std::uint32_t>;
+    EXPECT_EQ(walk("AD[7:0]", {6, 7, 8, 9, 10, 11, 12, 13}), (At{8, 12}));
+    // The first line on screen has nothing to its left unless seeded.
+    EXPECT_EQ(walk("AD[7:0]", {8, 9}), (At{}));
+    EXPECT_EQ(walk("AD[7:0]", {8, 9}, 7), (At{8}));
+    // Every second sample shown: 6 and 10 differ although no line shows the change at 8.
+    EXPECT_EQ(walk("AD[7:0]", {2, 4, 6, 10, 14}), (At{10, 14}));
+    EXPECT_EQ(walk("SAMPLE", {0, 1, 2}), (At{1, 2}));
+    EXPECT_EQ(walk("COMMAND", {6, 7, 8, 9}), (At{8}));
 }
 
 TEST_F(WaveformTextTest, ValueRunsFollowTheLinesShown) {

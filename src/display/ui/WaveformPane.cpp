@@ -1,5 +1,6 @@
 #include "display/ui/WaveformPane.h"
 
+#include "display/BusRowWalk.h"
 #include "display/ColumnSelection.h"
 #include "display/WaveformText.h"
 
@@ -8,6 +9,7 @@
 #include "signals/SignalList.h"
 #include "signals/SignalListEditing.h"
 #include "trace/CVantorDoc.h"
+#include "trace/SampleTimes.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -24,7 +26,6 @@ namespace wf = display::waveform;
 
 namespace {
 
-constexpr int kSampleNumberKind = 6;
 constexpr int kTickHeight = 7;
 constexpr int kGlyphWidth = 6;
 constexpr int kLevelInset = 2;
@@ -47,20 +48,6 @@ QFont ArialFont(int pixels, bool bold) {
     font.setPixelSize(pixels);
     font.setWeight(bold ? QFont::Bold : QFont::Normal);
     return font;
-}
-
-// The packed value of a bus row at `sample` into `out`; a signal without a group packs its bit.
-void PackedValue(const signals::SignalDef& signal, std::uint32_t sample,
-                 std::array<std::uint8_t, signals::kSampleBytes>& out) {
-    if (!signal.grouped) {
-        out[0] = signal.DataBit(sample) ? 1 : 0;
-        return;
-    }
-    signal.GroupValue(sample, out.data());
-}
-
-int PackedBytes(const signals::SignalDef& signal) {
-    return signal.grouped ? std::clamp(signal.GroupBytes(), 0, signals::kSampleBytes) : 1;
 }
 
 void RaisedEdge(QPainter& p, const QRect& r, bool sunken) {
@@ -406,7 +393,7 @@ void WaveformPane::DrawTraces(QPainter& p, int w, int h) {
         const int top = rows.RowTop(i);
         if (top > h)
             break;
-        if (i & 1)
+        if ((i & 1) && colours.waveformAlternate)
             p.fillRect(axis.traceLeft, top, w - axis.traceLeft, rh, Colour(colours.WaveformRowBackground(i)));
     }
     const std::int32_t last = axis.LastVisibleLine();
@@ -421,6 +408,7 @@ void WaveformPane::DrawTraces(QPainter& p, int w, int h) {
         return;
     }
     tracesDrawn = true;
+    const trace::ListingContext context = src.MakeListingContext();
     for (int i = std::max(rows.firstSignal, 0); i < static_cast<int>(rows.heights.size()); ++i) {
         const int rh = rows.heights[static_cast<std::size_t>(i)];
         if (rh <= 0)
@@ -434,9 +422,9 @@ void WaveformPane::DrawTraces(QPainter& p, int w, int h) {
         const int high = top + kLevelInset;
         const int low = top + rh - 1 - kLevelInset;
         if (signal.IsStart() || signal.IsDecoded())
-            DrawBus(p, signal, high, low, last);
+            DrawBus(p, context, signal, high, low, last);
         else
-            DrawSingle(p, signal, high, low, last);
+            DrawSingle(p, context, signal, high, low, last);
     }
 }
 
@@ -461,24 +449,75 @@ int ForEachColumn(const wf::Axis& axis, std::int32_t last, int right, Visit&& vi
 
 } // namespace
 
-void WaveformPane::DrawSingle(QPainter& p, const signals::SignalDef& signal, int high, int low,
-                              std::int32_t last) {
+namespace {
+
+// Edges of neighbouring pixel columns merge into one filled block: a busy signal at a compressed zoom
+// changes in almost every column, and one rectangle draws faster than hundreds of lines.
+class EdgeBlocks {
+public:
+    EdgeBlocks(int high, int low) : high(high), low(low) {}
+    void Add(int x) {
+        if (start >= 0 && x <= end + 1) {
+            end = x;
+            return;
+        }
+        Flush();
+        start = end = x;
+    }
+    void Flush() {
+        if (start >= 0)
+            rects.push_back(QRect(start, high, end - start + 1, low - high + 1));
+        start = -1;
+    }
+    void Fill(QPainter& p, const QColor& colour) {
+        Flush();
+        for (const QRect& r : rects)
+            p.fillRect(r, colour);
+    }
+
+private:
+    int high;
+    int low;
+    int start = -1;
+    int end = -1;
+    QVector<QRect> rects;
+};
+
+} // namespace
+
+void WaveformPane::DrawSingle(QPainter& p, const trace::ListingContext& context, const signals::SignalDef& signal,
+                              int high, int low, std::int32_t last) {
     const trace::TraceViewSource& src = *source;
+    const bool direct = src.LinesAreSamples();
     const std::uint32_t samples = signal.NumSamples();
-    QVector<QLine> lines;
+    // A display list's signal reads its bit from the records: read it there without the detour.
+    const int bitIndex = signal.dataIndex;
+    const std::uint8_t* records = signal.IsView() && bitIndex >= 0 && bitIndex < signals::kSampleBits &&
+                                          samples <= context.sampleCount
+                                      ? context.records
+                                      : nullptr;
+    const std::size_t byteOffset = records ? static_cast<std::size_t>(bitIndex / 8) : 0;
+    const int shift = bitIndex % 8;
+    auto bitOf = [&](std::uint32_t sample) {
+        if (records)
+            return (records[std::size_t(sample) * signals::kSampleBytes + byteOffset] >> shift) & 1;
+        return signal.DataBit(sample) ? 1 : 0;
+    };
+    QVector<QLine> levels;
+    EdgeBlocks edges(high, low);
     int level = -1;
     int segment = axis.traceLeft;
-    const int right = axis.TraceRight();
+    bool segmentHasEdge = false;
     auto y = [&](int l) { return l ? high : low; };
-    const int end = ForEachColumn(axis, last, right, [&](int x, std::int32_t from, std::int32_t to) {
+    const int end = ForEachColumn(axis, last, axis.TraceRight(), [&](int x, std::int32_t from, std::int32_t to) {
         int first = -1;
         int now = level;
         bool mixed = false;
         for (std::int32_t line = from; line < to; ++line) {
-            const std::int32_t sample = src.SampleOfLine(line);
+            const std::int32_t sample = direct ? line : src.SampleOfLine(line);
             if (sample < 0 || static_cast<std::uint32_t>(sample) >= samples)
                 continue;
-            const int bit = signal.DataBit(static_cast<std::uint32_t>(sample)) ? 1 : 0;
+            const int bit = bitOf(static_cast<std::uint32_t>(sample));
             if (first < 0)
                 first = bit;
             else if (bit != now)
@@ -493,67 +532,62 @@ void WaveformPane::DrawSingle(QPainter& p, const signals::SignalDef& signal, int
             return;
         }
         if (first != level || mixed) {
-            // The level changes at this column: the horizontal run so far, then the edge.
-            lines.push_back(QLine(segment, y(level), x, y(level)));
-            lines.push_back(QLine(x, high, x, low));
+            // The level changes at this column: the level line so far (unless the edges on both of
+            // its ends already cover it), then the edge.
+            if (x - segment > 1 || !segmentHasEdge)
+                levels.push_back(QLine(segment, y(level), x, y(level)));
+            edges.Add(x);
             segment = x;
+            segmentHasEdge = true;
         }
         level = now;
     });
     if (level >= 0)
-        lines.push_back(QLine(segment, y(level), end, y(level)));
-    p.setPen(Colour(signal.color));
-    p.drawLines(lines);
+        levels.push_back(QLine(segment, y(level), end, y(level)));
+    const QColor colour = Colour(signal.color);
+    p.setPen(colour);
+    p.drawLines(levels);
+    edges.Fill(p, colour);
 }
 
-void WaveformPane::DrawBus(QPainter& p, const signals::SignalDef& signal, int high, int low,
-                           std::int32_t last) {
+void WaveformPane::DrawBus(QPainter& p, const trace::ListingContext& context, const signals::SignalDef& signal,
+                           int high, int low, std::int32_t last) {
     const trace::TraceViewSource& src = *source;
+    const bool direct = src.LinesAreSamples();
     const std::uint32_t samples = signal.NumSamples();
-    const bool everySample = signal.IsDecoded() && signal.Decoded()->decodeKind == kSampleNumberKind;
-    const int bytes = PackedBytes(signal);
-    std::array<std::uint8_t, signals::kSampleBytes> previous{}, current{};
-    bool havePrevious = false;
+    wf::BusRowWalk walk(signal, signal.showValue);
+    if (signal.IsStart() && signal.IsView() && samples <= context.sampleCount)
+        walk.CompareRecords(context.records, trace::GroupMemberBits(*List(), signal));
     // The value before the span, so that a change right at its left edge shows.
     if (axis.firstLine > 0) {
-        const std::int32_t before = src.SampleOfLine(axis.firstLine - 1);
-        if (before >= 0 && static_cast<std::uint32_t>(before) < samples) {
-            PackedValue(signal, static_cast<std::uint32_t>(before), previous);
-            havePrevious = true;
-        }
+        const std::int32_t before = direct ? axis.firstLine - 1 : src.SampleOfLine(axis.firstLine - 1);
+        if (before >= 0 && static_cast<std::uint32_t>(before) < samples)
+            walk.Before(static_cast<std::uint32_t>(before));
     }
-    QVector<QLine> lines;
+    EdgeBlocks edges(high, low);
     const int right = axis.TraceRight();
     std::int32_t lastDrawn = -1;
     const int end = ForEachColumn(axis, last, right, [&](int x, std::int32_t from, std::int32_t to) {
         bool transition = false;
         for (std::int32_t line = from; line < to; ++line) {
-            const std::int32_t sample = src.SampleOfLine(line);
+            const std::int32_t sample = direct ? line : src.SampleOfLine(line);
             if (sample < 0 || static_cast<std::uint32_t>(sample) >= samples)
                 continue;
             lastDrawn = line;
-            if (everySample) {
-                transition = transition || sample > 0;
-                continue;
-            }
-            PackedValue(signal, static_cast<std::uint32_t>(sample), current);
-            if (havePrevious &&
-                std::memcmp(previous.data(), current.data(), static_cast<std::size_t>(bytes)) != 0)
-                transition = true;
-            previous = current;
-            havePrevious = true;
+            transition = walk.Next(line, static_cast<std::uint32_t>(sample)) || transition;
         }
         if (transition && x > axis.traceLeft)
-            lines.push_back(QLine(x, high, x, low));
+            edges.Add(x);
     });
     if (lastDrawn < 0)
         return;
     const int railEnd =
         lastDrawn == last ? end : static_cast<int>(std::min<std::int64_t>(axis.XOfLine(lastDrawn + 1), right));
-    lines.push_back(QLine(axis.traceLeft, high, railEnd, high));
-    lines.push_back(QLine(axis.traceLeft, low, railEnd, low));
-    p.setPen(Colour(signal.color));
-    p.drawLines(lines);
+    const QColor colour = Colour(signal.color);
+    p.setPen(colour);
+    const QLine rails[2] = {QLine(axis.traceLeft, high, railEnd, high), QLine(axis.traceLeft, low, railEnd, low)};
+    p.drawLines(rails, 2);
+    edges.Fill(p, colour);
     if (!signal.showValue)
         return;
 
@@ -562,10 +596,7 @@ void WaveformPane::DrawBus(QPainter& p, const signals::SignalDef& signal, int hi
     const int minPixels = metrics.horizontalAdvance(QString::fromUtf8("\u2026")) + 2;
     const std::int32_t minLines =
         axis.zoom > 0 ? (minPixels + axis.zoom - 1) / axis.zoom : minPixels * wf::SamplesPerPixel(axis.zoom);
-    const trace::ListingContext context = src.MakeListingContext();
-    const std::vector<wf::ValueRun> runs = wf::ValueRuns(
-        context, signal, axis.firstLine, last + 1, [&](std::int32_t line) { return src.SampleOfLine(line); },
-        minLines);
+    const std::vector<wf::ValueRun> runs = walk.TakeRuns(context, minLines);
     p.setFont(labelFont);
     for (const wf::ValueRun& run : runs) {
         if (run.text.empty())
@@ -635,7 +666,7 @@ void WaveformPane::DrawValues(QPainter& p, int h) {
         if (top > h)
             break;
         const QRect cell(nameWidth + 1, top, valueWidth - 1, rh);
-        if (i & 1)
+        if ((i & 1) && colours.waveformAlternate)
             p.fillRect(cell, Colour(colours.WaveformRowBackground(i)));
         if (!showValues)
             continue;

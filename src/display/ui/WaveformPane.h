@@ -113,8 +113,10 @@ private:
     void DrawHeader(QPainter& p, int width, int parts);
     void DrawMarkers(QPainter& p, int height);
     void DrawTraces(QPainter& p, int width, int height);
-    void DrawSingle(QPainter& p, const signals::SignalDef& signal, int top, int bottom, std::int32_t lastLine);
-    void DrawBus(QPainter& p, const signals::SignalDef& signal, int top, int bottom, std::int32_t lastLine);
+    void DrawSingle(QPainter& p, const trace::ListingContext& context, const signals::SignalDef& signal, int top,
+                    int bottom, std::int32_t lastLine);
+    void DrawBus(QPainter& p, const trace::ListingContext& context, const signals::SignalDef& signal, int top,
+                 int bottom, std::int32_t lastLine);
     void DrawNames(QPainter& p, int height);
     void DrawValues(QPainter& p, int height);
     void RedrawParts(int parts);
