@@ -22,6 +22,8 @@ test: build
 
 bench: build
 	$(BUILD)/bench/quillon_bench
+	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/trace_ui/trace_ui_bench
+	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/trace_ui/waveform_bench
 
 clean:
 	rm -rf build
