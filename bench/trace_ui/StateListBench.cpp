@@ -3,6 +3,8 @@
 // should cost about the same. Also the time to drag the thumb of the sample axis to the middle of the
 // long trace and draw what it shows.
 
+#include "BenchTrace.h"
+
 #include "display/ui/StateListPane.h"
 #include "link/BoardCapabilities.h"
 #include "link/BoardModel.h"
@@ -27,55 +29,10 @@
 
 namespace {
 
-const analyzer::BoardCapabilities kBoard(analyzer::kOsprey, false, analyzer::kPci, 0);
-
-class QuietSink : public platform::MessageSink {
-public:
-    void Show(const std::string&, bool) override {}
-    bool AskYesNo(const std::string&) override { return false; }
-};
-
-struct Trace {
-    signals::SignalCatalogs catalogs;
-    QuietSink messages;
-    std::unique_ptr<trace::CVantorDoc> doc;
-    std::unique_ptr<trace::ui::CTraceView> view;
-
-    explicit Trace(int samples) {
-        catalogs.BuildCatalogs(kBoard);
-        trace::TraceDocContext context;
-        context.catalogs = &catalogs;
-        context.board = kBoard;
-        context.messages = &messages;
-        doc = std::make_unique<trace::CVantorDoc>(context, false);
-        trace::TraceUpload& own = doc->OwnSamples();
-        const int before = samples / 2;
-        std::uint8_t* records = own.Allocate(before, samples - before - 1);
-        own.SetFirstSampleNumber(-before);
-        // The time stamp of a 33 MHz clock: 30 ns.
-        sim::FillWithTraffic({}, records, own.SampleCount(), 30u << 2);
-        own.MarkLoaded(0, own.SampleCount());
-        const auto count = static_cast<std::uint32_t>(own.SampleCount());
-        for (signals::SignalList* list : {&doc->WaveformList(), &doc->StateList()}) {
-            for (auto& signal : *list)
-                signals::Resize(*signal, count);
-            signals::UpdateFromSamples(*list, 0, count, records);
-        }
-        doc->TakeOverFileSamples();
-        view = std::make_unique<trace::ui::CTraceView>(*doc, nullptr, trace::ui::TraceWindowServices{}, trace::TraceViewKind::State);
-        view->resize(1920, 1080);
-        view->FirstUpdate();
-        view->Pane()->resize(1920, 1080);
-        view->CenterOn(doc->Marker(trace::CVantorDoc::kTriggerMarker));
-    }
-};
+using Trace = bench::BenchTrace;
 
 Trace& Shared(int samples) {
-    static std::map<int, std::unique_ptr<Trace>> traces;
-    auto& t = traces[samples];
-    if (!t)
-        t = std::make_unique<Trace>(samples);
-    return *t;
+    return bench::SharedTrace(samples, trace::TraceViewKind::State);
 }
 
 double FrameMs(int samples, int frames) {

@@ -196,6 +196,12 @@ TEST_F(TraceCaptureTest, CaptureAsWaveformStateListingAndPowerZoom) {
     EXPECT_EQ(wave->Kind(), trace::TraceViewKind::Waveform);
     ASSERT_TRUE(wave->PowerZoomButton()->isEnabled());
     trace::CVantorDoc& doc = wave->Document();
+    const auto OfKind = [&](trace::TraceViewKind kind) -> trace::ui::CChildFrame* {
+        for (trace::ui::CChildFrame* f : windows->Frames())
+            if (f->Kind() == kind)
+                return f;
+        return nullptr;
+    };
     wave->View()->StatusTimer()->stop();
     wave->StartButton()->click();
     ASSERT_TRUE(Pump([&] {
@@ -211,10 +217,7 @@ TEST_F(TraceCaptureTest, CaptureAsWaveformStateListingAndPowerZoom) {
     // The view switch opens the listing of the same document beside the waveform.
     windows->askNewTraceWindow = [] { return std::optional<bool>(true); };
     wave->ViewSwitchButton()->click();
-    trace::ui::CChildFrame* state = nullptr;
-    for (trace::ui::CChildFrame* f : windows->Frames())
-        if (f->Kind() == trace::TraceViewKind::State)
-            state = f;
+    trace::ui::CChildFrame* state = OfKind(trace::TraceViewKind::State);
     ASSERT_NE(state, nullptr);
     EXPECT_EQ(&state->Document(), &doc);
     QApplication::processEvents();
@@ -236,10 +239,7 @@ TEST_F(TraceCaptureTest, CaptureAsWaveformStateListingAndPowerZoom) {
 
     // The power zoom window: 511 records around the trigger, drawn, centred on the trigger.
     wave->PowerZoomButton()->click();
-    trace::ui::CChildFrame* zoom = nullptr;
-    for (trace::ui::CChildFrame* f : windows->Frames())
-        if (f->Kind() == trace::TraceViewKind::PowerZoom)
-            zoom = f;
+    trace::ui::CChildFrame* zoom = OfKind(trace::TraceViewKind::PowerZoom);
     ASSERT_NE(zoom, nullptr);
     QApplication::processEvents();
     EXPECT_EQ(zoom->windowTitle(), "Power Zoom - New");

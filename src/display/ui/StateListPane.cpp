@@ -1,6 +1,7 @@
 #include "display/ui/StateListPane.h"
 
 #include "display/ColumnSelection.h"
+#include "display/ui/PaneStyle.h"
 
 #include "signals/CatalogTypes.h"
 #include "signals/SignalList.h"
@@ -22,27 +23,6 @@ namespace {
 
 constexpr int kDeltaKind = 5;
 
-QColor Colour(std::uint32_t bgr) {
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-}
-
-QFont ValueFont() {
-    QFont font("Quillon");
-    if (!font.exactMatch() || !QFontInfo(font).fixedPitch())
-        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    // A cell height of 14 (15 for the header) holds an em of about four fifths of it.
-    font.setPixelSize(11);
-    font.setWeight(QFont::Normal);
-    return font;
-}
-
-QFont HeaderFont() {
-    QFont font("Arial");
-    font.setPixelSize(12);
-    font.setWeight(QFont::Bold);
-    return font;
-}
-
 bool IsVigilor(const signals::SignalDef& signal) {
     return signal.Decoded() != nullptr && signal.Decoded()->name == "VIGILOR";
 }
@@ -50,7 +30,7 @@ bool IsVigilor(const signals::SignalDef& signal) {
 } // namespace
 
 StateListPane::StateListPane(platform::Profile* profile, QWidget* parent)
-    : QWidget(parent), profile(profile), valueFont(ValueFont()), headerFont(HeaderFont()) {
+    : QWidget(parent), profile(profile), valueFont(ValueFont()), headerFont(ArialFont(12, true)) {
     charWidth = std::max(1, QFontMetrics(valueFont).horizontalAdvance('0'));
     sampleColumnWidth = 8 * charWidth;
     setMouseTracking(true);
@@ -198,7 +178,7 @@ void StateListPane::Render(QImage& target) {
     SyncVertical();
     SyncHorizontal();
     QPainter p(&target);
-    p.fillRect(target.rect(), Colour(colours.stateBackground));
+    p.fillRect(target.rect(), ColourOf(colours.stateBackground));
     DrawHeader(p, target.width());
     DrawRows(p, target.width(), target.height());
 }
@@ -223,7 +203,7 @@ void StateListPane::DrawHeader(QPainter& p, int w) {
         const int cw = column->EffectiveWidth();
         const QRect cell(left, 0, cw, listing::kHeaderHeight);
         if (left + cw > sampleColumnWidth) {
-            p.fillRect(cell, column->selected ? QColor(Qt::white) : Colour(colours.stateBackground));
+            p.fillRect(cell, column->selected ? QColor(Qt::white) : ColourOf(colours.stateBackground));
             p.setPen(column->selected ? Qt::darkGray : Qt::white);
             p.drawLine(cell.topLeft(), cell.topRight());
             p.drawLine(cell.topLeft(), cell.bottomLeft());
@@ -294,7 +274,7 @@ void StateListPane::DrawRows(QPainter& p, int w, int h) {
             back = colours.stateMarker1;
         else if (sample == m2)
             back = colours.stateMarker2;
-        const QColor backColour = Colour(back);
+        const QColor backColour = ColourOf(back);
         p.fillRect(sampleCell.adjusted(0, 0, 0, -1), backColour);
         p.setPen(Qt::black);
         p.drawText(sampleCell, Qt::AlignCenter, number);
@@ -346,7 +326,7 @@ void StateListPane::DrawRows(QPainter& p, int w, int h) {
             } else {
                 const std::string text = trace::ListingValueText(context, *column, sample);
                 if (!text.empty()) {
-                    p.setPen(Colour(column->color));
+                    p.setPen(ColourOf(column->color));
                     const QRect inner = cell.adjusted(2, 0, -2, 0);
                     if (IsVigilor(*column)) {
                         const QString cut = QFontMetrics(valueFont).elidedText(QString::fromStdString(text),

@@ -2,6 +2,7 @@
 
 #include "display/BusRowWalk.h"
 #include "display/ColumnSelection.h"
+#include "display/ui/PaneStyle.h"
 #include "display/WaveformText.h"
 
 #include "signals/CatalogTypes.h"
@@ -29,26 +30,6 @@ namespace {
 constexpr int kTickHeight = 7;
 constexpr int kGlyphWidth = 6;
 constexpr int kLevelInset = 2;
-
-QColor Colour(std::uint32_t bgr) {
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-}
-
-QFont ValueFont() {
-    QFont font("Quillon");
-    if (!font.exactMatch() || !QFontInfo(font).fixedPitch())
-        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPixelSize(11);
-    font.setWeight(QFont::Normal);
-    return font;
-}
-
-QFont ArialFont(int pixels, bool bold) {
-    QFont font("Arial");
-    font.setPixelSize(pixels);
-    font.setWeight(bold ? QFont::Bold : QFont::Normal);
-    return font;
-}
 
 void RaisedEdge(QPainter& p, const QRect& r, bool sunken) {
     p.setPen(sunken ? Qt::darkGray : Qt::white);
@@ -273,7 +254,7 @@ void WaveformPane::Draw(QImage& target, int parts) {
     const int h = target.height();
     Sync(w, h);
     QPainter p(&target);
-    const QColor back = Colour(colours.waveformBackground);
+    const QColor back = ColourOf(colours.waveformBackground);
     if (parts & kNames) {
         p.fillRect(0, 0, nameWidth, h, back);
         DrawNames(p, h);
@@ -327,7 +308,7 @@ void WaveformPane::DrawHeader(QPainter& p, int w, int) {
         if (!axis.ShowsLine(line))
             continue;
         const int x = static_cast<int>(axis.XOfLine(line));
-        const QColor c = Colour(colour[i]);
+        const QColor c = ColourOf(colour[i]);
         p.setPen(c);
         p.setBrush(c);
         if (i == 0) {
@@ -361,7 +342,7 @@ void WaveformPane::DrawHeader(QPainter& p, int w, int) {
     const QRect inside = box.translated(std::clamp(axis.traceLeft - box.left(), 0, headerWidth) -
                                             std::max(0, box.right() - right + 1),
                                         0);
-    p.fillRect(inside, Colour(colours.waveformBackground));
+    p.fillRect(inside, ColourOf(colours.waveformBackground));
     p.setFont(labelFont);
     p.drawText(inside, Qt::AlignCenter, text);
 }
@@ -375,7 +356,7 @@ void WaveformPane::DrawMarkers(QPainter& p, int h) {
         if (!axis.ShowsLine(line))
             continue;
         const int x = static_cast<int>(axis.XOfLine(line));
-        p.setPen(Colour(colour[i]));
+        p.setPen(ColourOf(colour[i]));
         p.drawLine(x, wf::kHeaderHeight, x, h);
     }
 }
@@ -394,7 +375,7 @@ void WaveformPane::DrawTraces(QPainter& p, int w, int h) {
         if (top > h)
             break;
         if ((i & 1) && colours.waveformAlternate)
-            p.fillRect(axis.traceLeft, top, w - axis.traceLeft, rh, Colour(colours.WaveformRowBackground(i)));
+            p.fillRect(axis.traceLeft, top, w - axis.traceLeft, rh, ColourOf(colours.WaveformRowBackground(i)));
     }
     const std::int32_t last = axis.LastVisibleLine();
     if (last < 0)
@@ -544,7 +525,7 @@ void WaveformPane::DrawSingle(QPainter& p, const trace::ListingContext& context,
     });
     if (level >= 0)
         levels.push_back(QLine(segment, y(level), end, y(level)));
-    const QColor colour = Colour(signal.color);
+    const QColor colour = ColourOf(signal.color);
     p.setPen(colour);
     p.drawLines(levels);
     edges.Fill(p, colour);
@@ -583,7 +564,7 @@ void WaveformPane::DrawBus(QPainter& p, const trace::ListingContext& context, co
         return;
     const int railEnd =
         lastDrawn == last ? end : static_cast<int>(std::min<std::int64_t>(axis.XOfLine(lastDrawn + 1), right));
-    const QColor colour = Colour(signal.color);
+    const QColor colour = ColourOf(signal.color);
     p.setPen(colour);
     const QLine rails[2] = {QLine(axis.traceLeft, high, railEnd, high), QLine(axis.traceLeft, low, railEnd, low)};
     p.drawLines(rails, 2);
@@ -632,7 +613,7 @@ void WaveformPane::DrawNames(QPainter& p, int h) {
             break;
         const signals::SignalDef& signal = (*list)[static_cast<std::size_t>(i)];
         const QRect cell(0, top, nameWidth - 1, rh);
-        p.fillRect(cell, signal.selected ? QColor(Qt::white) : Colour(colours.waveformBackground));
+        p.fillRect(cell, signal.selected ? QColor(Qt::white) : ColourOf(colours.waveformBackground));
         RaisedEdge(p, cell, signal.selected);
         const QString name = QString::fromStdString(signal.grouped ? signal.groupName : signal.name);
         p.setPen(Qt::black);
@@ -667,14 +648,14 @@ void WaveformPane::DrawValues(QPainter& p, int h) {
             break;
         const QRect cell(nameWidth + 1, top, valueWidth - 1, rh);
         if ((i & 1) && colours.waveformAlternate)
-            p.fillRect(cell, Colour(colours.WaveformRowBackground(i)));
+            p.fillRect(cell, ColourOf(colours.WaveformRowBackground(i)));
         if (!showValues)
             continue;
         const signals::SignalDef& signal = (*list)[static_cast<std::size_t>(i)];
         const std::string text = wf::ValueColumnText(context, signal, marker1);
         if (text.empty())
             continue;
-        p.setPen(Colour(signal.color));
+        p.setPen(ColourOf(signal.color));
         p.drawText(cell.adjusted(2, 0, -2, 0), Qt::AlignCenter | Qt::TextSingleLine,
                    metrics.elidedText(QString::fromStdString(text), Qt::ElideRight, cell.width() - 4));
     }

@@ -1,0 +1,79 @@
+#pragma once
+
+// A trace document of simulated PCI traffic read as from a file, with a trace view of one kind on it,
+// 1920 x 1080 and centred on the trigger, which lies in the middle of the trace.
+
+#include "display/ui/StateListPane.h"
+#include "display/ui/WaveformPane.h"
+#include "link/BoardCapabilities.h"
+#include "link/BoardModel.h"
+#include "platform/MessageSink.h"
+#include "signals/SignalCatalogs.h"
+#include "signals/SignalUpdate.h"
+#include "sim/SimTraffic.h"
+#include "trace/CVantorDoc.h"
+#include "trace/TraceUpload.h"
+#include "trace/ui/CTraceView.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
+#include <string>
+
+namespace bench {
+
+inline const analyzer::BoardCapabilities kBoard(analyzer::kOsprey, false, analyzer::kPci, 0);
+
+class QuietSink : public platform::MessageSink {
+public:
+    void Show(const std::string&, bool) override {}
+    bool AskYesNo(const std::string&) override { return false; }
+};
+
+struct BenchTrace {
+    signals::SignalCatalogs catalogs;
+    QuietSink messages;
+    std::unique_ptr<trace::CVantorDoc> doc;
+    std::unique_ptr<trace::ui::CTraceView> view;
+
+    BenchTrace(int samples, trace::TraceViewKind kind) {
+        catalogs.BuildCatalogs(kBoard);
+        trace::TraceDocContext context;
+        context.catalogs = &catalogs;
+        context.board = kBoard;
+        context.messages = &messages;
+        doc = std::make_unique<trace::CVantorDoc>(context, false);
+        trace::TraceUpload& own = doc->OwnSamples();
+        const int before = samples / 2;
+        std::uint8_t* records = own.Allocate(before, samples - before - 1);
+        own.SetFirstSampleNumber(-before);
+        // The time stamp of a 33 MHz clock: 30 ns.
+        sim::FillWithTraffic({}, records, own.SampleCount(), 30u << 2);
+        own.MarkLoaded(0, own.SampleCount());
+        const auto count = static_cast<std::uint32_t>(own.SampleCount());
+        for (signals::SignalList* list : {&doc->WaveformList(), &doc->StateList()}) {
+            for (auto& signal : *list)
+                signals::Resize(*signal, count);
+            signals::UpdateFromSamples(*list, 0, count, records);
+        }
+        doc->TakeOverFileSamples();
+        view = std::make_unique<trace::ui::CTraceView>(*doc, nullptr, trace::ui::TraceWindowServices{}, kind);
+        view->resize(1920, 1080);
+        view->FirstUpdate();
+        QWidget* pane = view->Pane() ? static_cast<QWidget*>(view->Pane()) : view->Waveform();
+        pane->resize(1920, 1080);
+        view->CenterOn(doc->Marker(trace::CVantorDoc::kTriggerMarker));
+    }
+};
+
+// One trace of each length for the whole run: building a long one takes seconds.
+inline BenchTrace& SharedTrace(int samples, trace::TraceViewKind kind) {
+    static std::map<std::pair<int, trace::TraceViewKind>, std::unique_ptr<BenchTrace>> traces;
+    auto& t = traces[{samples, kind}];
+    if (!t)
+        t = std::make_unique<BenchTrace>(samples, kind);
+    return *t;
+}
+
+} // namespace bench
