@@ -365,5 +365,70 @@ TEST_F(TraceUiTest, ViewSwitchChangesTheWindowOrOpensAnother) {
     EXPECT_EQ(opened->Kind(), TraceViewKind::Waveform);
 }
 
+// Every bus kind's default Waveform list over its own simulated traffic draws at the default and the
+// most compressed zoom, and so does its power zoom.
+TEST(WaveformBusKinds, EveryKindDraws) {
+    const struct {
+        const char* name;
+        analyzer::BoardCapabilities board;
+    } boards[] = {
+        {"PCI", analyzer::BoardCapabilities(analyzer::kOsprey, false, analyzer::kPci, 0)},
+        {"VME", analyzer::BoardCapabilities(analyzer::kHarrier, false, analyzer::kVme, 0)},
+        {"VSB", analyzer::BoardCapabilities(analyzer::kHarrier, false, analyzer::kVsb, 0)},
+        {"Kestrel", analyzer::BoardCapabilities(analyzer::kKestrel, false, analyzer::kPc104, 0)},
+        {"Kite", analyzer::BoardCapabilities(analyzer::kKite, false, analyzer::kPci, 0)},
+        {"Shrike", analyzer::BoardCapabilities(analyzer::kShrike, false, analyzer::kPci, 0)},
+    };
+    platform::MemoryProfile profile;
+    platform::RecordingMessageSink messages;
+    for (const auto& b : boards) {
+        SCOPED_TRACE(b.name);
+        signals::SignalCatalogs catalogs;
+        catalogs.BuildCatalogs(b.board);
+        trace::TraceDocContext context;
+        context.catalogs = &catalogs;
+        context.board = b.board;
+        context.messages = &messages;
+        trace::CVantorDoc doc(context, false);
+        trace::TraceUpload& own = doc.OwnSamples();
+        std::uint8_t* records = own.Allocate(2000, 1999);
+        own.SetFirstSampleNumber(-2000);
+        sim::TrafficOptions traffic;
+        traffic.kind = signals::BusKindOf(b.board);
+        sim::FillWithTraffic(traffic, records, own.SampleCount(), 30u << 2);
+        own.MarkLoaded(0, own.SampleCount());
+        const auto count = static_cast<std::uint32_t>(own.SampleCount());
+        for (auto& signal : doc.WaveformList())
+            signals::Resize(*signal, count);
+        signals::UpdateFromSamples(doc.WaveformList(), 0, count, records);
+        sim::FillWithTraffic(traffic, doc.FilePowerZoomRecords(), trace::kPowerZoomRecords, 3750u << 2);
+        for (auto& signal : doc.PowerZoomList())
+            signals::Resize(*signal, trace::kPowerZoomRecords);
+        signals::UpdateFromSamples(doc.PowerZoomList(), 0, trace::kPowerZoomRecords, doc.FilePowerZoomRecords());
+        doc.UseFilePowerZoom();
+        doc.TakeOverFileSamples();
+
+        trace::ui::TraceWindowServices services;
+        services.profile = &profile;
+        services.messages = &messages;
+        services.catalogs = &catalogs;
+        for (TraceViewKind kind : {TraceViewKind::Waveform, TraceViewKind::PowerZoom}) {
+            CTraceView view(doc, nullptr, services, kind);
+            view.resize(1000, 600);
+            view.FirstUpdate();
+            display::ui::WaveformPane* pane = view.Waveform();
+            pane->resize(980, 580);
+            for (int zoom : {20, -7}) {
+                view.ApplyZoom(zoom);
+                view.CenterOn(view.Source().Marker(0));
+                QImage image(980, 580, QImage::Format_RGB32);
+                pane->Render(image);
+                EXPECT_TRUE(pane->TracesDrawn()) << "zoom " << zoom;
+            }
+        }
+        EXPECT_TRUE(messages.Messages().empty());
+    }
+}
+
 } // namespace
 } // namespace traceui
