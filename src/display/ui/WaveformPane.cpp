@@ -79,42 +79,63 @@ int WaveformPane::SignalIndexOf(const signals::SignalDef* signal) const {
     return -1;
 }
 
-void WaveformPane::Sync(int w, int h) {
-    axis.traceLeft = nameWidth + valueWidth + 1;
-    axis.traceWidth = wf::TraceWidth(w, nameWidth, valueWidth);
-    axis.lineCount = source ? source->LineCount() : 0;
+wf::Axis WaveformPane::AxisFor(int w) const {
+    wf::Axis a = axis;
+    a.traceLeft = nameWidth + valueWidth + 1;
+    a.traceWidth = wf::TraceWidth(w, nameWidth, valueWidth);
+    a.lineCount = source ? source->LineCount() : 0;
     // A filter or a new capture may have shortened the trace under the span.
-    if (axis.firstLine > axis.MaxFirstLine())
-        axis.ScrollToLine(axis.MaxFirstLine());
-    if (axis.zoom <= 0)
-        axis.pixelOffset = 0;
-    SyncRows(h);
+    if (a.firstLine > a.MaxFirstLine())
+        a.ScrollToLine(a.MaxFirstLine());
+    if (a.zoom <= 0)
+        a.pixelOffset = 0;
+    return a;
 }
 
-void WaveformPane::SyncRows(int h) {
-    rows.heights.clear();
+wf::Rows WaveformPane::RowsFor(int h) const {
+    wf::Rows r = rows;
+    r.heights.clear();
     if (signals::SignalList* list = List())
         for (auto& signal : *list)
-            rows.heights.push_back(signal->EffectiveHeight());
-    rows.clientHeight = h;
-    const int n = static_cast<int>(rows.heights.size());
-    if (rows.firstSignal >= n)
-        rows.firstSignal = std::max(0, n - 1), rows.signalOffset = 0;
-    if (rows.firstSignal >= 0 && rows.firstSignal < n &&
-        rows.signalOffset >= std::max(1, rows.heights[static_cast<std::size_t>(rows.firstSignal)]))
-        rows.signalOffset = 0;
+            r.heights.push_back(signal->EffectiveHeight());
+    r.clientHeight = h;
+    const int n = static_cast<int>(r.heights.size());
+    if (r.firstSignal >= n)
+        r.firstSignal = std::max(0, n - 1), r.signalOffset = 0;
+    if (r.firstSignal >= 0 && r.firstSignal < n &&
+        r.signalOffset >= std::max(1, r.heights[static_cast<std::size_t>(r.firstSignal)]))
+        r.signalOffset = 0;
+    return r;
+}
+
+void WaveformPane::Sync(int w, int h) {
+    axis = AxisFor(w);
+    rows = RowsFor(h);
 }
 
 wf::Axis WaveformPane::AxisNow() const {
-    auto* self = const_cast<WaveformPane*>(this);
-    self->Sync(width(), height());
-    return axis;
+    return AxisFor(width());
 }
 
 wf::Rows WaveformPane::RowsNow() const {
-    auto* self = const_cast<WaveformPane*>(this);
-    self->Sync(width(), height());
-    return rows;
+    return RowsFor(height());
+}
+
+template <typename Visit> void WaveformPane::ForEachRow(int h, Visit&& visit) const {
+    int top = rows.RowTop(rows.firstSignal);
+    for (int i = std::max(rows.firstSignal, 0); i < static_cast<int>(rows.heights.size()) && top <= h; ++i) {
+        const int rh = rows.heights[static_cast<std::size_t>(i)];
+        if (rh <= 0)
+            continue;
+        visit(i, top, rh);
+        top += rh + 1;
+    }
+}
+
+template <typename Change> void WaveformPane::Move(Change&& change) {
+    Sync(width(), height());
+    change();
+    Redraw();
 }
 
 void WaveformPane::SetZoom(int zoom) {
@@ -149,36 +170,42 @@ bool WaveformPane::CanScrollHorizontally() const {
 }
 
 void WaveformPane::ScrollToSample(std::int32_t sample) {
-    Sync(width(), height());
-    if (source && sample >= 0 && sample < source->SampleCount())
-        axis.ScrollToLine(source->LineOfSample(sample));
-    Redraw();
+    Move([this, sample] {
+        if (source && sample >= 0 && sample < source->SampleCount())
+            axis.ScrollToLine(source->LineOfSample(sample));
+    });
 }
 
 void WaveformPane::PageRight() {
-    Sync(width(), height()), axis.PageRight(), Redraw();
+    Move([this] { axis.PageRight(); });
 }
 void WaveformPane::PageLeft() {
-    Sync(width(), height()), axis.PageLeft(), Redraw();
+    Move([this] { axis.PageLeft(); });
 }
-void WaveformPane::StepRight() {
-    Sync(width(), height()), axis.StepRight(), Redraw();
+void WaveformPane::StepRight(int times) {
+    Move([this, times] {
+        for (int i = 0; i < times; ++i)
+            axis.StepRight();
+    });
 }
-void WaveformPane::StepLeft() {
-    Sync(width(), height()), axis.StepLeft(), Redraw();
+void WaveformPane::StepLeft(int times) {
+    Move([this, times] {
+        for (int i = 0; i < times; ++i)
+            axis.StepLeft();
+    });
 }
 
 void WaveformPane::PageDown() {
-    Sync(width(), height()), rows.PageDown(), Redraw();
+    Move([this] { rows.PageDown(); });
 }
 void WaveformPane::PageUp() {
-    Sync(width(), height()), rows.PageUp(), Redraw();
+    Move([this] { rows.PageUp(); });
 }
 void WaveformPane::StepDown() {
-    Sync(width(), height()), rows.StepDown(), Redraw();
+    Move([this] { rows.StepDown(); });
 }
 void WaveformPane::StepUp() {
-    Sync(width(), height()), rows.StepUp(), Redraw();
+    Move([this] { rows.StepUp(); });
 }
 
 bool WaveformPane::CanScrollVertically() const {
@@ -194,9 +221,7 @@ int WaveformPane::RowScrollPosition() const {
 }
 
 void WaveformPane::SetRowScrollPosition(int position) {
-    Sync(width(), height());
-    rows.SetScrollPosition(position);
-    Redraw();
+    Move([this, position] { rows.SetScrollPosition(position); });
 }
 
 bool WaveformPane::LoadColours() {
@@ -253,6 +278,8 @@ void WaveformPane::Draw(QImage& target, int parts) {
     const int w = target.width();
     const int h = target.height();
     Sync(w, h);
+    const trace::ListingContext context =
+        source && (parts & (kTraces | kValues)) ? source->MakeListingContext() : trace::ListingContext{};
     QPainter p(&target);
     const QColor back = ColourOf(colours.waveformBackground);
     if (parts & kNames) {
@@ -261,15 +288,15 @@ void WaveformPane::Draw(QImage& target, int parts) {
     }
     if (parts & kValues) {
         p.fillRect(nameWidth, 0, valueWidth, h, back);
-        DrawValues(p, h);
+        DrawValues(p, context, h);
     }
     if (parts & kTraces) {
         p.fillRect(axis.traceLeft - 1, 0, std::max(0, w - axis.traceLeft + 1), h, back);
-        DrawHeader(p, w, parts);
+        DrawHeader(p, w);
         p.save();
         p.setClipRect(axis.traceLeft, wf::kHeaderHeight, std::max(0, w - axis.traceLeft),
                       std::max(0, h - wf::kHeaderHeight));
-        DrawTraces(p, w, h);
+        DrawTraces(p, context, w, h);
         DrawMarkers(p, h);
         p.restore();
     }
@@ -280,7 +307,7 @@ void WaveformPane::Draw(QImage& target, int parts) {
     p.drawLine(nameWidth + valueWidth, 0, nameWidth + valueWidth, h);
 }
 
-void WaveformPane::DrawHeader(QPainter& p, int w, int) {
+void WaveformPane::DrawHeader(QPainter& p, int w) {
     const int bottom = wf::kHeaderHeight - 1;
     p.setPen(Qt::black);
     QVector<QLine> ticks;
@@ -361,22 +388,16 @@ void WaveformPane::DrawMarkers(QPainter& p, int h) {
     }
 }
 
-void WaveformPane::DrawTraces(QPainter& p, int w, int h) {
+void WaveformPane::DrawTraces(QPainter& p, const trace::ListingContext& context, int w, int h) {
     tracesDrawn = false;
     signals::SignalList* list = List();
     if (!source || !list)
         return;
     // Row backgrounds first, so the alternate colour shows under a row that has no data yet.
-    for (int i = std::max(rows.firstSignal, 0); i < static_cast<int>(rows.heights.size()); ++i) {
-        const int rh = rows.heights[static_cast<std::size_t>(i)];
-        if (rh <= 0)
-            continue;
-        const int top = rows.RowTop(i);
-        if (top > h)
-            break;
+    ForEachRow(h, [&](int i, int top, int rh) {
         if ((i & 1) && colours.waveformAlternate)
             p.fillRect(axis.traceLeft, top, w - axis.traceLeft, rh, ColourOf(colours.WaveformRowBackground(i)));
-    }
+    });
     const std::int32_t last = axis.LastVisibleLine();
     if (last < 0)
         return;
@@ -389,24 +410,17 @@ void WaveformPane::DrawTraces(QPainter& p, int w, int h) {
         return;
     }
     tracesDrawn = true;
-    const trace::ListingContext context = src.MakeListingContext();
-    for (int i = std::max(rows.firstSignal, 0); i < static_cast<int>(rows.heights.size()); ++i) {
-        const int rh = rows.heights[static_cast<std::size_t>(i)];
-        if (rh <= 0)
-            continue;
-        const int top = rows.RowTop(i);
-        if (top > h)
-            break;
+    ForEachRow(h, [&](int i, int top, int rh) {
         const signals::SignalDef& signal = (*list)[static_cast<std::size_t>(i)];
         if (signal.NumSamples() == 0 || top + rh < wf::kHeaderHeight)
-            continue;
+            return;
         const int high = top + kLevelInset;
         const int low = top + rh - 1 - kLevelInset;
         if (signal.IsStart() || signal.IsDecoded())
             DrawBus(p, context, signal, high, low, last);
         else
             DrawSingle(p, context, signal, high, low, last);
-    }
+    });
 }
 
 namespace {
@@ -604,13 +618,7 @@ void WaveformPane::DrawNames(QPainter& p, int h) {
     p.setClipRect(0, wf::kHeaderHeight, nameWidth, std::max(0, h - wf::kHeaderHeight));
     p.setFont(nameFont);
     const QFontMetrics metrics(nameFont);
-    for (int i = std::max(rows.firstSignal, 0); i < static_cast<int>(rows.heights.size()); ++i) {
-        const int rh = rows.heights[static_cast<std::size_t>(i)];
-        if (rh <= 0)
-            continue;
-        const int top = rows.RowTop(i);
-        if (top > h)
-            break;
+    ForEachRow(h, [&](int i, int top, int rh) {
         const signals::SignalDef& signal = (*list)[static_cast<std::size_t>(i)];
         const QRect cell(0, top, nameWidth - 1, rh);
         p.fillRect(cell, signal.selected ? QColor(Qt::white) : ColourOf(colours.waveformBackground));
@@ -620,11 +628,11 @@ void WaveformPane::DrawNames(QPainter& p, int h) {
         const QRect inner = cell.adjusted(3, 0, -3, 0);
         p.drawText(inner, Qt::AlignCenter | Qt::TextSingleLine,
                    metrics.elidedText(name, Qt::ElideRight, inner.width()));
-    }
+    });
     p.restore();
 }
 
-void WaveformPane::DrawValues(QPainter& p, int h) {
+void WaveformPane::DrawValues(QPainter& p, const trace::ListingContext& context, int h) {
     p.setFont(titleFont);
     p.setPen(Qt::black);
     p.drawText(QRect(nameWidth, 0, valueWidth, wf::kHeaderHeight - 1), Qt::AlignCenter, "Value");
@@ -633,32 +641,25 @@ void WaveformPane::DrawValues(QPainter& p, int h) {
         return;
     const std::int32_t marker1 = source->Marker(1);
     const bool showValues = marker1 >= 0 && marker1 < source->SampleCount() && source->IsLoaded(marker1);
-    const trace::ListingContext context = source->MakeListingContext();
     p.save();
     p.setClipRect(nameWidth + 1, wf::kHeaderHeight, std::max(0, valueWidth - 1),
                   std::max(0, h - wf::kHeaderHeight));
     p.setFont(valueFont);
     const QFontMetrics metrics(valueFont);
-    for (int i = std::max(rows.firstSignal, 0); i < static_cast<int>(rows.heights.size()); ++i) {
-        const int rh = rows.heights[static_cast<std::size_t>(i)];
-        if (rh <= 0)
-            continue;
-        const int top = rows.RowTop(i);
-        if (top > h)
-            break;
+    ForEachRow(h, [&](int i, int top, int rh) {
         const QRect cell(nameWidth + 1, top, valueWidth - 1, rh);
         if ((i & 1) && colours.waveformAlternate)
             p.fillRect(cell, ColourOf(colours.WaveformRowBackground(i)));
         if (!showValues)
-            continue;
+            return;
         const signals::SignalDef& signal = (*list)[static_cast<std::size_t>(i)];
         const std::string text = wf::ValueColumnText(context, signal, marker1);
         if (text.empty())
-            continue;
+            return;
         p.setPen(ColourOf(signal.color));
         p.drawText(cell.adjusted(2, 0, -2, 0), Qt::AlignCenter | Qt::TextSingleLine,
                    metrics.elidedText(QString::fromStdString(text), Qt::ElideRight, cell.width() - 4));
-    }
+    });
     p.restore();
 }
 

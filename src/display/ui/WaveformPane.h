@@ -62,8 +62,9 @@ public:
     void ScrollToSample(std::int32_t sample);
     void PageRight();
     void PageLeft();
-    void StepRight();
-    void StepLeft();
+    // Steps of one pixel (of |Zoom| samples when compressed), drawn once at the end.
+    void StepRight(int times = 1);
+    void StepLeft(int times = 1);
     bool CanScrollHorizontally() const;
 
     // The signal rows.
@@ -107,18 +108,24 @@ private:
     enum Part { kTraces = 1, kNames = 2, kValues = 4, kAll = 7 };
 
     signals::SignalList* List() const;
+    // The axis and rows for a pane `width` x `height`: the stored position with what follows from the
+    // pane's size, its columns and the document's lines and signals.
+    waveform::Axis AxisFor(int width) const;
+    waveform::Rows RowsFor(int height) const;
     void Sync(int width, int height);
-    void SyncRows(int height);
+    template <typename Change> void Move(Change&& change);
+    // Calls visit(index, top, height) for each shown row from the first signal down to `height`.
+    template <typename Visit> void ForEachRow(int height, Visit&& visit) const;
     void Draw(QImage& target, int parts);
-    void DrawHeader(QPainter& p, int width, int parts);
+    void DrawHeader(QPainter& p, int width);
     void DrawMarkers(QPainter& p, int height);
-    void DrawTraces(QPainter& p, int width, int height);
+    void DrawTraces(QPainter& p, const trace::ListingContext& context, int width, int height);
     void DrawSingle(QPainter& p, const trace::ListingContext& context, const signals::SignalDef& signal, int top,
                     int bottom, std::int32_t lastLine);
     void DrawBus(QPainter& p, const trace::ListingContext& context, const signals::SignalDef& signal, int top,
                  int bottom, std::int32_t lastLine);
     void DrawNames(QPainter& p, int height);
-    void DrawValues(QPainter& p, int height);
+    void DrawValues(QPainter& p, const trace::ListingContext& context, int height);
     void RedrawParts(int parts);
     bool LoadColours();
     int SignalIndexOf(const signals::SignalDef* signal) const;

@@ -32,6 +32,8 @@ std::vector<CTraceView*>& Registry() {
 }
 
 constexpr int kStatusPeriodMs = 200;
+// An arrow, a key or a wheel message moves the waveform by four of its steps.
+constexpr int kWaveformStep = 4;
 
 } // namespace
 
@@ -295,12 +297,10 @@ void CTraceView::OnWaveformHorizontalAction(int action) {
     display::ui::WaveformPane* pane = waveformPane;
     switch (action) {
     case QAbstractSlider::SliderSingleStepAdd:
-        for (int i = 0; i < 4; ++i)
-            pane->StepRight();
+        pane->StepRight(kWaveformStep);
         break;
     case QAbstractSlider::SliderSingleStepSub:
-        for (int i = 0; i < 4; ++i)
-            pane->StepLeft();
+        pane->StepLeft(kWaveformStep);
         break;
     case QAbstractSlider::SliderPageStepAdd:
         pane->PageRight();
@@ -394,12 +394,10 @@ void CTraceView::keyPressEvent(QKeyEvent* event) {
             waveformPane->PageRight();
             break;
         case Qt::Key_Left:
-            for (int i = 0; i < 4; ++i)
-                waveformPane->StepLeft();
+            waveformPane->StepLeft(kWaveformStep);
             break;
         case Qt::Key_Right:
-            for (int i = 0; i < 4; ++i)
-                waveformPane->StepRight();
+            waveformPane->StepRight(kWaveformStep);
             break;
         default:
             QWidget::keyPressEvent(event);
@@ -434,8 +432,7 @@ void CTraceView::wheelEvent(QWheelEvent* event) {
         return;
     // One step per message, however far the wheel turned.
     if (waveformPane) {
-        for (int i = 0; i < 4; ++i)
-            delta > 0 ? waveformPane->StepLeft() : waveformPane->StepRight();
+        delta > 0 ? waveformPane->StepLeft(kWaveformStep) : waveformPane->StepRight(kWaveformStep);
     } else if (delta > 0) {
         statePane->LineUp();
     } else {
@@ -483,11 +480,6 @@ void CTraceView::FirstUpdate() {
     firstUpdateDone = true;
     Layout();
     UpdateScrollBars();
-    if (zoomBar) {
-        zoomBar->setRange(display::waveform::kMinZoom, display::waveform::kMaxZoom);
-        zoomBar->setPageStep(5);
-        zoomBar->setValue(waveformPane->Zoom());
-    }
     const TraceViewSource source = Source();
     const std::int32_t trigger = source.Marker(CVantorDoc::kTriggerMarker);
     if (frame) {
