@@ -23,10 +23,6 @@ namespace display::waveform {
 std::string ValueColumnText(const trace::ListingContext& context, const signals::SignalDef& signal,
                             std::int32_t marker1);
 
-// True when a bus row draws a transition at `sample`: its packed group value differs from the sample
-// before's, or it is decoded as the sample number (a transition at every sample). Sample 0 has none.
-bool IsTransition(const signals::SignalDef& signal, std::uint32_t sample);
-
 // A run of equal values: display lines first .. end − 1, labelled with the first sample's text.
 struct ValueRun {
     std::int32_t firstLine = 0;

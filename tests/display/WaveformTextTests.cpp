@@ -98,8 +98,16 @@ TEST_F(WaveformTextTest, TransitionsWherePackedValuesChangeAndAtEverySampleNumbe
         {"COMMAND", 5, false}, {"COMMAND", 8, true},   {"SAMPLE", 3, true},  {"SAMPLE", 4, true},
         {"PAR", 1, true},      {"AD[7:0]", 64, false},
     };
+    // A walk over the sample before and the sample itself, as the pane walks a trace without filter.
+    const auto transitionAt = [&](const SignalDef& row, std::uint32_t sample) {
+        if (sample == 0 || sample >= row.NumSamples())
+            return false;
+        wf::BusRowWalk walk(row, false);
+        walk.Next(0, sample - 1);
+        return walk.Next(1, sample);
+    };
     for (const auto& c : cases)
-        EXPECT_EQ(wf::IsTransition(Row(c.row), c.sample), c.transition) << c.row << " at " << c.sample;
+        EXPECT_EQ(transitionAt(Row(c.row), c.sample), c.transition) << c.row << " at " << c.sample;
 }
 
 // The one-pass walk the pane draws with: transitions against the line before, seeded with the sample
