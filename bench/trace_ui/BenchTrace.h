@@ -9,8 +9,7 @@
 #include "link/BoardModel.h"
 #include "platform/MessageSink.h"
 #include "signals/SignalCatalogs.h"
-#include "signals/SignalUpdate.h"
-#include "sim/SimTraffic.h"
+#include "sim/TrafficDocument.h"
 #include "trace/CVantorDoc.h"
 #include "trace/TraceUpload.h"
 #include "trace/ui/CTraceView.h"
@@ -44,20 +43,9 @@ struct BenchTrace {
         context.board = kBoard;
         context.messages = &messages;
         doc = std::make_unique<trace::CVantorDoc>(context, false);
-        trace::TraceUpload& own = doc->OwnSamples();
         const int before = samples / 2;
-        std::uint8_t* records = own.Allocate(before, samples - before - 1);
-        own.SetFirstSampleNumber(-before);
         // The time stamp of a 33 MHz clock: 30 ns.
-        sim::FillWithTraffic({}, records, own.SampleCount(), 30u << 2);
-        own.MarkLoaded(0, own.SampleCount());
-        const auto count = static_cast<std::uint32_t>(own.SampleCount());
-        for (signals::SignalList* list : {&doc->WaveformList(), &doc->StateList()}) {
-            for (auto& signal : *list)
-                signals::Resize(*signal, count);
-            signals::UpdateFromSamples(*list, 0, count, records);
-        }
-        doc->TakeOverFileSamples();
+        sim::FillDocumentWithTraffic(*doc, {}, before, samples - before - 1, 30u << 2);
         view = std::make_unique<trace::ui::CTraceView>(*doc, nullptr, trace::ui::TraceWindowServices{}, kind);
         view->resize(1920, 1080);
         view->FirstUpdate();

@@ -7,7 +7,7 @@
 #include "platform/RecordingMessageSink.h"
 #include "signals/SignalCatalogs.h"
 #include "signals/SignalUpdate.h"
-#include "sim/SimTraffic.h"
+#include "sim/TrafficDocument.h"
 #include "trace/CVantorDoc.h"
 #include "trace/TraceUpload.h"
 #include "trace/ui/CChildFrame.h"
@@ -60,18 +60,7 @@ protected:
     trace::CVantorDoc& MakeDoc(int before, int after) {
         docs.push_back(std::make_unique<trace::CVantorDoc>(Context(), false));
         trace::CVantorDoc& doc = *docs.back();
-        trace::TraceUpload& own = doc.OwnSamples();
-        std::uint8_t* records = own.Allocate(before, after);
-        own.SetFirstSampleNumber(-before);
-        sim::FillWithTraffic({}, records, own.SampleCount(), 30u << 2); // 30 ns apart
-        own.MarkLoaded(0, own.SampleCount());
-        const auto count = static_cast<std::uint32_t>(own.SampleCount());
-        for (signals::SignalList* list : {&doc.WaveformList(), &doc.StateList()}) {
-            for (auto& signal : *list)
-                signals::Resize(*signal, count);
-            signals::UpdateFromSamples(*list, 0, count, records);
-        }
-        doc.TakeOverFileSamples();
+        sim::FillDocumentWithTraffic(doc, {}, before, after, 30u << 2); // 30 ns apart
         return doc;
     }
 
@@ -104,12 +93,7 @@ protected:
 
     // Gives a file document a power zoom capture of simulated traffic, 3.75 ns apart.
     static void AddPowerZoom(trace::CVantorDoc& doc) {
-        std::uint8_t* records = doc.FilePowerZoomRecords();
-        sim::FillWithTraffic({}, records, trace::kPowerZoomRecords, 3750u << 2); // in picoseconds
-        for (auto& signal : doc.PowerZoomList())
-            signals::Resize(*signal, trace::kPowerZoomRecords);
-        signals::UpdateFromSamples(doc.PowerZoomList(), 0, trace::kPowerZoomRecords, records);
-        doc.UseFilePowerZoom();
+        sim::FillPowerZoomWithTraffic(doc, {}, 3750u << 2); // in picoseconds
     }
 
     // Sizes the view so that its listing holds exactly `rows` whole rows.

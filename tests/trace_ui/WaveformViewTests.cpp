@@ -390,23 +390,10 @@ TEST(WaveformBusKinds, EveryKindDraws) {
         context.board = b.board;
         context.messages = &messages;
         trace::CVantorDoc doc(context, false);
-        trace::TraceUpload& own = doc.OwnSamples();
-        std::uint8_t* records = own.Allocate(2000, 1999);
-        own.SetFirstSampleNumber(-2000);
         sim::TrafficOptions traffic;
         traffic.kind = signals::BusKindOf(b.board);
-        sim::FillWithTraffic(traffic, records, own.SampleCount(), 30u << 2);
-        own.MarkLoaded(0, own.SampleCount());
-        const auto count = static_cast<std::uint32_t>(own.SampleCount());
-        for (auto& signal : doc.WaveformList())
-            signals::Resize(*signal, count);
-        signals::UpdateFromSamples(doc.WaveformList(), 0, count, records);
-        sim::FillWithTraffic(traffic, doc.FilePowerZoomRecords(), trace::kPowerZoomRecords, 3750u << 2);
-        for (auto& signal : doc.PowerZoomList())
-            signals::Resize(*signal, trace::kPowerZoomRecords);
-        signals::UpdateFromSamples(doc.PowerZoomList(), 0, trace::kPowerZoomRecords, doc.FilePowerZoomRecords());
-        doc.UseFilePowerZoom();
-        doc.TakeOverFileSamples();
+        sim::FillPowerZoomWithTraffic(doc, traffic, 3750u << 2);
+        sim::FillDocumentWithTraffic(doc, traffic, 2000, 1999, 30u << 2);
 
         trace::ui::TraceWindowServices services;
         services.profile = &profile;
