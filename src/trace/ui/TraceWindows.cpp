@@ -42,7 +42,7 @@ TraceWindows::TraceWindows(const TraceWindowServices& base, QMdiArea& area) : se
         services.analyzerUpload = ownUpload.get();
     }
     services.newRealTimeFrom = [this](const CVantorDoc& source, TraceViewKind kind) {
-        NewRealTimeWindow(&source, kind == TraceViewKind::PowerZoom ? TraceViewKind::Waveform : kind);
+        NewRealTimeWindow(&source, kind);
     };
     services.switchView = [this](CChildFrame* frame) { SwitchView(frame); };
     services.openPowerZoom = [this](CChildFrame* frame) { OpenPowerZoom(frame); };
@@ -168,9 +168,8 @@ CChildFrame* TraceWindows::Show(CChildFrame* frame) {
     if (!frame)
         return nullptr;
     area.addSubWindow(frame);
-    // 850 wide (560 for power zoom), at most the width of the main window's client area.
-    const int wide = frame->Kind() == TraceViewKind::PowerZoom ? 560 : 850;
-    frame->resize(std::min(wide, std::max(200, area.viewport()->width())), frame->height());
+    // The frame's own width, at most the width of the main window's client area.
+    frame->resize(std::min(frame->width(), std::max(200, area.viewport()->width())), frame->height());
     frame->show();
     area.setActiveSubWindow(frame);
     return frame;
