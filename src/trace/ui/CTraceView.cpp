@@ -74,15 +74,7 @@ CTraceView::CTraceView(CVantorDoc& document, CChildFrame* frame, const TraceWind
 void CTraceView::ConnectStateBars() {
     verticalBar->setRange(0, display::listing::kAxisRange);
     connect(verticalBar, &QScrollBar::actionTriggered, this, &CTraceView::OnVerticalAction);
-    connect(verticalBar, &QScrollBar::sliderMoved, this, [this](int p) {
-        if (updatingBars)
-            return;
-        const std::int32_t line = display::listing::AxisLine(p, doc.LineCount());
-        const std::int32_t sample = doc.LineCount() > 0 ? doc.SampleOfLine(line) : -1;
-        if (sample >= 0)
-            statePane->ScrollToSample(sample);
-        AfterAxisMove();
-    });
+    connect(verticalBar, &QScrollBar::sliderMoved, this, &CTraceView::OnAxisThumb);
     connect(verticalBar, &QScrollBar::sliderReleased, this, [this] { WriteBackAxis(); });
     connect(horizontalBar, &QScrollBar::actionTriggered, this, &CTraceView::OnHorizontalAction);
     connect(horizontalBar, &QScrollBar::sliderMoved, this, [this](int p) {
@@ -95,19 +87,25 @@ void CTraceView::ConnectStateBars() {
     connect(statePane, &display::ui::StateListPane::HeaderMenuRequested, this, &CTraceView::ShowSignalMenu);
 }
 
+void CTraceView::OnAxisThumb(int position) {
+    if (updatingBars)
+        return;
+    const TraceViewSource source = Source();
+    const std::int32_t lines = source.LineCount();
+    const std::int32_t sample = lines > 0 ? source.SampleOfLine(display::listing::AxisLine(position, lines)) : -1;
+    if (sample >= 0) {
+        if (statePane)
+            statePane->ScrollToSample(sample);
+        else
+            waveformPane->ScrollToSample(sample);
+    }
+    AfterAxisMove();
+}
+
 void CTraceView::ConnectWaveformBars() {
     horizontalBar->setRange(0, display::listing::kAxisRange);
     connect(horizontalBar, &QScrollBar::actionTriggered, this, &CTraceView::OnWaveformHorizontalAction);
-    connect(horizontalBar, &QScrollBar::sliderMoved, this, [this](int p) {
-        if (updatingBars)
-            return;
-        const TraceViewSource source = Source();
-        const std::int32_t lines = source.LineCount();
-        const std::int32_t sample = lines > 0 ? source.SampleOfLine(display::listing::AxisLine(p, lines)) : -1;
-        if (sample >= 0)
-            waveformPane->ScrollToSample(sample);
-        AfterAxisMove();
-    });
+    connect(horizontalBar, &QScrollBar::sliderMoved, this, &CTraceView::OnAxisThumb);
     connect(horizontalBar, &QScrollBar::sliderReleased, this, [this] { WriteBackAxis(); });
     connect(verticalBar, &QScrollBar::actionTriggered, this, &CTraceView::OnWaveformVerticalAction);
     connect(verticalBar, &QScrollBar::sliderMoved, this, [this](int p) {

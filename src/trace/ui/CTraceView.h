@@ -114,6 +114,8 @@ private:
     void AfterAxisMove();
     void ConnectStateBars();
     void ConnectWaveformBars();
+    // The sample axis's thumb dragged to `position` (0 .. 10000).
+    void OnAxisThumb(int position);
     void OnVerticalAction(int action);
     void OnHorizontalAction(int action);
     void OnWaveformHorizontalAction(int action);
