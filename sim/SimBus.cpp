@@ -5,11 +5,6 @@
 
 namespace sim {
 
-SimDevice& SimBus::AddDevice(std::unique_ptr<SimDevice> device) {
-    devices.push_back(std::move(device));
-    return *devices.back();
-}
-
 SimResponse SimBus::Cycle(SimCycle& cycle) {
     for (const auto& device : devices)
         if (device->Answer(cycle))

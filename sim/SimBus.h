@@ -17,7 +17,7 @@ namespace sim {
 // can watch and drive:
 //   - a tap sees every clock the bus runs, whoever runs it (the capture samples, a measure counts);
 //   - injected clocks (a master's cycle, a planted violation) go out whole at the next boundary between
-//     the generator's own cycles;
+//     the generator's own cycles (while nothing runs the bus they wait, until the traffic restarts);
 //   - driven lines hold the bits under a mask at given levels on every clock until released.
 // The bus moves only when a function runs it forward with NextClock, so the pace is the runner's: the
 // capture runs it as its sample clock and the board's clock say. Guarded by the board's lock.
@@ -32,7 +32,11 @@ public:
     using Tap = std::function<void(const std::uint8_t* record, bool transfer)>;
 
     // ---- Devices ----
-    SimDevice& AddDevice(std::unique_ptr<SimDevice> device);
+    template <class D> D& AddDevice(std::unique_ptr<D> device) {
+        D& added = *device;
+        devices.push_back(std::move(device));
+        return added;
+    }
     // Runs a master cycle: the first device that claims it answers; with none, a master abort.
     SimResponse Cycle(SimCycle& cycle);
 

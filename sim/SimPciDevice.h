@@ -39,10 +39,8 @@ public:
 
     bool Answer(SimCycle& cycle) override;
 
-    const Setup& Identity() const { return setup; }
-    const std::array<std::uint8_t, kHeaderBytes>& Header() const { return header; }
+    // Where the windows lie and whether they answer, as the header says now.
     std::uint16_t Command() const { return Word(4); }
-    std::uint16_t Status() const { return Word(6); }
     std::uint32_t MemoryBase() const { return Dword(0x10) & 0xFFFFFFF0u; }
     std::uint32_t IoBase() const { return Dword(0x14) & 0xFFFFFFFCu; }
 

@@ -36,9 +36,7 @@ sim::SimPciDevice::Setup CardSetup() {
 
 class SimBusTest : public ::testing::Test {
 protected:
-    SimBusTest()
-        : card(static_cast<sim::SimPciDevice&>(
-              bus.AddDevice(std::make_unique<sim::SimPciDevice>(CardSetup())))) {}
+    SimBusTest() : card(bus.AddDevice(std::make_unique<sim::SimPciDevice>(CardSetup()))) {}
 
     SimResponse Write(SimSpace space, std::uint64_t address, Bytes data) {
         SimCycle cycle{space, address, true, std::move(data)};
@@ -128,6 +126,7 @@ TEST_F(SimBusTest, TheConfigurationHeaderActsAsATypeZeroHeader) {
     ConfigWriteDword(0x14, kIoBase);
     EXPECT_EQ(ConfigDword(0x14), kIoBase | 1u);
     ConfigWriteDword(0x10, 0xA0000000);
+    EXPECT_EQ(card.MemoryBase(), 0xA0000000u);
     EXPECT_EQ(Write(SimSpace::Memory, 0xA0000010, {0x42}), SimResponse::Completed);
     EXPECT_EQ(Read(SimSpace::Memory, kMemoryBase + 0x10, 1), Bytes{0xFF}); // the old base answers no more
     EXPECT_EQ(Read(SimSpace::Memory, 0xA0000010, 1), Bytes{0x42});
