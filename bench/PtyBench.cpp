@@ -14,6 +14,7 @@
 #include "sim/SimBoard.h"
 #include "sim/SimLine.h"
 #include "sim/SimSerialPort.h"
+#include "support/CallbackFunction.h"
 
 #include <benchmark/benchmark.h>
 
@@ -60,10 +61,11 @@ struct LinkRig {
 };
 
 void FillSamples(sim::SimBoard& board) {
-    board.SetSampleReader([](std::uint8_t, std::uint32_t, std::uint32_t count, std::uint8_t* records) {
-        for (std::uint32_t i = 0; i < 18 * count; ++i)
-            records[i] = static_cast<std::uint8_t>(i);
-    });
+    testsupport::AddSampleReader(board,
+                                 [](std::uint8_t, std::uint32_t, std::uint32_t count, std::uint8_t* records) {
+                                     for (std::uint32_t i = 0; i < 18 * count; ++i)
+                                         records[i] = static_cast<std::uint8_t>(i);
+                                 });
 }
 
 // Attaches the link to the pseudo-terminal's slave at kRate, without the probe.

@@ -30,10 +30,10 @@ struct CaptureRig {
     explicit CaptureRig(bool packet) : packet(packet) {
         sim::SimBoardConfig config = sim::SimBoardConfig::ForModel("Merlin");
         config.bufferSizeK = kBufferK;
-        board = std::make_shared<sim::SimBoard>(config);
+        board = std::make_shared<sim::SimBoard>(config, &boardClock);
         line = std::make_shared<sim::SimLine>(board,
                                               packet ? sim::SimLine::Kind::Usb : sim::SimLine::Kind::Serial);
-        capture = std::make_unique<sim::SimCapture>(board, &boardClock);
+        capture = &board->Add<sim::SimCapture>();
         // Level 1 stores every sample and triggers after 40000 of them, so both halves of the buffer
         // fill; 50%, Sync.
         auto guard = board->Lock();
@@ -68,7 +68,7 @@ struct CaptureRig {
     platform::FakeClock boardClock;
     std::shared_ptr<sim::SimBoard> board;
     std::shared_ptr<sim::SimLine> line;
-    std::unique_ptr<sim::SimCapture> capture;
+    sim::SimCapture* capture = nullptr;
 };
 
 // Reads every block of the capture by hand: the six frames of a read from the trigger on, each frame's

@@ -11,6 +11,7 @@ namespace sim {
 class PlannedTraffic : public SimTraffic {
 public:
     bool NextClock(std::uint8_t* record) override;
+    bool BetweenCycles() const override { return planned.empty(); }
 
 protected:
     using Record = std::array<std::uint8_t, kRecordBytes>;

@@ -1,22 +1,86 @@
 #include "sim/SimBoard.h"
 
 #include "link/BoardIdentity.h"
+#include "link/BoardModel.h"
 #include "link/CommandSet.h"
+#include "signals/BusKind.h"
 #include "sim/ReplySink.h"
+
+#include <cctype>
+#include <stdexcept>
+#include <string>
 
 namespace sim {
 
 namespace {
+
 constexpr std::uint8_t kAck = '*';
+
+// Codes of the wire protocol itself, which the board answers and no function may claim.
+constexpr std::uint8_t kReadMemory = 1, kWriteMemory = 2, kReadTarget = 9, kWriteTarget = 10, kSetBaud = 29,
+                       kFirmwareRecord = 30;
+
+bool IsBoardCode(std::uint8_t code) {
+    return code == kReadMemory || code == kWriteMemory || code == kReadTarget || code == kWriteTarget ||
+           code == kSetBaud || code == kFirmwareRecord;
 }
 
-SimBoard::SimBoard(const SimBoardConfig& config) : config(config), rate(config.rate) {
+bool IsSampleRead(std::uint8_t code) {
+    return code == 3 || code == 5 || code == 35 || code == 36;
+}
+
+int ModelIdOf(const std::string& name) {
+    std::string upper;
+    for (char c : name)
+        upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return analyzer::ModelIdFromName(upper);
+}
+
+} // namespace
+
+TrafficOptions SimBusSetting::Traffic() const {
+    TrafficOptions options;
+    options.kind = signals::BusKindOf(caps);
+    options.pciX = caps.IsPciXMode();
+    options.wide = bus.busWidth == 1;
+    return options;
+}
+
+SimBoard::SimBoard(const SimBoardConfig& config, platform::Clock* time)
+    : config(config), clock(time), rate(config.rate) {
     analyzer::BoardRecord record =
         analyzer::MakeBoardRecord(config.modelName, config.variant, config.bufferSizeK,
                                   config.firmwareTimes10, config.hardwareTimes10, config.serialNumber);
     memory.Write(kBoardRecordAddress, record.data(), record.size());
     memory.Write(kBusConfigAddress, config.busConfig.data(), config.busConfig.size());
     memory.Set(kBaudCodeAddress, analyzer::CommandSet::BaudCode(config.rate));
+    bus.Configure(BusSetting().Traffic());
+}
+
+SimBoard::~SimBoard() = default;
+
+SimBusSetting SimBoard::BusSetting() const {
+    std::lock_guard guard(lock);
+    SimBusSetting setting;
+    setting.modelId = ModelIdOf(config.modelName);
+    const analyzer::BusConfigRegister reg{memory.At(kBusConfigAddress), memory.At(kBusConfigAddress + 1)};
+    setting.bus = analyzer::DecodeBusConfig(setting.modelId, reg);
+    setting.caps =
+        analyzer::BoardCapabilities(setting.modelId, false, setting.bus.busMode, setting.bus.busWidth);
+    return setting;
+}
+
+void SimBoard::AddFunction(std::unique_ptr<SimFunction> function) {
+    const std::vector<std::uint8_t> codes = function->Codes();
+    for (std::uint8_t code : codes)
+        if (IsBoardCode(code) || byCode.count(code))
+            throw std::logic_error("simulated board: function code " + std::to_string(code) +
+                                   " is answered already");
+    for (std::uint8_t code : codes)
+        byCode[code] = function.get();
+    for (const SimRegion& region : function->Regions())
+        owners.push_back({region, function.get()});
+    functions.push_back(std::move(function));
 }
 
 void SimBoard::Receive(const std::uint8_t* data, std::size_t n, ReplySink& out) {
@@ -73,67 +137,86 @@ void SimBoard::Frame(std::uint8_t op, std::uint8_t operand, ReplySink& out) {
     Ack(out);
 }
 
-void SimBoard::Function(std::uint8_t function, ReplySink& out) {
-    functions.push_back(function);
+void SimBoard::Function(std::uint8_t code, ReplySink& out) {
+    functionsRun.push_back(code);
     Ack(out);
-    switch (function) {
-    case 1:
-        if (readHook)
-            readHook(*this, address, count);
-        Send(out, memory.Read(address, count));
-        Ack(out);
-        return;
-    case 3:
-    case 5:
-    case 35:
-    case 36: {
-        std::vector<std::uint8_t> records(18 * static_cast<std::size_t>(count), 0);
-        if (sampleReader)
-            sampleReader(function, address, count, records.data());
+    const auto owner = byCode.find(code);
+    SimFunction* function = owner == byCode.end() ? nullptr : owner->second;
+    if (IsSampleRead(code)) {
+        std::vector<std::uint8_t> records(kRecordBytes * static_cast<std::size_t>(count), 0);
+        if (function)
+            function->ReadSamples(code, address, count, records.data());
         Send(out, records);
         Ack(out);
         return;
     }
-    case 9:
+    switch (code) {
+    case kReadMemory:
+        TellBeforeRead(address, count);
+        Send(out, memory.Read(address, count));
+        Ack(out);
+        return;
+    case kReadTarget:
         Send(out, target.Read(address, count));
         Ack(out);
         return;
-    case 2:
-    case 10:
-    case 30:
-        blockFunction = function;
+    case kWriteMemory:
+    case kWriteTarget:
+    case kFirmwareRecord:
+        blockFunction = code;
         block.clear();
         blockRemaining = count;
         if (count == 0)
             FinishBlock(out);
         return;
-    case 29:
+    case kSetBaud:
         rate = analyzer::CommandSet::RateOfBaudCode(memory.At(kBaudCodeAddress));
-        break;
+        return;
     default:
         break;
     }
-    if (auto it = handlers.find(function); it != handlers.end())
-        it->second(*this, function);
+    if (function)
+        function->Run(code);
 }
 
 void SimBoard::FinishBlock(ReplySink& out) {
     switch (blockFunction) {
-    case 2:
+    case kWriteMemory: {
         memory.Write(address, block.data(), block.size());
-        if (writeHook)
-            writeHook(*this, address, static_cast<std::uint32_t>(block.size()));
+        const auto length = static_cast<std::uint32_t>(block.size());
+        if (SimRegion{kBusConfigAddress, 2}.Overlaps(address, length))
+            bus.Configure(BusSetting().Traffic());
+        TellAfterWrite(address, length);
         break;
-    case 10:
+    }
+    case kWriteTarget:
         target.Write(address, block.data(), block.size());
         break;
-    case 30:
+    case kFirmwareRecord:
         firmware.push_back(block);
         break;
     default:
         break;
     }
     Ack(out);
+}
+
+void SimBoard::TellBeforeRead(std::uint32_t at, std::uint32_t length) {
+    SimFunction* last = nullptr;
+    for (const Owner& owner : owners)
+        if (owner.function != last && owner.region.Overlaps(at, length)) {
+            owner.function->BeforeRead(at, length);
+            last = owner.function;
+        }
+}
+
+void SimBoard::TellAfterWrite(std::uint32_t at, std::uint32_t length) {
+    SimFunction* last = nullptr;
+    for (const Owner& owner : owners)
+        if (owner.function != last && owner.region.Overlaps(at, length)) {
+            owner.function->AfterWrite(at, length);
+            last = owner.function;
+        }
 }
 
 void SimBoard::Ack(ReplySink& out) {
@@ -164,26 +247,6 @@ std::uint32_t SimBoard::Rate() const {
     return rate;
 }
 
-void SimBoard::SetFunctionHandler(std::uint8_t function, FunctionHandler handler) {
-    std::lock_guard guard(lock);
-    handlers[function] = std::move(handler);
-}
-
-void SimBoard::SetSampleReader(SampleReader reader) {
-    std::lock_guard guard(lock);
-    sampleReader = std::move(reader);
-}
-
-void SimBoard::SetReadHook(ReadHook hook) {
-    std::lock_guard guard(lock);
-    readHook = std::move(hook);
-}
-
-void SimBoard::SetWriteHook(WriteHook hook) {
-    std::lock_guard guard(lock);
-    writeHook = std::move(hook);
-}
-
 void SimBoard::DropNextReplyByte() {
     std::lock_guard guard(lock);
     dropNext = true;
@@ -211,7 +274,7 @@ void SimBoard::ClearReceivedBytes() {
 
 std::vector<std::uint8_t> SimBoard::Functions() const {
     std::lock_guard guard(lock);
-    return functions;
+    return functionsRun;
 }
 
 std::vector<std::vector<std::uint8_t>> SimBoard::FirmwareRecords() const {

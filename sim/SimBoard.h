@@ -1,40 +1,56 @@
 #pragma once
 
+#include "link/BoardCapabilities.h"
+#include "link/BusConfig.h"
 #include "sim/ParamMemory.h"
 #include "sim/SimBoardConfig.h"
+#include "sim/SimBus.h"
+#include "sim/SimClock.h"
+#include "sim/SimFunction.h"
+#include "sim/SimTraffic.h"
 
 #include <cstdint>
-#include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <vector>
+
+namespace platform {
+class Clock;
+}
 
 namespace sim {
 
 class ReplySink;
 
+// The board's model and the bus configuration register it holds now, decoded as the host decodes them.
+struct SimBusSetting {
+    int modelId = 0;
+    analyzer::BusConfig bus;
+    analyzer::BoardCapabilities caps;
+
+    TrafficOptions Traffic() const;
+};
+
 // The board's side of the wire protocol: 2-byte frames that set the address and count registers or
 // run a function, data blocks, acknowledgements, and reads of exactly the requested bytes. It holds
 // the parameter memory (board record, bus configuration, baud code and every setup block the host
-// writes) and a separate target memory. Every function is acknowledged at once; the behaviour of a
-// function (capture, search, exerciser, ...) plugs in through a handler.
+// writes), a separate target memory, the bus it sits on and its own clock. Every function frame is
+// acknowledged at once. The protocol's own codes (memory reads and writes, target memory, baud rate,
+// firmware records) are the board's; every other code is answered by the function added for it
+// (capture, search, exerciser, ...), which is told too before the host reads and after it writes the
+// parameter memory it owns.
 class SimBoard {
 public:
     static constexpr std::uint32_t kBoardRecordAddress = 0;
     static constexpr std::uint32_t kBaudCodeAddress = 15;
     static constexpr std::uint32_t kBusConfigAddress = 18;
 
-    // Runs after the function's frame is acknowledged.
-    using FunctionHandler = std::function<void(SimBoard& board, std::uint8_t function)>;
-    // Fills `count` 18-byte sample records for a sample read (functions 3, 5, 35, 36).
-    using SampleReader = std::function<void(std::uint8_t function, std::uint32_t distance,
-                                            std::uint32_t count, std::uint8_t* records)>;
-    // Runs before a block read of parameter memory, so that status addresses can be brought up to date.
-    using ReadHook = std::function<void(SimBoard& board, std::uint32_t address, std::uint32_t count)>;
-    // Runs after the host wrote a block of parameter memory.
-    using WriteHook = std::function<void(SimBoard& board, std::uint32_t address, std::uint32_t count)>;
-
-    explicit SimBoard(const SimBoardConfig& config = {});
+    // `time` runs the board's clock (the system's clock when null; not owned).
+    explicit SimBoard(const SimBoardConfig& config = {}, platform::Clock* time = nullptr);
+    ~SimBoard();
+    SimBoard(const SimBoard&) = delete;
+    SimBoard& operator=(const SimBoard&) = delete;
 
     // Takes bytes from the host and answers into `out`. Called on the board's own thread.
     void Receive(const std::uint8_t* data, std::size_t count, ReplySink& out);
@@ -42,16 +58,33 @@ public:
     // The rate the board answers at over a serial line.
     std::uint32_t Rate() const;
     const SimBoardConfig& Config() const { return config; }
+    SimBusSetting BusSetting() const;
 
-    // Both memories; hold Lock() while using them from another thread than the board's.
+    // The board's parts; hold Lock() while using them from another thread than the board's. The clock
+    // needs no lock.
     ParamMemory& Memory() { return memory; }
     ParamMemory& TargetMemory() { return target; }
+    SimBus& Bus() { return bus; }
+    SimClock& Clock() { return clock; }
     std::unique_lock<std::recursive_mutex> Lock() { return std::unique_lock(lock); }
 
-    void SetFunctionHandler(std::uint8_t function, FunctionHandler handler);
-    void SetSampleReader(SampleReader reader);
-    void SetReadHook(ReadHook hook);
-    void SetWriteHook(WriteHook hook);
+    // Adds a function built as F(board, args...), which the board owns for its life. Throws
+    // std::logic_error when the function claims a code that the board or another function answers.
+    template <class F, class... Args> F& Add(Args&&... args) {
+        auto guard = Lock();
+        auto function = std::make_unique<F>(*this, std::forward<Args>(args)...);
+        F& added = *function;
+        AddFunction(std::move(function));
+        return added;
+    }
+    // The first function of type F that was added, or null.
+    template <class F> F* Find() {
+        auto guard = Lock();
+        for (const auto& function : functions)
+            if (auto* found = dynamic_cast<F*>(function.get()))
+                return found;
+        return nullptr;
+    }
 
     // Fault injection for tests.
     void DropNextReplyByte();
@@ -66,10 +99,18 @@ public:
     int CommandStarts() const;
 
 private:
+    struct Owner {
+        SimRegion region;
+        SimFunction* function;
+    };
+
+    void AddFunction(std::unique_ptr<SimFunction> function);
     void TakeByte(std::uint8_t byte, ReplySink& out);
     void Frame(std::uint8_t opcode, std::uint8_t operand, ReplySink& out);
     void Function(std::uint8_t function, ReplySink& out);
     void FinishBlock(ReplySink& out);
+    void TellBeforeRead(std::uint32_t at, std::uint32_t length);
+    void TellAfterWrite(std::uint32_t at, std::uint32_t length);
     void Ack(ReplySink& out);
     void Send(ReplySink& out, const std::vector<std::uint8_t>& data);
 
@@ -77,6 +118,8 @@ private:
     SimBoardConfig config;
     ParamMemory memory;
     ParamMemory target;
+    SimBus bus;
+    SimClock clock;
     std::uint32_t rate;
 
     std::uint32_t address = 0;
@@ -86,10 +129,9 @@ private:
     std::vector<std::uint8_t> block;
     std::size_t blockRemaining = 0;
 
-    std::map<std::uint8_t, FunctionHandler> handlers;
-    SampleReader sampleReader;
-    ReadHook readHook;
-    WriteHook writeHook;
+    std::vector<std::unique_ptr<SimFunction>> functions;
+    std::map<std::uint8_t, SimFunction*> byCode;
+    std::vector<Owner> owners;
 
     bool dropNext = false;
     bool wrongAck = false;
@@ -97,7 +139,7 @@ private:
     bool silent = false;
 
     std::vector<std::uint8_t> received;
-    std::vector<std::uint8_t> functions;
+    std::vector<std::uint8_t> functionsRun;
     std::vector<std::vector<std::uint8_t>> firmware;
     int commandStarts = 0;
 };

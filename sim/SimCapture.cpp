@@ -1,14 +1,9 @@
 #include "sim/SimCapture.h"
 
-#include "link/BoardCapabilities.h"
 #include "link/BoardModel.h"
-#include "link/BusConfig.h"
-#include "platform/RealClock.h"
-#include "signals/BusKind.h"
 #include "sim/SimBoard.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 namespace sim {
@@ -26,13 +21,6 @@ constexpr int kTimeBit = 110;
 constexpr int kTimeBits = 18;
 constexpr int kZoomTrigger = 255;
 constexpr int kZoomRecords = 511;
-
-int ModelIdOf(const std::string& name) {
-    std::string upper;
-    for (char c : name)
-        upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return analyzer::ModelIdFromName(upper);
-}
 
 // A time as the 18-bit time stamp field holds it: a 16-bit count and a 2-bit unit (1000^unit of the
 // base unit). Returns the field and sets `amount` to the time it stands for.
@@ -56,75 +44,55 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
 
 } // namespace
 
-SimCapture::SimCapture(std::shared_ptr<SimBoard> board, platform::Clock* injected)
-    : board(std::move(board)), clock(injected) {
-    if (!clock) {
-        ownClock = std::make_unique<platform::RealClock>();
-        clock = ownClock.get();
+SimCapture::SimCapture(SimBoard& board) : board(board) {
+    WriteStatus();
+}
+
+std::vector<std::uint8_t> SimCapture::Codes() const {
+    return {kStartFunction, kStopFunction, kSearchFunction, 3, 5, 35, 36};
+}
+
+std::vector<SimRegion> SimCapture::Regions() const {
+    return {{kStatusAddress, 9}};
+}
+
+void SimCapture::Run(std::uint8_t code) {
+    switch (code) {
+    case kStartFunction:
+        Start();
+        break;
+    case kStopFunction:
+        Stop();
+        break;
+    case kSearchFunction:
+        Search();
+        break;
+    default:
+        break;
     }
-    Install();
 }
 
-SimCapture::~SimCapture() {
-    auto guard = board->Lock();
-    auto nothing = [](SimBoard&, std::uint8_t) {};
-    board->SetFunctionHandler(kStartFunction, nothing);
-    board->SetFunctionHandler(kStopFunction, nothing);
-    board->SetFunctionHandler(kSearchFunction, nothing);
-    board->SetSampleReader({});
-    board->SetReadHook({});
-}
-
-void SimCapture::Install() {
-    auto guard = board->Lock();
-    board->SetFunctionHandler(kStartFunction, [this](SimBoard&, std::uint8_t) { Start(); });
-    board->SetFunctionHandler(kStopFunction, [this](SimBoard&, std::uint8_t) { Stop(); });
-    board->SetFunctionHandler(kSearchFunction, [this](SimBoard&, std::uint8_t) { Search(); });
-    board->SetSampleReader(
-        [this](std::uint8_t function, std::uint32_t distance, std::uint32_t count, std::uint8_t* records) {
-            ReadSamples(function, distance, count, records);
-        });
-    board->SetReadHook([this](SimBoard&, std::uint32_t address, std::uint32_t count) {
-        if (address <= kStatusAddress && address + count > kStatusAddress) {
-            AdvanceTo(clock->NowMs());
-            WriteStatus();
-        }
-    });
+void SimCapture::BeforeRead(std::uint32_t, std::uint32_t) {
+    AdvanceTo(board.Clock().NowMs());
     WriteStatus();
 }
 
 void SimCapture::SetSamplesPerSecond(double rate) {
-    auto guard = board->Lock();
+    auto guard = board.Lock();
     samplesPerSecond = rate;
-}
-
-void SimCapture::SetSeed(std::uint32_t value) {
-    auto guard = board->Lock();
-    seed = value;
 }
 
 // ---- Capturing ------------------------------------------------------------------------------------
 
 void SimCapture::Start() {
-    const ParamMemory& memory = board->Memory();
+    const ParamMemory& memory = board.Memory();
     setup = SimTraceSetup::Read(memory);
-    const int modelId = ModelIdOf(board->Config().modelName);
-    analyzer::BusConfigRegister reg{memory.At(SimBoard::kBusConfigAddress),
-                                    memory.At(SimBoard::kBusConfigAddress + 1)};
-    const analyzer::BusConfig bus = analyzer::DecodeBusConfig(modelId, reg);
-    const analyzer::BoardCapabilities caps(modelId, false, bus.busMode, bus.busWidth);
-    const signals::BusKind kind = signals::BusKindOf(caps);
+    const SimBusSetting setting = board.BusSetting();
+    sequencer = std::make_unique<SimSequencer>(setup, setting.caps.IsKestrel() ? 4 : 8);
+    board.Bus().RestartTraffic();
+    powerZoom = !setting.caps.IsMerlinClass() && setting.modelId != analyzer::kKestrel;
 
-    sequencer = std::make_unique<SimSequencer>(setup, caps.IsKestrel() ? 4 : 8);
-    TrafficOptions options;
-    options.kind = kind;
-    options.pciX = caps.IsPciXMode();
-    options.wide = bus.busWidth == 1;
-    options.seed = seed++;
-    traffic = MakeTraffic(options);
-    powerZoom = !caps.IsMerlinClass() && modelId != analyzer::kKestrel;
-
-    bufferSamples = std::max(64, board->Config().bufferSizeK * 1024);
+    bufferSamples = std::max(64, board.Config().bufferSizeK * 1024);
     switch (setup.triggerValue) {
     case 3:
         preCapacity = 0;
@@ -151,7 +119,7 @@ void SimCapture::Start() {
     before = 0;
     triggered = full = false;
 
-    const int mhz = bus.busFrequency > 0 ? bus.busFrequency : 33;
+    const int mhz = setting.bus.busFrequency > 0 ? setting.bus.busFrequency : 33;
     busPs = 1000000 / mhz;
     samplePs =
         setup.clockValue >= 3 && setup.clockValue <= 15 ? std::int64_t{7500} << (setup.clockValue - 3) : 0;
@@ -159,7 +127,7 @@ void SimCapture::Start() {
     lastKeptNs = 0;
     busState.fill(0);
 
-    lastMs = clock->NowMs();
+    lastMs = board.Clock().NowMs();
     carry = 0;
     started = active = true;
     WriteStatus();
@@ -167,7 +135,7 @@ void SimCapture::Start() {
 
 void SimCapture::Stop() {
     if (active)
-        AdvanceTo(clock->NowMs());
+        AdvanceTo(board.Clock().NowMs());
     active = false;
     WriteStatus();
 }
@@ -195,8 +163,7 @@ void SimCapture::Produce(std::uint8_t* record) {
         // A fixed period samples whatever the bus holds; long periods skip bus clocks in a jump.
         sampleTimePs += samplePs;
         for (int steps = 0; busTimePs + busPs <= sampleTimePs && steps < 64; ++steps) {
-            busState.fill(0);
-            traffic->NextClock(busState.data());
+            board.Bus().NextClock(busState.data());
             busTimePs += busPs;
         }
         if (busTimePs + busPs <= sampleTimePs)
@@ -205,8 +172,7 @@ void SimCapture::Produce(std::uint8_t* record) {
         return;
     }
     for (int clocks = 0;; ++clocks) {
-        std::memset(record, 0, kRecordBytes);
-        const bool transfer = traffic->NextClock(record);
+        const bool transfer = board.Bus().NextClock(record);
         sampleTimePs += busPs;
         if (setup.clockValue != 1 || transfer || clocks >= 10000)
             return;
@@ -258,7 +224,7 @@ void SimCapture::WriteStatus() {
     }
     status[7] = static_cast<std::uint8_t>(occurrences);
     status[8] = static_cast<std::uint8_t>(occurrences >> 8);
-    board->Memory().Write(kStatusAddress, status, sizeof status);
+    board.Memory().Write(kStatusAddress, status, sizeof status);
 }
 
 // ---- The buffer -----------------------------------------------------------------------------------
@@ -282,14 +248,14 @@ const std::uint8_t* SimCapture::At(int index) const {
     return post.data() + static_cast<std::size_t>(index - before) * kRecordBytes;
 }
 
-void SimCapture::ReadSamples(std::uint8_t function, std::uint32_t distance, std::uint32_t count,
-                             std::uint8_t* out) const {
+void SimCapture::ReadSamples(std::uint8_t code, std::uint32_t distance, std::uint32_t count,
+                             std::uint8_t* out) {
     const int b = Before();
     for (std::uint32_t k = 0; k < count; ++k) {
         std::uint8_t* record = out + static_cast<std::size_t>(k) * kRecordBytes;
         std::memset(record, 0, kRecordBytes);
         const std::int64_t offset = static_cast<std::int64_t>(k);
-        switch (function) {
+        switch (code) {
         case 3:
             if (const std::uint8_t* s =
                     At(static_cast<int>(b - static_cast<std::int64_t>(distance) + offset)))
@@ -330,7 +296,7 @@ void SimCapture::PowerZoomRecord(int index, std::uint8_t* out) const {
 }
 
 void SimCapture::Search() {
-    ParamMemory& memory = board->Memory();
+    ParamMemory& memory = board.Memory();
     const bool backward = (memory.At(kSearchControlAddress) & 1) != 0;
     std::uint8_t sample[4];
     memory.Read(kSearchSampleAddress, sample, 4);
@@ -365,40 +331,40 @@ void SimCapture::Search() {
 // ---- For tests and tools --------------------------------------------------------------------------
 
 bool SimCapture::Active() const {
-    auto guard = board->Lock();
+    auto guard = board.Lock();
     return active;
 }
 
 bool SimCapture::Triggered() const {
-    auto guard = board->Lock();
+    auto guard = board.Lock();
     return triggered;
 }
 
 int SimCapture::Before() const {
-    auto guard = board->Lock();
+    auto guard = board.Lock();
     if (triggered)
         return before;
     return std::max(0, Count() - 1);
 }
 
 int SimCapture::After() const {
-    auto guard = board->Lock();
+    auto guard = board.Lock();
     return triggered ? postStored - 1 : 0;
 }
 
 int SimCapture::BufferSamples() const {
-    auto guard = board->Lock();
+    auto guard = board.Lock();
     return bufferSamples;
 }
 
 void SimCapture::Advance() {
-    auto guard = board->Lock();
-    AdvanceTo(clock->NowMs());
+    auto guard = board.Lock();
+    AdvanceTo(board.Clock().NowMs());
     WriteStatus();
 }
 
 bool SimCapture::Sample(int index, std::uint8_t* out) const {
-    auto guard = board->Lock();
+    auto guard = board.Lock();
     const std::uint8_t* s = At(index);
     if (!s)
         return false;

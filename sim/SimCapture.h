@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sim/SimFunction.h"
 #include "sim/SimSequencer.h"
 #include "sim/SimTraffic.h"
 
@@ -7,42 +8,37 @@
 #include <memory>
 #include <vector>
 
-namespace platform {
-class Clock;
-class RealClock;
-} // namespace platform
-
 namespace sim {
 
 class SimBoard;
 
 // Makes a simulated board capture. On the start function it reads the trace setup the host wrote,
-// builds the bus traffic of the board's bus kind and runs the sequencer over it as time passes on the
-// injected clock, at a pace a user can watch: the samples the Store conditions keep go into a buffer of
-// the board's size, the part before the trigger as a ring of the trigger position's share, the rest
-// after the trigger until the buffer is full. The capture status at 425 is brought up to date whenever
-// the host reads it. The board answers the sample reads before and from the trigger, the two power
-// zoom reads (the samples around the trigger at the power zoom clock, times in picoseconds, on boards
-// that have power zoom), stops on the stop function and runs the search of the search function with
-// its status at 441.
+// starts the bus traffic afresh and runs the sequencer over it as time passes on the board's clock, at
+// a pace a user can watch: the samples the Store conditions keep go into a buffer of the board's size,
+// the part before the trigger as a ring of the trigger position's share, the rest after the trigger
+// until the buffer is full. The capture status at 425 is brought up to date whenever the host reads it.
+// The board answers the sample reads before and from the trigger, the two power zoom reads (the
+// samples around the trigger at the power zoom clock, times in picoseconds, on boards that have power
+// zoom), stops on the stop function and runs the search of the search function with its status at 441.
 //
 // Samples are timed by the sample clock of the setup: Sync and Clk take one sample per bus clock (the
 // bus frequency of the configuration register), Transfer keeps only the clocks that move an address or
 // data, and the fixed periods sample the bus state at that period. Each sample's time stamp is the time
 // since the sample kept before it.
-class SimCapture {
+class SimCapture : public SimFunction {
 public:
-    // Installs itself on the board; `clock` paces the capture (a real clock when null).
-    explicit SimCapture(std::shared_ptr<SimBoard> board, platform::Clock* clock = nullptr);
-    ~SimCapture();
-    SimCapture(const SimCapture&) = delete;
-    SimCapture& operator=(const SimCapture&) = delete;
+    explicit SimCapture(SimBoard& board);
+
+    std::vector<std::uint8_t> Codes() const override;
+    std::vector<SimRegion> Regions() const override;
+    void Run(std::uint8_t code) override;
+    void ReadSamples(std::uint8_t code, std::uint32_t distance, std::uint32_t count,
+                     std::uint8_t* records) override;
+    void BeforeRead(std::uint32_t address, std::uint32_t count) override;
 
     // Samples the bus runs through per second of the clock; the default fills the board's buffer in
     // about four seconds.
     void SetSamplesPerSecond(double rate);
-    // The seed of the next capture's traffic; each capture then takes the next one.
-    void SetSeed(std::uint32_t seed);
 
     // For tests and tools; each takes the board's lock.
     bool Active() const;
@@ -62,21 +58,14 @@ private:
     void Produce(std::uint8_t* record);
     void Keep(std::uint8_t* record);
     void WriteStatus();
-    void ReadSamples(std::uint8_t function, std::uint32_t distance, std::uint32_t count,
-                     std::uint8_t* out) const;
     void PowerZoomRecord(int index, std::uint8_t* out) const;
     void Search();
     int Count() const;
     const std::uint8_t* At(int index) const;
-    void Install();
 
-    std::shared_ptr<SimBoard> board;
-    std::unique_ptr<platform::RealClock> ownClock;
-    platform::Clock* clock;
-    std::unique_ptr<SimTraffic> traffic;
+    SimBoard& board;
     std::unique_ptr<SimSequencer> sequencer;
     SimTraceSetup setup;
-    std::uint32_t seed = 1;
     double samplesPerSecond = 0; // 0: the default for the buffer
 
     int bufferSamples = 0;
@@ -103,7 +92,6 @@ private:
     std::int64_t busTimePs = 0;
     std::int64_t sampleTimePs = 0;
     std::int64_t lastKeptNs = 0;
-    std::int64_t stampedNs = 0;
     std::array<std::uint8_t, kRecordBytes> busState{};
 };
 

@@ -5,12 +5,15 @@
 #include "sim/SimCapture.h"
 #include "sim/SimLine.h"
 #include "sim/SimSerialPort.h"
+#include "sim/StandardBoard.h"
 
 namespace sim {
 
 SimPortFactory::SimPortFactory(const SimBoardConfig& config, analyzer::PortFactory* fallback)
-    : board(std::make_shared<SimBoard>(config)), capture(std::make_unique<SimCapture>(board)),
-      fallback(fallback) {}
+    : board(std::make_shared<SimBoard>(config)), fallback(fallback) {
+    EquipStandardBoard(*board);
+    capture = board->Find<SimCapture>();
+}
 
 SimPortFactory::~SimPortFactory() = default;
 

@@ -23,13 +23,13 @@ public:
 
     SimBoard& Board() { return *board; }
     std::shared_ptr<SimBoard> SharedBoard() { return board; }
-    // The board's capture, paced by the real clock.
+    // The board's capture, paced by the system's clock.
     SimCapture& Capture() { return *capture; }
 
 private:
     std::shared_ptr<SimBoard> board;
     std::shared_ptr<SimLine> line;
-    std::unique_ptr<SimCapture> capture;
+    SimCapture* capture = nullptr;
     analyzer::PortFactory* fallback;
 };
 

@@ -64,6 +64,9 @@ public:
     // Writes the state of the next bus clock into the zeroed `record`; true when the clock moves an
     // address or data (what the Transfer sample clock keeps).
     virtual bool NextClock(std::uint8_t* record) = 0;
+    // True when the next clock starts a bus cycle of its own, so that a cycle put on the bus from
+    // elsewhere can go out there without breaking one of the generator's.
+    virtual bool BetweenCycles() const { return true; }
 };
 
 struct TrafficOptions {

@@ -9,7 +9,7 @@
 #include "link/BoardModel.h"
 #include "platform/MessageSink.h"
 #include "signals/SignalCatalogs.h"
-#include "sim/TrafficDocument.h"
+#include "support/TrafficDocument.h"
 #include "trace/CVantorDoc.h"
 #include "trace/TraceUpload.h"
 #include "trace/ui/CTraceView.h"
@@ -45,7 +45,7 @@ struct BenchTrace {
         doc = std::make_unique<trace::CVantorDoc>(context, false);
         const int before = samples / 2;
         // The time stamp of a 33 MHz clock: 30 ns.
-        sim::FillDocumentWithTraffic(*doc, {}, before, samples - before - 1, 30u << 2);
+        testsupport::FillDocumentWithTraffic(*doc, {}, before, samples - before - 1, 30u << 2);
         view = std::make_unique<trace::ui::CTraceView>(*doc, nullptr, trace::ui::TraceWindowServices{}, kind);
         view->resize(1920, 1080);
         view->FirstUpdate();

@@ -1,6 +1,7 @@
 #include "LinkFixture.h"
 
 #include "link/BoardModel.h"
+#include "support/CallbackFunction.h"
 
 #include <thread>
 
@@ -72,11 +73,11 @@ TEST_P(EngineTest, EveryCommandShapeSendsItsBytes) {
 
 TEST_P(EngineTest, ReadsCopyExactlyTheRepliedBytes) {
     Connect();
-    board->SetSampleReader(
-        [](std::uint8_t function, std::uint32_t distance, std::uint32_t count, std::uint8_t* records) {
-            for (std::uint32_t i = 0; i < 18 * count; ++i)
-                records[i] = static_cast<std::uint8_t>(function + distance + i);
-        });
+    testsupport::AddSampleReader(*board, [](std::uint8_t function, std::uint32_t distance,
+                                            std::uint32_t count, std::uint8_t* records) {
+        for (std::uint32_t i = 0; i < 18 * count; ++i)
+            records[i] = static_cast<std::uint8_t>(function + distance + i);
+    });
     Bytes samples(18 * 32 + 1, 0xEE);
     auto done = Run(4, 7, 32, samples.data());
     ASSERT_TRUE(done);

@@ -65,8 +65,9 @@ protected:
         link->Attach(std::make_unique<analyzer::SerialTransport>(std::move(port), messages), probedRate);
     }
 
-    void ConnectPacket(const sim::SimBoardConfig& config = {}) {
-        board = std::make_shared<sim::SimBoard>(config);
+    // `boardClock` runs the board's own clock (the system's when null).
+    void ConnectPacket(const sim::SimBoardConfig& config = {}, platform::Clock* boardClock = nullptr) {
+        board = std::make_shared<sim::SimBoard>(config, boardClock);
         line = std::make_shared<sim::SimLine>(board, sim::SimLine::Kind::Usb);
         auto device = std::make_unique<sim::SimUsbDevice>(line);
         usb = device.get();

@@ -1,6 +1,6 @@
 // The capturing simulated board, driven through the link and the trace upload: a setup that triggers
-// on the doorbell write, the buffer around the trigger, the pace of the status, stop, power zoom and
-// the search.
+// on the doorbell write, the buffer around the trigger, the pace of the status on the board's clock,
+// stop, power zoom, the search, and the bus it samples: what a tap sees and what is injected.
 
 #include "link/LinkFixture.h"
 #include "sim/SimCapture.h"
@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -59,11 +61,11 @@ protected:
     void Connect(const char* model, int bufferK = 1) {
         sim::SimBoardConfig config = sim::SimBoardConfig::ForModel(model);
         config.bufferSizeK = bufferK;
-        ConnectPacket(config);
+        ConnectPacket(config, &fakeClock);
         link->Identify();
         link->WaitIdle();
         link->ReadBusConfig();
-        capture = std::make_unique<sim::SimCapture>(board, &fakeClock);
+        capture = &board->Add<sim::SimCapture>();
         for (std::uint32_t command : {6u, 7u, 8u, 13u}) {
             const std::size_t length = command == 6 ? 160 : command == 7 ? 240 : command == 8 ? 3 : 30;
             link->RegisterBlockBuilder(command, [length](const analyzer::LinkCommand& c) {
@@ -90,7 +92,7 @@ protected:
         return blocks;
     }
 
-    std::unique_ptr<sim::SimCapture> capture;
+    sim::SimCapture* capture = nullptr;
     std::unique_ptr<trace::TraceUpload> upload;
 };
 
@@ -221,7 +223,6 @@ TEST_F(SimCaptureTest, TheSampleClockTimesTheSamples) {
 TEST_F(SimCaptureTest, EveryModelFillsItsBufferWithTimedSamples) {
     for (const char* model : {"Osprey", "Merlin", "Harrier", "Kestrel", "Kite", "Shrike", "Skua", "Condor"}) {
         SCOPED_TRACE(model);
-        capture.reset();
         upload.reset();
         Connect(model);
         Blocks blocks;
@@ -306,6 +307,108 @@ TEST_F(SimCaptureTest, TheSearchFindsTheNextDoorbellFromTheStartSample) {
     ASSERT_EQ(Run(3, 441, 4, status)->status, 1);
     EXPECT_EQ(status[0] & 1, 0);
     EXPECT_LT(status[0], 128);
+}
+
+TEST_F(SimCaptureTest, TheCaptureRunsOnTheBoardsClock) {
+    Connect("Merlin", 64); // 16384 samples a second
+    Blocks blocks;
+    blocks.Level(0, 0, true, 0, false); // never triggers, stores everything
+    Send(blocks);
+    Run(9);
+    capture->Advance();
+    board->Clock().AdvanceMs(1000); // the board alone: the link's clock stands still
+    capture->Advance();
+    EXPECT_EQ(capture->Before(), 16383);
+}
+
+TEST_F(SimCaptureTest, TheBufferHoldsTheClocksATapSaw) {
+    Connect("Merlin");
+    using Record = std::array<std::uint8_t, 18>;
+    std::vector<Record> tapped;
+    int tap = 0;
+    {
+        auto guard = board->Lock();
+        tap = board->Bus().AddTap([&](const std::uint8_t* record, bool) {
+            Record r;
+            std::memcpy(r.data(), record, r.size());
+            tapped.push_back(r);
+        });
+    }
+    Blocks blocks;
+    blocks.Level(0, 0xFF, true, 0, true);
+    blocks.levels[16] = 0x00; // occurs 1024: the ring is full before the trigger
+    blocks.levels[17] = 0x04;
+    Send(blocks);
+    Run(9);
+    fakeClock.AdvanceMs(60000);
+    capture->Advance();
+    ASSERT_FALSE(capture->Active());
+    {
+        auto guard = board->Lock();
+        board->Bus().RemoveTap(tap);
+        EXPECT_EQ(tapped.size(), board->Bus().Clocks());
+    }
+    // Sync sampling keeps every clock, and the capture ended on the last one the bus ran: the buffer is
+    // the last 1024 clocks, each with the capture's time stamp added.
+    ASSERT_EQ(capture->Before() + capture->After() + 1, 1024);
+    ASSERT_GE(tapped.size(), 1024u);
+    const std::size_t first = tapped.size() - 1024;
+    for (int i = 0; i < 1024; ++i) {
+        Record sample;
+        ASSERT_TRUE(capture->Sample(i, sample.data()));
+        EXPECT_NE(Bits(sample.data(), 110, 18), 0u) << i;
+        sim::PutSampleBits(sample.data(), 110, 18, 0);
+        ASSERT_EQ(sample, tapped[first + static_cast<std::size_t>(i)]) << i;
+    }
+}
+
+TEST_F(SimCaptureTest, AnInjectedCycleIsCapturedWhereItWentOut) {
+    constexpr std::uint32_t kPlanted = 0x5EED0000;
+    constexpr std::uint64_t kCheckCode = 0x42;
+    Connect("Merlin");
+    Blocks blocks; // trigger on an address phase at the planted address, which the traffic never uses
+    blocks.Require(0, 95, 1, 1);
+    blocks.Require(0, 0, 32, kPlanted);
+    blocks.Level(0, 1, true, 0, true);
+    Send(blocks);
+    Run(9);
+    fakeClock.AdvanceMs(100);
+    capture->Advance();
+    ASSERT_TRUE(capture->Active());
+    ASSERT_FALSE(capture->Triggered());
+    const int beforeInjection = capture->Before();
+
+    // A memory write with a protocol-check code, as a planted violation would come: the address phase
+    // (FRAME low, Mem Wr on C/BE) and one data phase (IRDY and TRDY low, FRAME released).
+    std::vector<sim::SimBus::Clock> cycle(2);
+    std::uint8_t* address = cycle[0].record.data();
+    sim::PutSampleBits(address, 0, 32, kPlanted);
+    sim::PutSampleBits(address, 64, 4, 0x7);
+    sim::PutSampleBits(address, 73, 2, 3);
+    sim::PutSampleBits(address, 95, 1, 1);
+    sim::PutSampleBits(address, 128, 8, kCheckCode);
+    std::uint8_t* data = cycle[1].record.data();
+    sim::PutSampleBits(data, 0, 32, 0xCAFEF00D);
+    sim::PutSampleBits(data, 72, 1, 1);
+    cycle[0].transfer = cycle[1].transfer = true;
+    {
+        auto guard = board->Lock();
+        board->Bus().Inject(cycle);
+    }
+    fakeClock.AdvanceMs(60000);
+    capture->Advance();
+    ASSERT_TRUE(capture->Triggered());
+    EXPECT_FALSE(capture->Active());
+    // It went out within a cycle of the generator's after it was injected.
+    EXPECT_GE(capture->Before(), beforeInjection);
+    EXPECT_LT(capture->Before(), beforeInjection + 64);
+    std::uint8_t trigger[18], next[18];
+    ASSERT_TRUE(capture->Sample(capture->Before(), trigger));
+    ASSERT_TRUE(capture->Sample(capture->Before() + 1, next));
+    EXPECT_EQ(Bits(trigger, 0, 32), kPlanted);
+    EXPECT_EQ(Bits(trigger, 128, 8), kCheckCode);
+    EXPECT_EQ(Bits(next, 0, 32), 0xCAFEF00Du);
+    EXPECT_EQ(Bits(next, 72, 3), 1u); // FRAME released, TRDY and IRDY low
 }
 
 } // namespace

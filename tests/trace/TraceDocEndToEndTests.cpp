@@ -15,6 +15,7 @@
 #include "sim/SimLine.h"
 #include "sim/SimPciTraffic.h"
 #include "sim/SimUsbDevice.h"
+#include "support/CallbackFunction.h"
 #include "trace/EventExpression.h"
 #include "trace/ListingValue.h"
 #include "trace/StateListing.h"
@@ -73,8 +74,8 @@ protected:
     void SetUp() override {
         sim::SimBoardConfig config = sim::SimBoardConfig::ForModel("Merlin");
         config.bufferSizeK = 1;
-        board = std::make_shared<sim::SimBoard>(config);
-        capture = std::make_unique<sim::SimCapture>(board, &clock);
+        board = std::make_shared<sim::SimBoard>(config, &clock);
+        capture = &board->Add<sim::SimCapture>();
         line = std::make_shared<sim::SimLine>(board, sim::SimLine::Kind::Usb);
         link = std::make_unique<analyzer::AnalyzerLink>(profile, messages, clock, waiter);
         auto transport =
@@ -122,7 +123,7 @@ protected:
     platform::MemoryProfile profile;
     platform::RecordingMessageSink messages;
     std::shared_ptr<sim::SimBoard> board;
-    std::unique_ptr<sim::SimCapture> capture;
+    sim::SimCapture* capture = nullptr;
     std::shared_ptr<sim::SimLine> line;
     std::unique_ptr<analyzer::AnalyzerLink> link;
     signals::SignalCatalogs catalogs;
@@ -205,17 +206,20 @@ TEST_F(TraceEndToEndTest, SearchInTheAnalyzerSendsItsCommandsAndGivesUpAfterSixS
     CVantorDoc doc(Context(), true);
     WantAdByteOf(doc.SearchPattern(), 0x5A);
     std::vector<std::uint8_t> sample;
-    board->SetWriteHook([&](sim::SimBoard& b, std::uint32_t address, std::uint32_t count) {
-        if (address == 441)
-            sample = b.Memory().Read(441, count);
-    });
     // A board whose search never ends: its status keeps bit 7 set, and each status read takes a while.
-    board->SetReadHook([this](sim::SimBoard& b, std::uint32_t address, std::uint32_t) {
+    testsupport::CallbackFunction::Callbacks endless;
+    endless.regions = {{441, 4}};
+    endless.afterWrite = [&](std::uint32_t address, std::uint32_t count) {
+        if (address == 441)
+            sample = board->Memory().Read(441, count);
+    };
+    endless.beforeRead = [this](std::uint32_t address, std::uint32_t) {
         if (address == 441) {
-            b.Memory().Set(441, 0x80);
+            board->Memory().Set(441, 0x80);
             clock.AdvanceMs(100);
         }
-    });
+    };
+    board->Add<testsupport::CallbackFunction>(std::move(endless));
     const std::int64_t started = clock.NowMs();
     doc.SetMarker(1, -1);
     EXPECT_FALSE(doc.Find(false, 0));

@@ -2,6 +2,7 @@
 // request, power zoom, a new start during an upload, the status poller and a failed read.
 
 #include "link/LinkFixture.h"
+#include "support/CallbackFunction.h"
 #include "trace/TraceUpload.h"
 
 #include <gtest/gtest.h>
@@ -65,8 +66,8 @@ protected:
             ConnectPacket(sim::SimBoardConfig::ForModel(model));
         link->Identify();
         link->WaitIdle();
-        board->SetSampleReader([this](std::uint8_t function, std::uint32_t distance, std::uint32_t count,
-                                      std::uint8_t* records) {
+        testsupport::AddSampleReader(*board, [this](std::uint8_t function, std::uint32_t distance,
+                                                    std::uint32_t count, std::uint8_t* records) {
             {
                 std::lock_guard guard(readLock);
                 reads.push_back({function, static_cast<int>(distance), static_cast<int>(count)});

@@ -7,7 +7,7 @@
 #include "platform/RecordingMessageSink.h"
 #include "signals/SignalCatalogs.h"
 #include "signals/SignalUpdate.h"
-#include "sim/TrafficDocument.h"
+#include "support/TrafficDocument.h"
 #include "trace/CVantorDoc.h"
 #include "trace/TraceUpload.h"
 #include "trace/ui/CChildFrame.h"
@@ -60,7 +60,7 @@ protected:
     trace::CVantorDoc& MakeDoc(int before, int after) {
         docs.push_back(std::make_unique<trace::CVantorDoc>(Context(), false));
         trace::CVantorDoc& doc = *docs.back();
-        sim::FillDocumentWithTraffic(doc, {}, before, after, 30u << 2); // 30 ns apart
+        testsupport::FillDocumentWithTraffic(doc, {}, before, after, 30u << 2); // 30 ns apart
         return doc;
     }
 
@@ -93,7 +93,7 @@ protected:
 
     // Gives a file document a power zoom capture of simulated traffic, 3.75 ns apart.
     static void AddPowerZoom(trace::CVantorDoc& doc) {
-        sim::FillPowerZoomWithTraffic(doc, {}, 3750u << 2); // in picoseconds
+        testsupport::FillPowerZoomWithTraffic(doc, {}, 3750u << 2); // in picoseconds
     }
 
     // Sizes the view so that its listing holds exactly `rows` whole rows.

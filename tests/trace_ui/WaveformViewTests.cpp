@@ -392,8 +392,8 @@ TEST(WaveformBusKinds, EveryKindDraws) {
         trace::CVantorDoc doc(context, false);
         sim::TrafficOptions traffic;
         traffic.kind = signals::BusKindOf(b.board);
-        sim::FillPowerZoomWithTraffic(doc, traffic, 3750u << 2);
-        sim::FillDocumentWithTraffic(doc, traffic, 2000, 1999, 30u << 2);
+        testsupport::FillPowerZoomWithTraffic(doc, traffic, 3750u << 2);
+        testsupport::FillDocumentWithTraffic(doc, traffic, 2000, 1999, 30u << 2);
 
         trace::ui::TraceWindowServices services;
         services.profile = &profile;

@@ -5,6 +5,7 @@
 #include "link/SerialTransport.h"
 #include "link/TermiosPort.h"
 #include "platform/Format.h"
+#include "support/CallbackFunction.h"
 
 #include <cerrno>
 
@@ -186,10 +187,11 @@ TEST_F(SerialPtyTest, LongRepliesArriveWholeOverAPacedLine) {
     sim::SimBoardConfig config;
     config.rate = 19200;
     Serve(config, true);
-    board->SetSampleReader([](std::uint8_t, std::uint32_t, std::uint32_t count, std::uint8_t* records) {
-        for (std::uint32_t i = 0; i < 18 * count; ++i)
-            records[i] = static_cast<std::uint8_t>(i * 7 + 1);
-    });
+    testsupport::AddSampleReader(*board,
+                                 [](std::uint8_t, std::uint32_t, std::uint32_t count, std::uint8_t* records) {
+                                     for (std::uint32_t i = 0; i < 18 * count; ++i)
+                                         records[i] = static_cast<std::uint8_t>(i * 7 + 1);
+                                 });
     SelectPort(server->SlavePath(), 19200);
     MakeLink(realClock);
     link->Open();

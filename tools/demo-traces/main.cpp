@@ -92,8 +92,8 @@ int main(int argc, char** argv) {
 
     sim::SimBoardConfig config = sim::SimBoardConfig::ForModel("Osprey");
     config.bufferSizeK = 1;
-    auto board = std::make_shared<sim::SimBoard>(config);
-    sim::SimCapture capture(board, &clock);
+    auto board = std::make_shared<sim::SimBoard>(config, &clock);
+    board->Add<sim::SimCapture>();
     auto line = std::make_shared<sim::SimLine>(board, sim::SimLine::Kind::Usb);
     analyzer::AnalyzerLink link(profile, messages, clock, waiter);
     auto transport =

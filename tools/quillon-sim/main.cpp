@@ -5,7 +5,7 @@
 #include "sim/PtyBoardServer.h"
 #include "sim/SimBoard.h"
 #include "sim/SimBoardConfig.h"
-#include "sim/SimCapture.h"
+#include "sim/StandardBoard.h"
 
 #include <csignal>
 #include <cstdio>
@@ -110,8 +110,8 @@ int main(int argc, char** argv) {
         board->SendWrongAcknowledgement();
     if (silent > 0)
         board->StaySilentFor(silent);
-    // The board captures the bus traffic of its kind as a setup says.
-    sim::SimCapture capture(board);
+    // The board's functions (the capture among them) and the cards on its bus.
+    sim::EquipStandardBoard(*board);
 
     // Ends with the process that started it, so a test or script that dies leaves nothing behind.
     const pid_t parent = getppid();

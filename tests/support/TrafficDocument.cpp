@@ -1,10 +1,10 @@
-#include "sim/TrafficDocument.h"
+#include "support/TrafficDocument.h"
 
 #include "signals/SignalUpdate.h"
 #include "trace/CVantorDoc.h"
 #include "trace/TraceUpload.h"
 
-namespace sim {
+namespace testsupport {
 
 namespace {
 
@@ -16,12 +16,12 @@ void Fill(signals::SignalList& list, std::uint32_t count, const std::uint8_t* re
 
 } // namespace
 
-void FillDocumentWithTraffic(trace::CVantorDoc& doc, const TrafficOptions& options, int before, int after,
-                             std::uint32_t timeStamp) {
+void FillDocumentWithTraffic(trace::CVantorDoc& doc, const sim::TrafficOptions& options, int before,
+                             int after, std::uint32_t timeStamp) {
     trace::TraceUpload& own = doc.OwnSamples();
     std::uint8_t* records = own.Allocate(before, after);
     own.SetFirstSampleNumber(-before);
-    FillWithTraffic(options, records, own.SampleCount(), timeStamp);
+    sim::FillWithTraffic(options, records, own.SampleCount(), timeStamp);
     own.MarkLoaded(0, own.SampleCount());
     const auto count = static_cast<std::uint32_t>(own.SampleCount());
     Fill(doc.WaveformList(), count, records);
@@ -29,11 +29,12 @@ void FillDocumentWithTraffic(trace::CVantorDoc& doc, const TrafficOptions& optio
     doc.TakeOverFileSamples();
 }
 
-void FillPowerZoomWithTraffic(trace::CVantorDoc& doc, const TrafficOptions& options, std::uint32_t timeStamp) {
+void FillPowerZoomWithTraffic(trace::CVantorDoc& doc, const sim::TrafficOptions& options,
+                              std::uint32_t timeStamp) {
     std::uint8_t* records = doc.FilePowerZoomRecords();
-    FillWithTraffic(options, records, trace::kPowerZoomRecords, timeStamp);
+    sim::FillWithTraffic(options, records, trace::kPowerZoomRecords, timeStamp);
     Fill(doc.PowerZoomList(), trace::kPowerZoomRecords, records);
     doc.UseFilePowerZoom();
 }
 
-} // namespace sim
+} // namespace testsupport

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace sim {
+
+enum class SimSpace : std::uint8_t { Memory, Io, Config };
+
+// One cycle a master runs on the simulated bus: a read or write of consecutive bytes in one address
+// space. A configuration address names the function and the header offset as a host bridge's
+// configuration address does (see ConfigAddress).
+struct SimCycle {
+    SimSpace space = SimSpace::Memory;
+    std::uint64_t address = 0;
+    bool write = false;
+    // The bytes written; for a read, as many bytes as are read, filled in by the device that answers.
+    std::vector<std::uint8_t> data;
+
+    // Bus number bits 23..16, device 15..11, function 10..8, header offset 7..0.
+    static std::uint64_t ConfigAddress(int bus, int device, int function, int offset) {
+        return static_cast<std::uint64_t>((bus & 0xFF) << 16 | (device & 0x1F) << 11 | (function & 7) << 8 |
+                                          (offset & 0xFF));
+    }
+};
+
+// How a cycle ended: a device claimed it, or nothing answered and the master gave up (on a read the data
+// then read as all ones).
+enum class SimResponse { Completed, MasterAbort };
+
+// Something on the simulated bus that answers cycles addressed to it: a card with memory, I/O and a
+// configuration header, or a window a board function opens onto the bus.
+class SimDevice {
+public:
+    virtual ~SimDevice() = default;
+    // True when the cycle is this device's; a read then fills cycle.data.
+    virtual bool Answer(SimCycle& cycle) = 0;
+};
+
+} // namespace sim
