@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace analyzer;
@@ -136,7 +139,7 @@ protected:
         return app::NewTraceView(state, kind, context);
     }
     app::AppState state;
-    app::TraceNewContext context{false, false, false, "/work/dir", {}};
+    app::TraceNewContext context{false, false, false, platform::DataFolders("/work/dir", {}, {}), {}};
     std::vector<std::string> opened;
     bool fileExists = true;
 };
@@ -147,7 +150,29 @@ TEST_F(TraceNewTest, DemoModeOpensTheStoredCaptureOfTheKind) {
     EXPECT_EQ(Run(app::kWaveformView), app::TraceNewAction::OpenedDemoFile);
     EXPECT_EQ(opened, (std::vector<std::string>{"/work/dir/Trigger2.tra", "/work/dir/Trigger1.tra"}));
     EXPECT_FALSE(state.newIsRealTime);
-    EXPECT_EQ(app::DemoCaptureFile("/work/dir/", app::kStateView), "/work/dir/Trigger2.tra");
+    EXPECT_EQ(app::DemoCaptureFile(platform::DataFolders("/work/dir/", {}, {}), app::kStateView),
+              "/work/dir/Trigger2.tra");
+}
+
+TEST_F(TraceNewTest, DemoCapturesAreFoundInTheDataFoldersFromAnyStartFolder) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("quillon-demo-" + std::to_string(::getpid()));
+    fs::create_directories(root / "repo/data");
+    fs::create_directories(root / "elsewhere");
+    std::ofstream(root / "repo/data/Trigger2.tra") << "x";
+    std::ofstream(root / "repo/data/Trigger1.tra") << "x";
+    context.demoMode = true;
+    context.folders = platform::DataFolders(root / "elsewhere", {root / "repo/data"}, {});
+    EXPECT_EQ(Run(app::kStateView), app::TraceNewAction::OpenedDemoFile);
+    EXPECT_EQ(Run(app::kWaveformView), app::TraceNewAction::OpenedDemoFile);
+    EXPECT_EQ(opened, (std::vector<std::string>{(root / "repo/data/Trigger2.tra").string(),
+                                                (root / "repo/data/Trigger1.tra").string()}));
+    // The program's own folders, as this build sees them, hold the shipped demo captures.
+    const platform::DataFolders program =
+        platform::DataFolders::ForProgram(root / "elsewhere", platform::DataFolders::RunningExecutable());
+    EXPECT_TRUE(fs::exists(app::DemoCaptureFile(program, app::kStateView)));
+    EXPECT_TRUE(fs::exists(app::DemoCaptureFile(program, app::kWaveformView)));
+    fs::remove_all(root);
 }
 
 TEST_F(TraceNewTest, MissingDemoCaptureCreatesTheLiveDocument) {

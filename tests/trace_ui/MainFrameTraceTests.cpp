@@ -41,10 +41,18 @@ protected:
         link->SetPortFactory(ports.get());
         for (const app::DocumentTypeInfo& t : app::DocumentTypes())
             templates.Register({t.documentName, t.filter, t.extension, t.fileTypeId, t.fileTypeName, {}});
+        // Started from the repository's root: the demo captures come from the program's data folder.
+        const std::filesystem::path root = std::filesystem::path(QUILLON_DATA_DIR).parent_path();
         app::ui::MainFrameServices services{
-            *link, profile, messages, waiter, ui, templates, nullptr, QUILLON_DATA_DIR, [this] {
-                catalogs.BuildCatalogs(link->Capabilities());
-            }};
+            *link,
+            profile,
+            messages,
+            waiter,
+            ui,
+            templates,
+            nullptr,
+            platform::DataFolders::ForProgram(root, platform::DataFolders::RunningExecutable()),
+            [this] { catalogs.BuildCatalogs(link->Capabilities()); }};
         frame = std::make_unique<app::ui::CMainFrame>(services);
         trace::ui::TraceWindowServices traceServices;
         traceServices.link = link.get();

@@ -128,7 +128,7 @@ void CMainFrame::BuildMenus() {
     open->setShortcut(QKeySequence::Open);
     connect(open, &QAction::triggered, this, [this] {
         state.ClearForOpen();
-        documents->OpenWithDialog(this, QString::fromStdString(services.workingDirectory));
+        documents->OpenWithDialog(this, QString::fromStdString(services.folders.WorkingDirectory().string()));
     });
     connect(AddAction(fileMenu, "fileClose", "&Close"), &QAction::triggered, this,
             [this] { documents->Close(); });
@@ -363,7 +363,7 @@ void CMainFrame::NewTraceView(int viewKind) {
     context.demoMode = services.link.IsDemoMode();
     context.liveViewOfKindExists = traceHooks.liveViewExists && traceHooks.liveViewExists(viewKind);
     context.liveDocumentExists = traceHooks.liveDocumentExists && traceHooks.liveDocumentExists();
-    context.workingDirectory = services.workingDirectory;
+    context.folders = services.folders;
     if (traceHooks.openTraceFile)
         context.openTraceFile = [this, viewKind](const std::string& path) {
             return traceHooks.openTraceFile(path, viewKind);

@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/KeepAliveTicker.h"
+#include "platform/DataFolders.h"
 
 #include <QLabel>
 #include <QMainWindow>
@@ -41,7 +42,8 @@ struct MainFrameServices {
     platform::UiDispatcher& ui;
     platform::DocTemplateRegistry& templates;
     SerialTestChannel* serialTest = nullptr;
-    std::string workingDirectory;
+    // The start-up working directory (where the file dialogs start) and the program's data folders.
+    platform::DataFolders folders;
     // Rebuilds the signal catalogs for the board after a connect or a bus change.
     std::function<void()> rebuildCatalogs;
 };

@@ -47,9 +47,9 @@ private:
 } // namespace
 
 CQuillonApp::CQuillonApp(const CommandLine& commandLine, std::string dir)
-    : workingDirectory(std::move(dir)), profile(ApplicationName(commandLine.instanceName)),
-      systemPorts(MakeSystemPorts(profile)), ports({}, systemPorts.get()),
-      link(profile, messages, clock, waiter) {
+    : folders(platform::DataFolders::ForProgram(dir, platform::DataFolders::RunningExecutable())),
+      profile(ApplicationName(commandLine.instanceName)), systemPorts(MakeSystemPorts(profile)),
+      ports({}, systemPorts.get()), link(profile, messages, clock, waiter) {
     if (!commandLine.port.empty())
         profile.SetString(platform::keys::kSetup, platform::keys::kComPort, commandLine.port);
     link.SetPortFactory(&ports);
@@ -58,7 +58,7 @@ CQuillonApp::CQuillonApp(const CommandLine& commandLine, std::string dir)
 }
 
 void CQuillonApp::RebuildCatalogs() {
-    catalogs.BuildCatalogs(link.Capabilities(), workingDirectory);
+    catalogs.BuildCatalogs(link.Capabilities(), folders);
 }
 
 CQuillonApp::~CQuillonApp() {
@@ -80,15 +80,8 @@ void CQuillonApp::RegisterDocumentTypes() {
 
 bool CQuillonApp::Start() {
     RegisterDocumentTypes();
-    MainFrameServices services{link,
-                               profile,
-                               messages,
-                               waiter,
-                               ui,
-                               templates,
-                               &serialTest,
-                               workingDirectory,
-                               [this] { RebuildCatalogs(); }};
+    MainFrameServices services{
+        link, profile, messages, waiter, ui, templates, &serialTest, folders, [this] { RebuildCatalogs(); }};
     frame = std::make_unique<CMainFrame>(std::move(services));
     messages.SetParent(frame.get());
 

@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/LinkSerialTestChannel.h"
 #include "link/AnalyzerLink.h"
+#include "platform/DataFolders.h"
 #include "platform/RealClock.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/QtMessageSink.h"
@@ -58,7 +59,7 @@ private:
     void RebuildCatalogs();
     double Since() const;
 
-    std::string workingDirectory;
+    platform::DataFolders folders;
     platform::QtProfile profile;
     platform::QtMessageSink messages;
     platform::RealClock clock;
