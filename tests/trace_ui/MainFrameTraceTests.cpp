@@ -100,7 +100,7 @@ TEST_F(MainFrameTraceTest, NewStateOpensTheOneRealTimeWindow) {
     ASSERT_EQ(TraceFrames(), 1);
     trace::ui::CChildFrame* live = windows->Frames()[0];
     EXPECT_TRUE(live->Document().IsRealTime());
-    EXPECT_EQ(live->windowTitle(), "Trace - New");
+    EXPECT_EQ(live->windowTitle(), "Trace - New (State)");
     EXPECT_EQ(frame->MdiArea()->activeSubWindow(), live);
     // Again: the window is brought to the front, no second one.
     frame->Action("newState")->trigger();

@@ -97,6 +97,16 @@ public:
     void ShowBusConfiguration();
     void ShowDisplayProperties(int page);
     void ShowAbout();
+    // F1: the help page of the window or dialog part that has the focus, else of the main window.
+    void ShowContextHelp();
+
+    // Window > Cascade and Tile over the open document windows.
+    void CascadeWindows();
+    void TileWindows();
+    QMenu* WindowMenu() const { return windowMenu; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QAction* AddAction(QMenu* menu, const QString& name, const QString& text, const QString& tip = {},
@@ -105,7 +115,13 @@ private:
     void BuildToolBar();
     void BuildStatusBar();
     void RebuildRecentFiles();
+    void RebuildWindowList();
     void KeepAliveTick();
+    void PlaceAtStart();
+    void SavePlacement();
+    // The panes whose values the link holds without asking the board: the model, and the bus fields
+    // last read.
+    void ShowKnownIdentity();
 
     MainFrameServices services;
     TraceWindowHooks traceHooks;
@@ -116,6 +132,8 @@ private:
     QMap<QString, QAction*> actions;
     QMenu* fileMenu = nullptr;
     QMenu* recentMenu = nullptr;
+    QMenu* windowMenu = nullptr;
+    QList<QAction*> windowListActions;
     std::array<QLabel*, 5> panes{};
     QTimer keepAliveTimer;
     QTimer updateTimer;

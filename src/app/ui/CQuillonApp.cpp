@@ -2,6 +2,8 @@
 
 #include "app/DocumentTypes.h"
 #include "app/ui/CMainFrame.h"
+#include "app/ui/DialogTitleRoom.h"
+#include "app/ui/HelpPages.h"
 #include "platform/ProfileKeys.h"
 #include "trace/TraceUpload.h"
 #include "trace/ui/TraceWindows.h"
@@ -80,6 +82,9 @@ void CQuillonApp::RegisterDocumentTypes() {
 
 bool CQuillonApp::Start() {
     RegisterDocumentTypes();
+    SetHelpFolders(folders);
+    dialogTitleRoom = std::make_unique<DialogTitleRoom>();
+    QApplication::instance()->installEventFilter(dialogTitleRoom.get());
     MainFrameServices services{
         link, profile, messages, waiter, ui, templates, &serialTest, folders, [this] { RebuildCatalogs(); }};
     frame = std::make_unique<CMainFrame>(std::move(services));

@@ -75,6 +75,7 @@ private:
     std::unique_ptr<trace::ui::TraceWindows> traceWindows;
     std::unique_ptr<CMainFrame> frame;
     std::unique_ptr<QObject> paintWatch;
+    std::unique_ptr<QObject> dialogTitleRoom;
     std::chrono::steady_clock::time_point origin = std::chrono::steady_clock::now();
     double firstPaintMs = -1;
     double connectedMs = -1;

@@ -44,7 +44,6 @@ int main(int argc, char** argv) {
     }
     QApplication::setOrganizationName(app::kCompanyKey);
     QApplication::setApplicationName(QString::fromStdString(app::ApplicationName(commandLine.instanceName)));
-    QApplication::setApplicationDisplayName(app::kApplicationTitle);
     QApplication::setWindowIcon(app::ui::ProgramIcon());
     QApplication::setDesktopFileName("quillon");
 
