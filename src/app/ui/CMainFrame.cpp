@@ -1,5 +1,6 @@
 #include "app/ui/CMainFrame.h"
 
+#include "app/CommandLine.h"
 #include "app/ConnectSequence.h"
 #include "app/DocumentTypes.h"
 #include "app/FrameGeometry.h"
@@ -43,7 +44,7 @@
 namespace app::ui {
 
 CMainFrame::CMainFrame(MainFrameServices s, QWidget* parent) : QMainWindow(parent), services(std::move(s)) {
-    setWindowTitle("Quillon!");
+    setWindowTitle(kApplicationTitle);
     setWindowIcon(ProgramIcon());
     mdi = new QMdiArea(this);
     mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -477,6 +478,14 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     }
     SavePlacement();
     QMainWindow::closeEvent(event);
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // A maximized document window would add its title to the main window's; the main window names the
+    // program only.
+    if (event->type() == QEvent::WindowTitleChange && windowTitle() != kApplicationTitle)
+        setWindowTitle(kApplicationTitle);
 }
 
 void CMainFrame::ShowContextHelp() {

@@ -107,6 +107,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QAction* AddAction(QMenu* menu, const QString& name, const QString& text, const QString& tip = {},
