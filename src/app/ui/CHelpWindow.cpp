@@ -85,6 +85,8 @@ CHelpWindow* CHelpWindow::ShowPage(const QString& path) {
             window = new CHelpWindow(owner);
             if (!owner)
                 loose = window;
+            else // beside the window it helps with, not wherever the system puts new windows
+                window->move(owner->frameGeometry().topLeft() + QPoint(40, 40));
         }
     }
     window->Open(path);
