@@ -158,8 +158,9 @@ TEST_F(MainFrameTest, FrameSizeToolBarAndAbout) {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_EQ(frame->width(), std::min(900, screen.width()));
     EXPECT_EQ(frame->height(), std::min(600, screen.height()));
-    if (screen.size() == QSize(800, 600))
+    if (screen.size() == QSize(800, 600)) {
         EXPECT_EQ(frame->geometry(), QRect(0, 0, 800, 600));
+    }
     EXPECT_EQ(frame->windowTitle(), "Quillon!");
 
     auto* bar = frame->findChild<QToolBar*>("mainToolBar");
