@@ -26,6 +26,10 @@ std::unique_ptr<analyzer::SerialPort> SimPortFactory::OpenSerialPort(const std::
     return fallback ? fallback->OpenSerialPort(portName) : nullptr;
 }
 
+std::string SimPortFactory::LastOpenError() const {
+    return fallback ? fallback->LastOpenError() : "the system has no such serial port";
+}
+
 analyzer::PortFactory::UsbOpenResult SimPortFactory::OpenUsbDevice(platform::MessageSink& messages) {
     if (fallback)
         return fallback->OpenUsbDevice(messages);

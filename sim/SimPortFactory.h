@@ -20,6 +20,7 @@ public:
 
     std::unique_ptr<analyzer::SerialPort> OpenSerialPort(const std::string& portName) override;
     UsbOpenResult OpenUsbDevice(platform::MessageSink& messages) override;
+    std::string LastOpenError() const override;
 
     SimBoard& Board() { return *board; }
     std::shared_ptr<SimBoard> SharedBoard() { return board; }

@@ -7,11 +7,14 @@
 
 namespace app {
 
-void ConnectSequence::Run(const std::function<void()>& afterConnect) {
+void ConnectSequence::Run(const std::function<void()>& afterConnect,
+                          const std::function<void()>& afterIdentify) {
     const bool otherRate = link.Open();
     link.Identify();
+    link.WaitIdle();
+    if (afterIdentify)
+        afterIdentify();
     if (otherRate) {
-        link.WaitIdle();
         const int rate = profile.GetInt(platform::keys::kSetup, platform::keys::kBaudRate,
                                         platform::keys::kDefaultBaudRate);
         link.ChangeBaudRate(static_cast<std::uint32_t>(rate));

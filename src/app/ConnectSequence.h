@@ -16,13 +16,14 @@ namespace app {
 // Connecting to the analyzer, as the program does at start-up and after a new board setup: open the
 // link, identify the board, move the board to the configured rate when it answered at another one,
 // let it settle, and load the bus configuration. The windows add the status bar and the signal
-// catalogs through `afterConnect`.
+// catalogs through `afterConnect`; `afterIdentify` runs as soon as the board has answered (or demo
+// mode was entered), before the board settles, so that the model shows without waiting for the rest.
 class ConnectSequence {
 public:
     ConnectSequence(analyzer::AnalyzerLink& link, platform::Profile& profile, platform::WaitHelper& waiter)
         : link(link), profile(profile), waiter(waiter) {}
 
-    void Run(const std::function<void()>& afterConnect = {});
+    void Run(const std::function<void()>& afterConnect = {}, const std::function<void()>& afterIdentify = {});
 
 private:
     analyzer::AnalyzerLink& link;

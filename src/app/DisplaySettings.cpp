@@ -17,7 +17,29 @@ void SetColour(platform::Profile& p, const char* key, std::uint32_t value) {
     p.SetInt(keys::kDisplay, key, static_cast<int>(value));
 }
 
+// Perceived brightness 0..255 of a 0x00BBGGRR colour (the common 299/587/114 weighting).
+int Brightness(std::uint32_t bgr) {
+    const int r = static_cast<int>(bgr & 0xFF);
+    const int g = static_cast<int>((bgr >> 8) & 0xFF);
+    const int b = static_cast<int>((bgr >> 16) & 0xFF);
+    return (r * 299 + g * 587 + b * 114) / 1000;
+}
+
+// Text whose brightness differs less than this from its ground is hard to read.
+constexpr int kReadableDifference = 125;
+
 } // namespace
+
+std::uint32_t ReadableTextColour(std::uint32_t background) {
+    return Brightness(background) >= 128 ? 0x000000u : 0xFFFFFFu;
+}
+
+std::uint32_t TextColourOn(std::uint32_t background, std::uint32_t preferred) {
+    const int difference = Brightness(background) - Brightness(preferred);
+    return difference >= kReadableDifference || -difference >= kReadableDifference
+               ? preferred
+               : ReadableTextColour(background);
+}
 
 DisplaySettings DisplaySettings::Load(const platform::Profile& p) {
     DisplaySettings d;

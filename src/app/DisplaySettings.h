@@ -39,4 +39,11 @@ struct DisplaySettings {
     }
 };
 
+// Text on a coloured row (colours 0x00BBGGRR): black on light grounds, white on dark ones, by the
+// ground's perceived brightness, so that the rows of marker 2 (blue) and the trigger (red) stay
+// readable in their own hues.
+std::uint32_t ReadableTextColour(std::uint32_t background);
+// `preferred` (a signal's own colour) where it stands out from the ground, else ReadableTextColour.
+std::uint32_t TextColourOn(std::uint32_t background, std::uint32_t preferred);
+
 } // namespace app

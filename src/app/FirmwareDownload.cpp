@@ -6,6 +6,7 @@
 #include "platform/MessageSink.h"
 #include "platform/UiDispatcher.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -41,8 +42,20 @@ FirmwareDownload::~FirmwareDownload() {
     Cancel();
 }
 
+std::string FirmwarePercentText(std::uint32_t recordNumber, std::uint32_t recordTotal) {
+    if (recordTotal == 0)
+        return "0%";
+    const std::uint64_t percent =
+        std::min<std::uint64_t>(100, std::uint64_t{recordNumber} * 100 / recordTotal);
+    return std::to_string(percent) + "%";
+}
+
 bool FirmwareDownload::Start(const std::string& path) {
     Cancel();
+    if (path.find_first_not_of(" \t") == std::string::npos) {
+        messages.Show(kNoFirmwareFileMessage);
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         messages.Show(platform::Format("Error opening file %s.", path.c_str()));

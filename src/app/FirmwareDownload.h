@@ -33,7 +33,8 @@ public:
                      platform::MessageSink& messages, Listener listener);
     ~FirmwareDownload();
 
-    // Reads the file and sends its first record; false (with its message shown) when it cannot be read.
+    // Reads the file and sends its first record; false (with its message shown) when no file was chosen
+    // or it cannot be read.
     bool Start(const std::string& path);
     // The dialog is closing: no further record is sent and no listener is called.
     void Cancel();
@@ -51,5 +52,10 @@ private:
 };
 
 inline constexpr std::uint32_t kFirmwareRecordCommand = 1;
+inline constexpr const char* kNoFirmwareFileMessage =
+    "No firmware file was chosen. Choose an Intel HEX file with Browse.";
+
+// The progress label: the share of the file's records handled so far, "0%" .. "100%".
+std::string FirmwarePercentText(std::uint32_t recordNumber, std::uint32_t recordTotal);
 
 } // namespace app

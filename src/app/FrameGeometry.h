@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <vector>
+
 namespace app {
 
 struct Rect {
@@ -7,14 +10,18 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
-// The main window at start: at most 900 x 600, centred on the screen's available area.
-inline Rect MainFrameRect(const Rect& screen) {
-    Rect r;
-    r.width = screen.width < 900 ? screen.width : 900;
-    r.height = screen.height < 600 ? screen.height : 600;
-    r.x = screen.x + (screen.width - r.width) / 2;
-    r.y = screen.y + (screen.height - r.height) / 2;
-    return r;
-}
+// The main window at first start: at most 900 x 600, centred on the screen's available area.
+Rect MainFrameRect(const Rect& screen);
+// The main window at start: where it was when it last closed, moved and shrunk into the screen's
+// available area where the screen has changed since; the first-start rule without a usable saved one.
+Rect StartMainFrameRect(const Rect& screen, const std::optional<Rect>& saved);
+
+// Window > Cascade: `count` windows, each `step` pixels right of and below the one before (starting
+// over at the corner when the next would leave the area), all of one size that leaves room for the
+// steps but never less than two thirds of the area.
+std::vector<Rect> CascadeRects(const Rect& area, int count, int step);
+// Window > Tile: `count` windows side by side in rows and columns that fill the area exactly; a last
+// row with fewer windows shares the full width.
+std::vector<Rect> TileRects(const Rect& area, int count);
 
 } // namespace app

@@ -2,6 +2,7 @@
 
 #include "link/AnalyzerLink.h"
 #include "link/PortName.h"
+#include "link/TermiosPort.h"
 #include "platform/Format.h"
 #include "platform/MessageSink.h"
 #include "platform/Profile.h"
@@ -35,9 +36,25 @@ int SetupPortIndex(const std::vector<std::string>& ports, const std::string& sto
     return it == ports.end() ? -1 : static_cast<int>(it - ports.begin());
 }
 
-int SetupRateIndex(int storedRate) {
-    const auto it = std::find(kSetupRates.begin(), kSetupRates.end(), storedRate);
-    return it == kSetupRates.end() ? -1 : static_cast<int>(it - kSetupRates.begin());
+std::vector<int> SetupRates(std::uint32_t driverMaxRate) {
+    std::vector<int> rates;
+    for (int rate : kSetupRates)
+        if (rate != kFastestSetupRate || driverMaxRate >= static_cast<std::uint32_t>(kFastestSetupRate))
+            rates.push_back(rate);
+    return rates;
+}
+
+int SetupRateIndex(const std::vector<int>& rates, int storedRate) {
+    const auto it = std::find(rates.begin(), rates.end(), storedRate);
+    return it == rates.end() ? -1 : static_cast<int>(it - rates.begin());
+}
+
+std::uint32_t PortDriverMaxRate(const std::string& port) {
+    if (port == analyzer::kSimPortName)
+        return analyzer::TermiosPort::kAnyRate;
+    if (analyzer::ClassifyPort(port) != analyzer::PortKind::Serial)
+        return 0;
+    return analyzer::TermiosPort::DriverMaxRate(analyzer::SerialDevicePath(port));
 }
 
 bool SetupRateListEnabled(const std::string& port) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,9 @@ namespace app {
 
 // The Setup dialog's lists and its OK step, without the window.
 
-inline constexpr std::array<int, 5> kSetupRates = {9600, 19200, 28800, 38400, 57600};
+// Every rate the board can be moved to. 750000 is offered only where the port's driver can set it.
+inline constexpr std::array<int, 7> kSetupRates = {9600, 19200, 28800, 38400, 57600, 115200, 750000};
+inline constexpr int kFastestSetupRate = 750000;
 inline constexpr const char* kNoPort = "<None>";
 
 // "USB1", "USB2", "COM1".."COM8", the serial devices found on the system, "SIM" (the simulated board)
@@ -26,7 +29,13 @@ inline constexpr const char* kNoPort = "<None>";
 std::vector<std::string> SetupPortList(const std::vector<std::string>& systemDevices);
 // The entry for the stored port name ("USB" selects "USB1"); -1 when the list lacks it.
 int SetupPortIndex(const std::vector<std::string>& ports, const std::string& storedPort);
-int SetupRateIndex(int storedRate);
+// The rates offered for a port whose driver sets at most `driverMaxRate` (0: not known).
+std::vector<int> SetupRates(std::uint32_t driverMaxRate);
+// The entry of `rates` for the stored rate; -1 when the list lacks it.
+int SetupRateIndex(const std::vector<int>& rates, int storedRate);
+// The highest rate the driver behind a port name can set: any for the simulated board, else what the
+// system says of the device (0 for USB and names without a device).
+std::uint32_t PortDriverMaxRate(const std::string& port);
 // The rate list only matters for serial lines.
 bool SetupRateListEnabled(const std::string& port);
 // "USB1" is stored as "USB".

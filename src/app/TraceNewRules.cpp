@@ -4,9 +4,10 @@
 
 namespace app {
 
-std::string DemoCaptureFile(const std::string& workingDirectory, int viewKind) {
+std::string DemoCaptureFile(const platform::DataFolders& folders, int viewKind) {
     const char* name = viewKind == kStateView ? "Trigger2.tra" : "Trigger1.tra";
-    return (std::filesystem::path(workingDirectory) / name).string();
+    const std::filesystem::path found = folders.FindDataFile(name);
+    return (found.empty() ? folders.WorkingDirectory() / name : found).string();
 }
 
 TraceNewAction NewTraceView(AppState& state, int viewKind, const TraceNewContext& context) {
@@ -15,7 +16,7 @@ TraceNewAction NewTraceView(AppState& state, int viewKind, const TraceNewContext
 
     if (context.demoMode && state.sourceTraceDocument == nullptr && context.openTraceFile) {
         state.newIsRealTime = false;
-        if (context.openTraceFile(DemoCaptureFile(context.workingDirectory, state.newViewKind)))
+        if (context.openTraceFile(DemoCaptureFile(context.folders, state.newViewKind)))
             return TraceNewAction::OpenedDemoFile;
         state.newIsRealTime = true;
     }

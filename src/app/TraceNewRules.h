@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppState.h"
+#include "platform/DataFolders.h"
 
 #include <functional>
 #include <string>
@@ -10,7 +11,7 @@ namespace app {
 // What File > New State or Waveform ends in. There is at most one live trace document, with at most
 // one state view and one waveform view.
 enum class TraceNewAction {
-    OpenedDemoFile,       // demo mode: the stored capture of the working directory was opened
+    OpenedDemoFile,       // demo mode: the stored capture was opened
     RefuseSecondLiveView, // show kLiveViewExistsMessage; sourceTraceDocument has been cleared
     BringLiveViewToFront,
     AddViewToLiveDocument, // a new child window on the live document, with a view of the asked kind
@@ -21,7 +22,8 @@ struct TraceNewContext {
     bool demoMode = false;
     bool liveViewOfKindExists = false;
     bool liveDocumentExists = false;
-    std::string workingDirectory;
+    // Where the stored captures of demo mode are found.
+    platform::DataFolders folders;
     // Opens a stored trace file as a document; false when it could not be opened.
     std::function<bool(const std::string& path)> openTraceFile;
 };
@@ -29,8 +31,10 @@ struct TraceNewContext {
 inline constexpr const char* kLiveViewExistsMessage =
     "A real-time view already exists. Close the real-time view before creating a new one.";
 
-// The stored capture shown in demo mode: Trigger2.tra for the state view, Trigger1.tra for waveforms.
-std::string DemoCaptureFile(const std::string& workingDirectory, int viewKind);
+// The stored capture shown in demo mode: Trigger2.tra for the state view, Trigger1.tra for waveforms,
+// from the working directory or the program's data folders. When no folder holds it, the name in the
+// working directory, so that the failed open names where it was looked for first.
+std::string DemoCaptureFile(const platform::DataFolders& folders, int viewKind);
 
 // Applies the File New rules for a trace view of `viewKind` (kStateView or kWaveformView), updating the
 // application's notes as the new document will read them.

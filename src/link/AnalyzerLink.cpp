@@ -21,9 +21,6 @@ namespace analyzer {
 
 namespace {
 
-constexpr const char* kDemoMessage =
-    "Unable to establish communications with the analyzer.\nGo to the Utilities/Setup menu to select the "
-    "proper interface and\nrestart the program. Program will run in DEMO mode.";
 constexpr const char* kCommsError = "Communications error with analyzer. Check serial port connections.";
 
 constexpr std::uint8_t kAck = '*';
@@ -36,6 +33,17 @@ bool IsReadState(std::uint32_t state) {
 }
 
 } // namespace
+
+std::string DemoModeMessage(const std::string& portName, const std::string& reason) {
+    const std::string device = SerialDevicePath(portName);
+    std::string port = device != portName ? portName + " (" + device + ")" : portName;
+    if (!port.empty())
+        port = " on " + port;
+    return platform::Format("Unable to establish communications with the analyzer%s: %s.\n"
+                            "Go to Utilities > Board Setup to select the proper interface.\n"
+                            "Program will run in DEMO mode.",
+                            port.c_str(), reason.empty() ? "the board did not answer" : reason.c_str());
+}
 
 AnalyzerLink::AnalyzerLink(platform::Profile& profile, platform::MessageSink& messages,
                            platform::Clock& clock, platform::WaitHelper& waiter)
@@ -424,14 +432,14 @@ bool AnalyzerLink::Open() {
             opened = ports->OpenUsbDevice(messages);
         if (!opened.device) {
             if (opened.enterDemo)
-                EnterDemoMode();
+                EnterDemoMode(opened.reason.empty() ? "no USB analyzer was found" : opened.reason);
             return false;
         }
         auto usb = std::make_unique<UsbTransport>(std::move(opened.device), deferred);
         const bool ready = usb->Open();
         deferred.Flush();
         if (!ready) {
-            EnterDemoMode();
+            EnterDemoMode("the USB analyzer did not take its interface setting");
             return false;
         }
         Attach(std::move(usb), 0);
@@ -440,7 +448,8 @@ bool AnalyzerLink::Open() {
     case PortKind::Serial: {
         std::unique_ptr<SerialPort> port = ports ? ports->OpenSerialPort(name) : nullptr;
         if (!port) {
-            EnterDemoMode();
+            const std::string why = ports ? ports->LastOpenError() : std::string();
+            EnterDemoMode(why.empty() ? "the port could not be opened" : why);
             return false;
         }
         auto serial = std::make_unique<SerialTransport>(std::move(port), deferred);
@@ -461,6 +470,7 @@ void AnalyzerLink::Attach(std::unique_ptr<Transport> opened, std::uint32_t probe
         wake = std::make_unique<platform::Event>();
         ring.Reset();
         currentBaud = probedBaud;
+        serialLine = transport->Kind() == TransportKind::Stream;
         connected = true;
     }
     StartWorker();
@@ -489,12 +499,18 @@ void AnalyzerLink::Close() {
     Disconnect();
 }
 
-void AnalyzerLink::EnterDemoMode() {
-    messages.Show(kDemoMessage);
+void AnalyzerLink::EnterDemoMode(const std::string& reason) {
     Disconnect();
+    std::string port;
+    {
+        std::lock_guard guard(identityLock);
+        identity.SetDemoMode();
+        port = portName;
+    }
+    // The demo identity is in place before the message waits for the user, so that the windows behind
+    // it already show the demo model.
     demoMode = true;
-    std::lock_guard guard(identityLock);
-    identity.SetDemoMode();
+    messages.Show(DemoModeMessage(port, reason));
 }
 
 // Stops the worker and closes the transport. Commands still queued complete at once, as they would
@@ -609,7 +625,9 @@ void AnalyzerLink::OnOwnCommand(PendingOperation operation, int status) {
     }
     switch (operation) {
     case kIdentifyBoard:
-        EnterDemoMode();
+        EnterDemoMode(currentBaud == 0 && serialLine
+                          ? "the board did not answer at 9600, 19200, 28800, 38400 or 57600 bit/s"
+                          : "the board did not answer its identification");
         break;
     case kReadCaptureStatus: {
         std::lock_guard guard(statusLock);

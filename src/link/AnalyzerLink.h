@@ -30,6 +30,9 @@ namespace analyzer {
 
 class PortFactory;
 
+// The message of entering demo mode: the port that failed, why, and where to choose another.
+std::string DemoModeMessage(const std::string& portName, const std::string& reason);
+
 // Which of the link's own operations is in flight.
 enum PendingOperation : int {
     kNoOperation = 0,
@@ -79,7 +82,8 @@ public:
     void Attach(std::unique_ptr<Transport> transport, std::uint32_t probedBaud);
     void ChangeBaudRate(std::uint32_t rate);
     void Close();
-    void EnterDemoMode();
+    // Shows why (DemoModeMessage) and runs without a board from now on.
+    void EnterDemoMode(const std::string& reason = {});
     bool IsConnected() const { return connected.load(); }
     bool IsDemoMode() const { return demoMode.load(); }
     std::string GetPortName() const;
@@ -163,6 +167,7 @@ private:
     std::atomic<bool> demoMode{false};
     std::atomic<std::uint32_t> configuredBaud{57600};
     std::atomic<std::uint32_t> currentBaud{0};
+    std::atomic<bool> serialLine{false}; // the open connection is a serial line
     std::atomic<int> pendingOperation{kNoOperation};
     std::atomic<bool> statusReadFailed{false};
 

@@ -15,6 +15,7 @@ public:
 
     void Show(const std::string& text, bool topmost = true) override;
     bool AskYesNo(const std::string& text) override { return target.AskYesNo(text); }
+    platform::Answer AskYesNoCancel(const std::string& text) override { return target.AskYesNoCancel(text); }
     // Shows what was held back, in order. Called without the queue lock.
     void Flush();
 

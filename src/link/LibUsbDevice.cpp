@@ -45,6 +45,7 @@ LibUsbDevice::OpenResult LibUsbDevice::Open(std::uint16_t vendorId, std::uint16_
     if (opened != 0) {
         messages.Show(platform::Format("Error opening usb device, path %s", path.c_str()));
         libusb_exit(context);
+        result.reason = platform::Format("the USB device %s could not be opened", path.c_str());
         return result;
     }
     std::unique_ptr<LibUsbDevice> device(new LibUsbDevice(context, handle, path));
@@ -52,6 +53,7 @@ LibUsbDevice::OpenResult LibUsbDevice::Open(std::uint16_t vendorId, std::uint16_
     libusb_set_auto_detach_kernel_driver(handle, 1);
     if (device->ClaimInterface(0) != 0) {
         messages.Show(platform::Format("Error opening usb device, path %s", path.c_str()));
+        result.reason = platform::Format("the USB device %s is in use by another program", path.c_str());
         return result;
     }
     result.device = std::move(device);

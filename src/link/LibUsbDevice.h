@@ -21,8 +21,9 @@ class LibUsbDevice : public UsbDevice {
 public:
     struct OpenResult {
         std::unique_ptr<LibUsbDevice> device;
-        // Without a device: whether the link should enter demo mode.
+        // Without a device: whether the link should enter demo mode, and why there is none.
         bool enterDemo = true;
+        std::string reason;
     };
 
     // Finds and opens the device; shows "Error opening usb device, path %s" when a device is there but

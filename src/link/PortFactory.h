@@ -18,13 +18,16 @@ class PortFactory {
 public:
     struct UsbOpenResult {
         std::unique_ptr<UsbDevice> device;
-        // Without a device: whether the link enters demo mode (it does unless the factory says not).
+        // Without a device: whether the link enters demo mode (it does unless the factory says not),
+        // and why there is none, for the demo-mode message (empty: no analyzer was found).
         bool enterDemo = true;
+        std::string reason;
     };
 
     virtual ~PortFactory() = default;
-    // Null when the port cannot be opened.
+    // Null when the port cannot be opened; LastOpenError then says why.
     virtual std::unique_ptr<SerialPort> OpenSerialPort(const std::string& portName) = 0;
+    virtual std::string LastOpenError() const { return {}; }
     // The first device with the analyzer's ids, its interface claimed. Shows its own messages.
     virtual UsbOpenResult OpenUsbDevice(platform::MessageSink& messages) = 0;
 };

@@ -4,19 +4,26 @@
 #include "link/PortName.h"
 #include "link/TermiosPort.h"
 #include "link/UsbIds.h"
+#include "platform/Format.h"
 #include "platform/Profile.h"
 #include "platform/ProfileKeys.h"
+
+#include <cstring>
 
 namespace analyzer {
 
 std::unique_ptr<SerialPort> SystemPortFactory::OpenSerialPort(const std::string& portName) {
+    lastReason = "the system has no such serial port";
     if (ClassifyPort(portName) != PortKind::Serial)
         return nullptr;
     const std::string path = SerialDevicePath(portName);
     if (path.rfind("/dev/", 0) != 0)
         return nullptr; // a name the system has no device for (the simulated board's, for one)
     lastError = 0;
-    return TermiosPort::Open(path, lastError);
+    std::unique_ptr<SerialPort> port = TermiosPort::Open(path, lastError);
+    lastReason = port ? std::string()
+                      : platform::Format("the port could not be opened (%s)", std::strerror(lastError));
+    return port;
 }
 
 PortFactory::UsbOpenResult SystemPortFactory::OpenUsbDevice(platform::MessageSink& messages) {
@@ -24,6 +31,10 @@ PortFactory::UsbOpenResult SystemPortFactory::OpenUsbDevice(platform::MessageSin
     UsbOpenResult result;
     result.device = std::move(opened.device);
     result.enterDemo = opened.enterDemo;
+    result.reason = opened.reason;
+    if (!result.device && result.reason.empty())
+        result.reason = platform::Format("no USB analyzer with vendor id %04x and product id %04x was found",
+                                         VendorId(), ProductId());
     return result;
 }
 

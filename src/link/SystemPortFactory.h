@@ -19,6 +19,7 @@ public:
 
     std::unique_ptr<SerialPort> OpenSerialPort(const std::string& portName) override;
     UsbOpenResult OpenUsbDevice(platform::MessageSink& messages) override;
+    std::string LastOpenError() const override { return lastReason; }
 
     std::uint16_t VendorId() const;
     std::uint16_t ProductId() const;
@@ -28,6 +29,7 @@ public:
 private:
     const platform::Profile* profile;
     int lastError = 0;
+    std::string lastReason;
 };
 
 } // namespace analyzer

@@ -75,6 +75,22 @@ TermiosPort::~TermiosPort() {
     Close();
 }
 
+std::uint32_t TermiosPort::DriverMaxRate(const std::string& path) {
+    if (path.rfind("/dev/ttyACM", 0) == 0)
+        return kAnyRate; // the rate is only a request to the adapter, which takes any
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    serial_struct serial{};
+    std::uint32_t rate = 0;
+    if (ioctl(fd, TIOCGSERIAL, &serial) == 0)
+        rate = serial.baud_base > 0 ? static_cast<std::uint32_t>(serial.baud_base) : 0;
+    else if (errno == ENOTTY || errno == EINVAL)
+        rate = kAnyRate; // a line without a UART behind it, such as a pseudo-terminal
+    ::close(fd);
+    return rate;
+}
+
 std::unique_ptr<TermiosPort> TermiosPort::Open(const std::string& path, int& error) {
     int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {

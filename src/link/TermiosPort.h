@@ -38,6 +38,12 @@ public:
     std::uint32_t ClearErrors() override;
     void Close() override;
 
+    // The highest rate the driver of the device at `path` can set: the UART's base rate where the driver
+    // reports one (an on-board 16550 runs at most 115200), kAnyRate for lines that pass any rate on
+    // (pseudo-terminals, CDC ACM adapters), 0 when the device cannot be asked.
+    static std::uint32_t DriverMaxRate(const std::string& path);
+    static constexpr std::uint32_t kAnyRate = 0xFFFFFFFF;
+
     // The rate the line is set to, as the kernel reports it; 0 when it cannot be read.
     std::uint32_t CurrentRate() const;
     int Descriptor() const { return fd; }

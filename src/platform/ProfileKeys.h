@@ -26,6 +26,12 @@ inline constexpr const char* kLastSetupFile = "LastSetupFile";
 inline constexpr const char* kDownloadFile = "DownloadFile";
 inline constexpr const char* kLastMasterDataFile = "LastMasterDataFile";
 inline constexpr const char* kLastTargetDataFile = "LastTargetDataFile";
+// The main window's place and size when it last closed (its client area, in screen pixels).
+inline constexpr const char* kMainFrameX = "MainFrameX";
+inline constexpr const char* kMainFrameY = "MainFrameY";
+inline constexpr const char* kMainFrameWidth = "MainFrameWidth";
+inline constexpr const char* kMainFrameHeight = "MainFrameHeight";
+inline constexpr const char* kMainFrameMaximized = "MainFrameMaximized";
 
 // Section "Display".
 inline constexpr const char* kShowTraceStatus = "ShowTraceStatus";

@@ -15,6 +15,12 @@ bool RecordingMessageSink::AskYesNo(const std::string& text) {
     return answer;
 }
 
+Answer RecordingMessageSink::AskYesNoCancel(const std::string& text) {
+    std::lock_guard guard(lock);
+    messages.push_back(text);
+    return threeWay;
+}
+
 std::vector<std::string> RecordingMessageSink::Messages() const {
     std::lock_guard guard(lock);
     return messages;

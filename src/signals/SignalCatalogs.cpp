@@ -1,6 +1,7 @@
 #include "signals/SignalCatalogs.h"
 
 #include "link/BoardCapabilities.h"
+#include "platform/DataFolders.h"
 #include "signals/CatalogTables.h"
 #include "signals/ColourFile.h"
 
@@ -10,6 +11,19 @@ namespace signals {
 
 void SignalCatalogs::BuildCatalogs(const analyzer::BoardCapabilities& board, const std::string& folder) {
     BuildCatalogs(BusKindOf(board), folder);
+}
+
+void SignalCatalogs::BuildCatalogs(const analyzer::BoardCapabilities& board,
+                                   const platform::DataFolders& folders) {
+    BuildCatalogs(BusKindOf(board));
+    colourFolder = folders.WorkingDirectory().string();
+    if (colourFolder.empty())
+        return;
+    if (const std::filesystem::path bus = folders.FindDataFile(kBusSignalColourFile); !bus.empty())
+        ReadColourFile(busSignals, bus);
+    if (const std::filesystem::path decoded = folders.FindDataFile(kDecodedSignalColourFile);
+        !decoded.empty())
+        ReadColourFile(decodedSignals, decoded);
 }
 
 void SignalCatalogs::BuildCatalogs(BusKind busKind, const std::string& folder) {

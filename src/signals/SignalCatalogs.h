@@ -10,6 +10,9 @@
 namespace analyzer {
 class BoardCapabilities;
 }
+namespace platform {
+class DataFolders;
+}
 
 namespace signals {
 
@@ -23,6 +26,9 @@ public:
     // empty.
     void BuildCatalogs(const analyzer::BoardCapabilities& board, const std::string& colourFolder = "");
     void BuildCatalogs(BusKind kind, const std::string& colourFolder = "");
+    // The same, with each colour file read from the first of the data folders that holds it (the
+    // working directory first); recolouring writes the files into the working directory.
+    void BuildCatalogs(const analyzer::BoardCapabilities& board, const platform::DataFolders& folders);
 
     BusKind Kind() const { return kind; }
     const std::vector<BusSignal>& BusSignals() const { return busSignals; }
@@ -36,7 +42,7 @@ public:
     const DecodedSignal* FindDecodedSignal(const std::string& name) const;
     const BusSignal* FindBusSignal(const std::string& name) const;
 
-    // The folder whose colour files the last build applied; empty when it applied none.
+    // The folder the colour files are written to; empty when the last build applied none.
     const std::string& ColourFolder() const { return colourFolder; }
     // Stores a colour as the default of the first entry with exactly that name and rewrites the catalog's
     // colour file in the colour folder (nothing is written without one). False when the file could not

@@ -243,6 +243,7 @@ void CVantorDoc::TakeOverCapture() {
     UpdateAllViews(kHintCaptureTakenOver);
     upload.AttachConsumer(this);
     capturePending = false;
+    captureUnsaved = realTime && sampleCount > 0;
 }
 
 void CVantorDoc::TakeOverFileSamples() {

@@ -70,6 +70,11 @@ public:
     bool HasCapture() const { return hasCapture; }
     bool IsModified() const { return modified; }
     void SetModified(bool on) { modified = on; }
+    // Whether closing the document would lose something the user has not saved: a live capture taken
+    // over and not written to a file since, or a changed document read from a file.
+    bool HasUnsavedChanges() const { return realTime ? captureUnsaved : modified; }
+    // The live capture was written to a trace data file.
+    void MarkCaptureSaved() { captureUnsaved = false; }
     const TraceDocContext& Context() const { return context; }
 
     const std::string& Path() const { return path; }
@@ -195,6 +200,7 @@ private:
     bool capturePending = false;
     bool hasCapture = false;
     bool modified = false;
+    bool captureUnsaved = false;
     std::string path;
     std::string description;
     signals::SignalList waveformList{signals::ListKind::Waveform};

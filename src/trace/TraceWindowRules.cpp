@@ -62,6 +62,16 @@ std::string TraceFrameTitle(bool powerZoom, const std::string& documentTitle,
     return platform::Format("%s - %s (%s)", kind, documentTitle.c_str(), description.c_str());
 }
 
+std::string TraceWindowTitle(TraceViewKind kind, const std::string& documentTitle,
+                             const std::string& description) {
+    if (kind == TraceViewKind::PowerZoom)
+        return TraceFrameTitle(true, documentTitle, description);
+    const char* view = kind == TraceViewKind::State ? "State" : "Waveform";
+    if (description.empty())
+        return platform::Format("Trace - %s (%s)", documentTitle.c_str(), view);
+    return platform::Format("Trace - %s (%s) - %s", documentTitle.c_str(), view, description.c_str());
+}
+
 const char* CaptureStateWord(CaptureDisplayState state) {
     switch (state) {
     case CaptureDisplayState::Active:

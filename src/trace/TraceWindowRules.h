@@ -25,8 +25,13 @@ enum class TraceViewKind { Waveform, State, PowerZoom };
 
 // "New" for the real-time document, else the file name without folder and extension.
 std::string TraceDocumentTitle(bool realTime, const std::string& path);
-// "Trace - New" or "Power Zoom - x (description)".
+// "Trace - New" or "Power Zoom - x (description)": the document as the save question names it.
 std::string TraceFrameTitle(bool powerZoom, const std::string& documentTitle, const std::string& description);
+// The window's title: the document's, with the display a trace window shows, so that the listing and
+// the waveform of one trace can be told apart: "Trace - New (State)", "Trace - x (Waveform) - description".
+// A power zoom window's kind word says what it shows already.
+std::string TraceWindowTitle(TraceViewKind kind, const std::string& documentTitle,
+                             const std::string& description);
 
 // The word and colour (0x00BBGGRR) of the frame's state picture.
 enum class CaptureDisplayState { Idle, Active, Reading, Saved };

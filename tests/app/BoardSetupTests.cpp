@@ -17,6 +17,9 @@
 
 #include "support/TempFolder.h"
 
+#include <pty.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -43,8 +46,28 @@ TEST(SetupChoices, PortListAndSelection) {
     EXPECT_FALSE(app::SetupRateListEnabled("USB2"));
     EXPECT_TRUE(app::SetupRateListEnabled("COM1"));
     EXPECT_TRUE(app::SetupRateListEnabled("<None>"));
-    EXPECT_EQ(app::SetupRateIndex(57600), 4);
-    EXPECT_EQ(app::SetupRateIndex(115200), -1);
+}
+
+TEST(SetupChoices, TheRateListOffers750000OnlyWhereTheDriverRunsIt) {
+    const std::vector<int> upTo115200 = {9600, 19200, 28800, 38400, 57600, 115200};
+    std::vector<int> all = upTo115200;
+    all.push_back(750000);
+    EXPECT_EQ(app::SetupRates(115200), upTo115200); // an on-board UART
+    EXPECT_EQ(app::SetupRates(0), upTo115200);      // a driver that cannot be asked
+    EXPECT_EQ(app::SetupRates(3000000), all);       // a USB serial adapter
+    EXPECT_EQ(app::SetupRateIndex(all, 115200), 5);
+    EXPECT_EQ(app::SetupRateIndex(upTo115200, 750000), -1);
+    // The simulated board takes any rate; a pseudo-terminal passes any on; USB has no serial rate.
+    EXPECT_EQ(app::SetupRates(app::PortDriverMaxRate("SIM")), all);
+    EXPECT_EQ(app::PortDriverMaxRate("USB"), 0u);
+    EXPECT_EQ(app::PortDriverMaxRate("/dev/quillon-no-such-port"), 0u);
+    int master = -1, slave = -1;
+    ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    char name[64] = {};
+    ASSERT_EQ(::ttyname_r(slave, name, sizeof name), 0);
+    EXPECT_EQ(app::SetupRates(app::PortDriverMaxRate(name)), all);
+    ::close(slave);
+    ::close(master);
 }
 
 TEST(SetupChoices, SerialDevicesAreThoseWithHardwareBehindThem) {
@@ -143,6 +166,26 @@ TEST_F(BoardSetupTest, BoardInfoIsEmptyBesideTheModelInDemoMode) {
     EXPECT_EQ(info.serialNumber, "");
     EXPECT_EQ(info.bufferSize, "");
     EXPECT_EQ(info.hardwareVersion, "");
+}
+
+TEST(DisplaySettings, TextOnMarkedRowsStaysReadableInTheRowsHues) {
+    const struct {
+        std::uint32_t ground, preferred, text;
+    } cases[] = {
+        {0xFF0000, 0x000000, 0xFFFFFF}, // marker 2's pure blue: white, not the black signal colour
+        {0x0000FF, 0x000000, 0xFFFFFF}, // the trigger's pure red
+        {0x0000FF, 0x0000C0, 0xFFFFFF}, // a dark red signal on the trigger row
+        {0x00FF00, 0x000000, 0x000000}, // marker 1's green keeps black
+        {0x00FF00, 0x00FF00, 0x000000}, // a green signal on the green row
+        {0xC0C0C0, 0x000000, 0x000000}, // the grey ground
+        {0xFF0000, 0x00FFFF, 0x00FFFF}, // yellow on blue stands out: kept
+        {0x202020, 0x303030, 0xFFFFFF}, // a user's dark ground
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(app::TextColourOn(c.ground, c.preferred), c.text)
+            << std::hex << c.ground << " " << c.preferred;
+    EXPECT_EQ(app::ReadableTextColour(0xFF0000), 0xFFFFFFu);
+    EXPECT_EQ(app::ReadableTextColour(0xC0C0C0), 0u);
 }
 
 TEST(DisplaySettings, DefaultsAndTheAlternateRule) {

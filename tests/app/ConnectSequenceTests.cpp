@@ -25,7 +25,16 @@ protected:
         ports = std::make_unique<sim::SimPortFactory>(board);
         link = std::make_unique<AnalyzerLink>(profile, messages, realClock, fastWaiter);
         link->SetPortFactory(ports.get());
-        app::ConnectSequence(*link, profile, fastWaiter).Run([&] { ++afterConnect; });
+        app::ConnectSequence(*link, profile, fastWaiter)
+            .Run(
+                [&] {
+                    ++afterConnect;
+                    connectedAt = fakeClock.NowMs();
+                },
+                [&] {
+                    identifiedAt = fakeClock.NowMs();
+                    modelWhenIdentified = link->GetModelName();
+                });
     }
 
     platform::MemoryProfile profile;
@@ -37,6 +46,8 @@ protected:
     std::unique_ptr<sim::SimPortFactory> ports;
     std::unique_ptr<AnalyzerLink> link;
     int afterConnect = 0;
+    std::int64_t identifiedAt = 0, connectedAt = 0;
+    std::string modelWhenIdentified;
 };
 
 TEST_F(ConnectSequenceTest, ABoardAtAnotherRateIsMovedToTheConfiguredOne) {
@@ -55,6 +66,29 @@ TEST_F(ConnectSequenceTest, ABoardAtAnotherRateIsMovedToTheConfiguredOne) {
     EXPECT_EQ(link->GetBusConfig().busMode, k2eSst);
     EXPECT_EQ(afterConnect, 1);
     EXPECT_TRUE(messages.Messages().empty());
+}
+
+TEST_F(ConnectSequenceTest, TheModelIsKnownBeforeTheBoardSettles) {
+    const struct {
+        const char* port;
+        const char* model;
+    } cases[] = {{"SIM", "Osprey-1"}, {"/dev/quillon-no-such-port", "Demo Mode"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.port);
+        Connect(sim::SimBoardConfig::ForModel("Osprey"));
+        if (std::string(c.port) != "SIM") {
+            profile.SetString(platform::keys::kSetup, platform::keys::kComPort, c.port);
+            app::ConnectSequence(*link, profile, fastWaiter)
+                .Run([&] { connectedAt = fakeClock.NowMs(); },
+                     [&] {
+                         identifiedAt = fakeClock.NowMs();
+                         modelWhenIdentified = link->GetModelName();
+                     });
+        }
+        EXPECT_EQ(modelWhenIdentified, c.model);
+        // The 2 s the board is given to settle come after the model is shown.
+        EXPECT_GE(connectedAt - identifiedAt, 2000);
+    }
 }
 
 TEST_F(ConnectSequenceTest, BoardInfoLinesCarryTheCaptions) {

@@ -101,9 +101,7 @@ private:
 
 class FirmwareDownloadTest : public ::testing::Test {
 protected:
-    FirmwareDownloadTest() {
-        link.SetPortFactory(&ports);
-    }
+    FirmwareDownloadTest() { link.SetPortFactory(&ports); }
     ~FirmwareDownloadTest() override { link.Close(); }
 
     std::string Write(const std::string& name, const std::string& contents) {
@@ -191,6 +189,25 @@ TEST_F(FirmwareDownloadTest, MissingFileIsReported) {
     EXPECT_FALSE(download.Start((dir / "none.hex").string()));
     EXPECT_EQ(messages.Messages(),
               (std::vector<std::string>{"Error opening file " + (dir / "none.hex").string() + "."}));
+}
+
+TEST_F(FirmwareDownloadTest, NoFileChosenSaysSo) {
+    app::FirmwareDownload download(link, ui, messages, {});
+    EXPECT_FALSE(download.Start(""));
+    EXPECT_FALSE(download.Start("  "));
+    EXPECT_EQ(messages.Messages(),
+              (std::vector<std::string>{app::kNoFirmwareFileMessage, app::kNoFirmwareFileMessage}));
+    EXPECT_FALSE(download.Running());
+}
+
+TEST(FirmwarePercent, ShareOfTheRecordsHandled) {
+    const struct {
+        std::uint32_t number, total;
+        const char* text;
+    } cases[] = {
+        {0, 5, "0%"}, {1, 3, "33%"}, {5, 5, "100%"}, {0, 0, "0%"}, {4000000000u, 4000000000u, "100%"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(app::FirmwarePercentText(c.number, c.total), c.text) << c.number << "/" << c.total;
 }
 
 TEST_F(FirmwareDownloadTest, TenThousandRecordsWithoutGrowingTheStack) {

@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace analyzer;
@@ -118,6 +121,78 @@ TEST(FrameGeometry, AtMost900By600Centred) {
     EXPECT_EQ(app::MainFrameRect({1920, 0, 1024, 500}), (app::Rect{1920 + 62, 0, 900, 500}));
 }
 
+TEST(FrameGeometry, TheSavedWindowComesBackInsideTheScreen) {
+    const app::Rect screen{0, 0, 1920, 1080};
+    const struct {
+        std::optional<app::Rect> saved;
+        app::Rect expected;
+    } cases[] = {
+        {std::nullopt, {510, 240, 900, 600}},                     // first start
+        {app::Rect{100, 50, 1400, 900}, {100, 50, 1400, 900}},    // as it was
+        {app::Rect{1500, 900, 1000, 700}, {920, 380, 1000, 700}}, // partly off: moved in
+        {app::Rect{-3000, 10, 2500, 1500}, {0, 0, 1920, 1080}},   // a larger screen before: shrunk
+        {app::Rect{100, 100, 40, 30}, {510, 240, 900, 600}},      // too small to be meant
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(app::StartMainFrameRect(screen, c.saved), c.expected);
+    EXPECT_EQ(app::StartMainFrameRect({1920, 0, 1024, 500}, app::Rect{1920, 0, 1024, 500}),
+              (app::Rect{1920, 0, 1024, 500}));
+}
+
+// Every rectangle inside the area.
+void ExpectInside(const std::vector<app::Rect>& rects, const app::Rect& area) {
+    for (const app::Rect& r : rects) {
+        EXPECT_GE(r.x, area.x);
+        EXPECT_GE(r.y, area.y);
+        EXPECT_LE(r.x + r.width, area.x + area.width);
+        EXPECT_LE(r.y + r.height, area.y + area.height);
+    }
+}
+
+TEST(FrameGeometry, CascadedWindowsKeepAUsableSizeInsideTheArea) {
+    const app::Rect area{0, 0, 1200, 700};
+    for (int count : {1, 2, 5, 40}) {
+        SCOPED_TRACE(count);
+        const std::vector<app::Rect> rects = app::CascadeRects(area, count, 24);
+        ASSERT_EQ(static_cast<int>(rects.size()), count);
+        ExpectInside(rects, area);
+        for (const app::Rect& r : rects) {
+            EXPECT_GE(r.width, 800);
+            EXPECT_GE(r.height, 466);
+        }
+    }
+    // Each one a step below and right of the one before.
+    const std::vector<app::Rect> three = app::CascadeRects(area, 3, 24);
+    EXPECT_EQ(three[0], (app::Rect{0, 0, 1152, 652}));
+    EXPECT_EQ(three[2], (app::Rect{48, 48, 1152, 652}));
+    EXPECT_TRUE(app::CascadeRects(area, 0, 24).empty());
+}
+
+TEST(FrameGeometry, TiledWindowsFillTheAreaWithoutOverlapOrOverflow) {
+    const app::Rect area{5, 7, 1001, 703};
+    for (int count : {1, 2, 3, 5, 7, 12}) {
+        SCOPED_TRACE(count);
+        const std::vector<app::Rect> rects = app::TileRects(area, count);
+        ASSERT_EQ(static_cast<int>(rects.size()), count);
+        ExpectInside(rects, area);
+        long covered = 0;
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            covered += static_cast<long>(rects[i].width) * rects[i].height;
+            for (std::size_t j = i + 1; j < rects.size(); ++j) {
+                const app::Rect& a = rects[i];
+                const app::Rect& b = rects[j];
+                const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y ||
+                                   b.y + b.height <= a.y;
+                EXPECT_TRUE(apart) << i << " and " << j;
+            }
+        }
+        EXPECT_EQ(covered, static_cast<long>(area.width) * area.height);
+    }
+    // Two windows side by side.
+    EXPECT_EQ(app::TileRects({0, 0, 1000, 600}, 2),
+              (std::vector<app::Rect>{{0, 0, 500, 600}, {500, 0, 500, 600}}));
+}
+
 TEST(KeepAlive, FirstFiveTicksOnlyCountDown) {
     app::KeepAliveTicker ticker;
     for (int i = 0; i < 5; ++i)
@@ -136,7 +211,7 @@ protected:
         return app::NewTraceView(state, kind, context);
     }
     app::AppState state;
-    app::TraceNewContext context{false, false, false, "/work/dir", {}};
+    app::TraceNewContext context{false, false, false, platform::DataFolders("/work/dir", {}, {}), {}};
     std::vector<std::string> opened;
     bool fileExists = true;
 };
@@ -147,7 +222,29 @@ TEST_F(TraceNewTest, DemoModeOpensTheStoredCaptureOfTheKind) {
     EXPECT_EQ(Run(app::kWaveformView), app::TraceNewAction::OpenedDemoFile);
     EXPECT_EQ(opened, (std::vector<std::string>{"/work/dir/Trigger2.tra", "/work/dir/Trigger1.tra"}));
     EXPECT_FALSE(state.newIsRealTime);
-    EXPECT_EQ(app::DemoCaptureFile("/work/dir/", app::kStateView), "/work/dir/Trigger2.tra");
+    EXPECT_EQ(app::DemoCaptureFile(platform::DataFolders("/work/dir/", {}, {}), app::kStateView),
+              "/work/dir/Trigger2.tra");
+}
+
+TEST_F(TraceNewTest, DemoCapturesAreFoundInTheDataFoldersFromAnyStartFolder) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("quillon-demo-" + std::to_string(::getpid()));
+    fs::create_directories(root / "repo/data");
+    fs::create_directories(root / "elsewhere");
+    std::ofstream(root / "repo/data/Trigger2.tra") << "x";
+    std::ofstream(root / "repo/data/Trigger1.tra") << "x";
+    context.demoMode = true;
+    context.folders = platform::DataFolders(root / "elsewhere", {root / "repo/data"}, {});
+    EXPECT_EQ(Run(app::kStateView), app::TraceNewAction::OpenedDemoFile);
+    EXPECT_EQ(Run(app::kWaveformView), app::TraceNewAction::OpenedDemoFile);
+    EXPECT_EQ(opened, (std::vector<std::string>{(root / "repo/data/Trigger2.tra").string(),
+                                                (root / "repo/data/Trigger1.tra").string()}));
+    // The program's own folders, as this build sees them, hold the shipped demo captures.
+    const platform::DataFolders program =
+        platform::DataFolders::ForProgram(root / "elsewhere", platform::DataFolders::RunningExecutable());
+    EXPECT_TRUE(fs::exists(app::DemoCaptureFile(program, app::kStateView)));
+    EXPECT_TRUE(fs::exists(app::DemoCaptureFile(program, app::kWaveformView)));
+    fs::remove_all(root);
 }
 
 TEST_F(TraceNewTest, MissingDemoCaptureCreatesTheLiveDocument) {

@@ -15,6 +15,7 @@
 #include "link/BoardModel.h"
 
 #include <QLabel>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -137,6 +138,7 @@ TEST_F(FirmwareDialogTest, DownloadsAFileWithSegmentEmptyAndLateRecords) {
     EXPECT_EQ(messages.Messages(), (std::vector<std::string>{"Download complete."}));
     EXPECT_EQ(dialog.Progress()->maximum(), 5);
     EXPECT_EQ(dialog.Progress()->value(), 5);
+    EXPECT_EQ(dialog.Percent()->text(), "100%");
     const auto records = ports->Board().FirmwareRecords();
     EXPECT_EQ(records.size(), 2u);
 }
@@ -234,10 +236,14 @@ TEST_F(DialogTest, DisplayPropertiesOpensOnThePageAndWritesTheColours) {
     QStringList pages;
     for (int i = 0; i < sheet.Pages()->count(); ++i)
         pages << sheet.Pages()->tabText(i);
-    EXPECT_EQ(pages.join(","), "Name,Markers,Grid,Scale,Colors");
-    EXPECT_EQ(sheet.Pages()->currentIndex(), 4);
-    EXPECT_TRUE(sheet.Pages()->widget(2)->children().isEmpty());
-    EXPECT_TRUE(sheet.Pages()->widget(3)->children().isEmpty());
+    EXPECT_EQ(pages.join(","), "Name,Markers,Colors");
+    EXPECT_EQ(sheet.Pages()->currentIndex(), 2);
+    // Every tab shows whole, without scroll buttons.
+    sheet.show();
+    QApplication::processEvents();
+    const QRect lastTab = sheet.Pages()->tabBar()->tabRect(sheet.Pages()->count() - 1);
+    EXPECT_LE(lastTab.right(), sheet.Pages()->tabBar()->width());
+    EXPECT_FALSE(sheet.Pages()->usesScrollButtons());
     EXPECT_FALSE(sheet.NameField()->isEnabled()); // no trace view
 
     app::ui::CColorButton* background = sheet.Swatch(keys::kStateBackgroundColor);

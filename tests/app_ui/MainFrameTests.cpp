@@ -106,7 +106,12 @@ TEST_F(MainFrameTest, StatusBarInDemoMode) {
     frame->RunConnectSequence();
     EXPECT_TRUE(link->IsDemoMode());
     ASSERT_EQ(messages.Messages().size(), 1u);
-    EXPECT_NE(messages.Messages()[0].find("Program will run in DEMO mode."), std::string::npos);
+    // The message names the port, why it failed and the menu item as it is.
+    EXPECT_EQ(
+        messages.Messages()[0],
+        "Unable to establish communications with the analyzer on COM7 (/dev/ttyS6): the system has no "
+        "such serial port.\nGo to Utilities > Board Setup to select the proper interface.\nProgram will "
+        "run in DEMO mode.");
     EXPECT_EQ(frame->PaneText(1), "Demo Mode");
     EXPECT_EQ(frame->PaneText(2), "PCI");
     EXPECT_EQ(frame->PaneText(3), "0 MHz");
@@ -153,8 +158,9 @@ TEST_F(MainFrameTest, FrameSizeToolBarAndAbout) {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_EQ(frame->width(), std::min(900, screen.width()));
     EXPECT_EQ(frame->height(), std::min(600, screen.height()));
-    if (screen.size() == QSize(800, 600))
+    if (screen.size() == QSize(800, 600)) {
         EXPECT_EQ(frame->geometry(), QRect(0, 0, 800, 600));
+    }
     EXPECT_EQ(frame->windowTitle(), "Quillon!");
 
     auto* bar = frame->findChild<QToolBar*>("mainToolBar");

@@ -58,9 +58,15 @@ protected:
                    bool withWindows = true) {
         MakeLink(board, port);
         RegisterTypes(withWindows);
-        app::ui::MainFrameServices services{*link,   profile,    messages,
-                                            waiter,  ui,         templates,
-                                            nullptr, "/nowhere", [this] { ++catalogBuilds; }};
+        app::ui::MainFrameServices services{*link,
+                                            profile,
+                                            messages,
+                                            waiter,
+                                            ui,
+                                            templates,
+                                            nullptr,
+                                            platform::DataFolders("/nowhere", {}, {}),
+                                            [this] { ++catalogBuilds; }};
         frame = std::make_unique<app::ui::CMainFrame>(services);
     }
 

@@ -124,16 +124,35 @@ TEST_F(TimeoutTest, IdentificationIsTriedTwiceThenDemoMode) {
     EXPECT_EQ(link->GetModelName(), "Demo Mode");
     EXPECT_EQ(link->GetModelId(), kDemoMode);
     EXPECT_FALSE(link->IsConnected());
-    EXPECT_TRUE(
-        messages.Contains("Unable to establish communications with the analyzer.\nGo to the Utilities/Setup "
-                          "menu to select the proper interface and\nrestart the program. Program will run "
-                          "in DEMO mode."));
+    EXPECT_TRUE(messages.Contains("Unable to establish communications with the analyzer: the board did not "
+                                  "answer its identification.\nGo to Utilities > Board Setup to select the "
+                                  "proper interface.\nProgram will run in DEMO mode."));
     // In demo mode every command completes at once.
     int status = 0;
     auto command =
         link->CreateCommand(9, nullptr, [&](std::unique_ptr<LinkCommand> d) { status = d->status; });
     link->Submit(std::move(command));
     EXPECT_EQ(status, kSuccess);
+}
+
+TEST(DemoModeMessage, NamesThePortItsDeviceAndWhyItFailed) {
+    const struct {
+        const char* port;
+        const char* reason;
+        const char* first;
+    } cases[] = {
+        {"COM8", "the port could not be opened (No such file or directory)",
+         "Unable to establish communications with the analyzer on COM8 (/dev/ttyS7): the port could not be "
+         "opened (No such file or directory)."},
+        {"/dev/ttyUSB0", "the board did not answer at 9600, 19200, 28800, 38400 or 57600 bit/s",
+         "Unable to establish communications with the analyzer on /dev/ttyUSB0: the board did not answer at "
+         "9600, 19200, 28800, 38400 or 57600 bit/s."},
+        {"SIM", "", "Unable to establish communications with the analyzer on SIM: the board did not answer."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DemoModeMessage(c.port, c.reason),
+                  std::string(c.first) + "\nGo to Utilities > Board Setup to select the proper interface.\n"
+                                         "Program will run in DEMO mode.");
 }
 
 TEST_F(TimeoutTest, FailedStatusReadZeroesTheCountsWithoutAMessage) {

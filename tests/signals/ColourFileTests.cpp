@@ -1,3 +1,6 @@
+#include "link/BoardCapabilities.h"
+#include "link/BoardModel.h"
+#include "platform/DataFolders.h"
 #include "signals/ColourFile.h"
 #include "signals/SignalCatalogs.h"
 
@@ -95,6 +98,28 @@ TEST_F(ColourFileTest, BuildAppliesBothFilesWithoutRegardToCase) {
     EXPECT_EQ(catalogs.FindDecodedSignal("BYTE CNT(PCI-X)")->colour, 0xABCDEFu);
     EXPECT_EQ(catalogs.FindDecodedSignal("TIME")->colour, 1u);
     EXPECT_EQ(catalogs.ColourFolder(), folder.string());
+}
+
+TEST_F(ColourFileTest, FilesComeFromTheFirstDataFolderHoldingThemAndRecolouringWritesTheWorkingDirectory) {
+    // The program's data folder has both files; the working directory only the decoded one.
+    const std::filesystem::path data = folder / "data";
+    const std::filesystem::path start = folder / "start";
+    std::filesystem::create_directories(data);
+    std::filesystem::create_directories(start);
+    std::ofstream(data / kBusSignalColourFile) << "AD ff\n";
+    std::ofstream(data / kDecodedSignalColourFile) << "TIME 2\n";
+    std::ofstream(start / kDecodedSignalColourFile) << "TIME 3\n";
+    const platform::DataFolders folders(start, {data}, {});
+    SignalCatalogs catalogs;
+    catalogs.BuildCatalogs(analyzer::BoardCapabilities(analyzer::kOsprey, false, analyzer::kPci, 0), folders);
+    EXPECT_EQ(catalogs.FindBusSignal("AD")->colour, 0xFFu);
+    EXPECT_EQ(catalogs.FindDecodedSignal("TIME")->colour, 3u);
+    ASSERT_TRUE(catalogs.SetBusSignalColour("PAR", 0x123));
+    EXPECT_TRUE(std::filesystem::exists(start / kBusSignalColourFile));
+    std::ifstream shipped(data / kBusSignalColourFile);
+    std::string line;
+    std::getline(shipped, line);
+    EXPECT_EQ(line, "AD ff"); // the program's own copy is left alone
 }
 
 TEST_F(ColourFileTest, MissingOrGarbledFilesLeaveTheBuiltInColours) {

@@ -93,6 +93,25 @@ TEST_F(RealTimeDocTest, TakingOverHandsOverWhatWasReadAndANewCaptureEmptiesTheDo
     EXPECT_EQ(log.Hints(), (std::vector<int>{5}));
 }
 
+TEST_F(RealTimeDocTest, ACaptureIsUnsavedUntilWrittenAndEveryNewCaptureIsUnsavedAgain) {
+    Capture(0, 0); // nothing captured: nothing to lose
+    EXPECT_FALSE(doc->HasUnsavedChanges());
+    Capture(10, 10);
+    EXPECT_TRUE(doc->HasUnsavedChanges());
+    doc->MarkCaptureSaved();
+    EXPECT_FALSE(doc->HasUnsavedChanges());
+    doc->BeginCapture();
+    EXPECT_FALSE(doc->HasUnsavedChanges()); // the old capture is gone, the new one not there yet
+    upload.Allocate(3, 3);
+    doc->TakeOverCapture();
+    EXPECT_TRUE(doc->HasUnsavedChanges());
+    // A document read from a file counts as changed only when it was changed.
+    CVantorDoc file(Context(nullptr), false);
+    EXPECT_FALSE(file.HasUnsavedChanges());
+    file.SetModified(true);
+    EXPECT_TRUE(file.HasUnsavedChanges());
+}
+
 TEST_F(RealTimeDocTest, MarkersTakeOnlyIndexesInsideTheTrace) {
     Capture(5, 5);
     log.entries.clear();

@@ -20,10 +20,12 @@
 #include "trace/TraceSetupFile.h"
 #include "trace/ui/TraceWindows.h"
 
+#include "app/ui/CHelpWindow.h"
 #include "display/ui/CDefineSignalDialog.h"
 
 #include <QAction>
 #include <QMdiArea>
+#include <QTest>
 #include <QTimer>
 
 #include <filesystem>
@@ -41,10 +43,18 @@ protected:
         link->SetPortFactory(ports.get());
         for (const app::DocumentTypeInfo& t : app::DocumentTypes())
             templates.Register({t.documentName, t.filter, t.extension, t.fileTypeId, t.fileTypeName, {}});
+        // Started from the repository's root: the demo captures come from the program's data folder.
+        const std::filesystem::path root = std::filesystem::path(QUILLON_DATA_DIR).parent_path();
         app::ui::MainFrameServices services{
-            *link, profile, messages, waiter, ui, templates, nullptr, QUILLON_DATA_DIR, [this] {
-                catalogs.BuildCatalogs(link->Capabilities());
-            }};
+            *link,
+            profile,
+            messages,
+            waiter,
+            ui,
+            templates,
+            nullptr,
+            platform::DataFolders::ForProgram(root, platform::DataFolders::RunningExecutable()),
+            [this] { catalogs.BuildCatalogs(link->Capabilities()); }};
         frame = std::make_unique<app::ui::CMainFrame>(services);
         trace::ui::TraceWindowServices traceServices;
         traceServices.link = link.get();
@@ -92,7 +102,7 @@ TEST_F(MainFrameTraceTest, NewStateOpensTheOneRealTimeWindow) {
     ASSERT_EQ(TraceFrames(), 1);
     trace::ui::CChildFrame* live = windows->Frames()[0];
     EXPECT_TRUE(live->Document().IsRealTime());
-    EXPECT_EQ(live->windowTitle(), "Trace - New");
+    EXPECT_EQ(live->windowTitle(), "Trace - New (State)");
     EXPECT_EQ(frame->MdiArea()->activeSubWindow(), live);
     // Again: the window is brought to the front, no second one.
     frame->Action("newState")->trigger();
@@ -171,6 +181,65 @@ TEST_F(MainFrameTraceTest, DemoModeOpensTheStoredCaptureAndStartMakesARealTimeWi
     frame->Documents().OpenPath(std::string(QUILLON_DATA_DIR) + "/Trigger2.tra");
     ASSERT_EQ(TraceFrames(), 4);
     EXPECT_EQ(windows->Frames()[3]->Kind(), trace::TraceViewKind::Waveform);
+}
+
+// Makes the live document hold a capture of `before` + `after` + 1 samples, as a stopped capture does.
+void TakeOverACapture(trace::ui::TraceWindows& windows, int before, int after) {
+    trace::CVantorDoc* live = windows.RealTimeDocument();
+    ASSERT_NE(live, nullptr);
+    live->BeginCapture();
+    windows.AnalyzerUpload().Allocate(before, after);
+    live->TakeOverCapture();
+}
+
+TEST_F(MainFrameTraceTest, F1InATraceWindowShowsItsPageInTheHelpWindow) {
+    Make("SIM");
+    frame->Action("newState")->trigger();
+    ASSERT_EQ(TraceFrames(), 1);
+    trace::ui::CChildFrame* live = windows->Frames()[0];
+    frame->activateWindow();
+    live->View()->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : live->View(), Qt::Key_F1);
+    app::ui::CHelpWindow* help = frame->findChild<app::ui::CHelpWindow*>();
+    ASSERT_NE(help, nullptr) << "F1 did nothing";
+    EXPECT_TRUE(help->Browser()->source().toLocalFile().endsWith("/trace-window.html"));
+    EXPECT_TRUE(help->windowTitle().startsWith("Help - Trace window"));
+    help->close();
+}
+
+TEST_F(MainFrameTraceTest, ExitAsksBeforeAnUnsavedLiveCaptureGoes) {
+    Make("SIM");
+    frame->Action("newState")->trigger();
+    frame->Action("newWaveform")->trigger();
+    ASSERT_EQ(TraceFrames(), 2);
+    // Nothing captured yet: nothing to ask about.
+    ASSERT_TRUE(frame->close());
+    EXPECT_TRUE(messages.Messages().empty());
+    frame->show();
+
+    TakeOverACapture(*windows, 20, 20);
+    messages.SetAnswer(platform::Answer::Cancel);
+    EXPECT_FALSE(frame->close());
+    // One question for the document, though two windows show it.
+    EXPECT_EQ(messages.Messages(), (std::vector<std::string>{"Save changes to Trace - New?"}));
+    EXPECT_EQ(TraceFrames(), 2);
+
+    // Closing one of its two windows loses nothing; closing the last one asks.
+    messages.Clear();
+    windows->Frames()[1]->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(TraceFrames(), 1);
+    EXPECT_TRUE(messages.Messages().empty());
+    EXPECT_FALSE(windows->Frames()[0]->close());
+    EXPECT_EQ(messages.Messages(), (std::vector<std::string>{"Save changes to Trace - New?"}));
+    EXPECT_EQ(TraceFrames(), 1);
+
+    // No lets the capture go.
+    messages.Clear();
+    messages.SetAnswer(platform::Answer::No);
+    EXPECT_TRUE(frame->close());
+    EXPECT_EQ(messages.Messages().size(), 1u);
 }
 
 TEST_F(MainFrameTraceTest, ASetupEntryWhoseFileIsGoneSendsNothing) {

@@ -152,7 +152,7 @@ TEST_F(TraceCaptureTest, CaptureFromTheWindowSaveAndOpenAgain) {
     trace::ui::CChildFrame* opened = windows->OpenTraceFile(file.string());
     ASSERT_NE(opened, nullptr);
     EXPECT_FALSE(opened->Document().IsRealTime());
-    EXPECT_EQ(opened->windowTitle(), "Trace - capture");
+    EXPECT_EQ(opened->windowTitle(), "Trace - capture (Waveform)");
     EXPECT_EQ(opened->StateLabel()->text(), "SAVED");
     EXPECT_EQ(Listing(opened->Document()), listing);
 }

@@ -126,7 +126,7 @@ TEST_F(TraceUiTest, SetupListOfAFolderWithoutSetupFiles) {
     auto& frame = MakeFrame(*live);
     ASSERT_EQ(frame.SetupList()->count(), 1);
     EXPECT_EQ(frame.SetupList()->itemText(0), "<New>");
-    EXPECT_EQ(frame.windowTitle(), "Trace - New");
+    EXPECT_EQ(frame.windowTitle(), "Trace - New (State)");
     EXPECT_EQ(frame.StateLabel()->text(), "IDLE");
     EXPECT_EQ(frame.BeforeCounter()->text(), "0000000");
     frames.clear();

@@ -16,6 +16,8 @@
 #include "trace/ui/CGoToSampleDialog.h"
 #include "trace/ui/CPatternDialog.h"
 
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -180,8 +182,25 @@ TEST_F(TraceUiTest, DeltaMarksAreDrawn) {
     const int cx = left + delta->EffectiveWidth() / 2;
     auto black = [&](int x, int y) { return image.pixelColor(x, y) == QColor(Qt::black); };
     auto rowCentre = [](int row) { return 19 + row * 15 + 7; };
-    // Trigger row (row 10): the stem of the T at the centre.
-    EXPECT_TRUE(black(cx, rowCentre(10)));
+    // Trigger row (row 10): the stem of the T at the centre, white on the trigger's red.
+    EXPECT_EQ(image.pixelColor(cx, rowCentre(10)), QColor(Qt::white));
+    // The sample numbers of the marked rows read on their grounds: white on marker 2's blue (row 9)
+    // and the trigger's red, black on marker 1's green (row 3).
+    // (The text is antialiased: light and dark pixels are told by their lightness.)
+    auto inkIn = [&](int row, bool light) {
+        for (int y = rowCentre(row) - 5; y <= rowCentre(row) + 5; ++y)
+            for (int x = 1; x < pane->SampleColumnWidth() - 1; ++x) {
+                const int l = image.pixelColor(x, y).lightness();
+                if (light ? l >= 220 : l <= 40)
+                    return true;
+            }
+        return false;
+    };
+    EXPECT_TRUE(inkIn(9, true));
+    EXPECT_FALSE(inkIn(9, false));
+    EXPECT_TRUE(inkIn(10, true));
+    EXPECT_FALSE(inkIn(10, false));
+    EXPECT_TRUE(inkIn(3, false));
     // Marker 1 (row 3): the filled square.
     EXPECT_TRUE(black(cx, rowCentre(3)));
     EXPECT_TRUE(black(cx - 2, rowCentre(3) - 2));
@@ -328,6 +347,20 @@ TEST_F(TraceUiTest, PatternDialogsCancelAndReset) {
     OnNextDialog<trace::ui::CPatternDialog>([](trace::ui::CPatternDialog& d) {
         d.Reset();
         d.accept();
+    });
+    frame.View()->Run(Command::Filter);
+    EXPECT_EQ(doc.LineCount(), doc.SampleCount());
+
+    // The filter dialog offers Cancel too, and Cancel leaves the trace unfiltered.
+    OnNextDialog<trace::ui::CPatternDialog>([](trace::ui::CPatternDialog& d) {
+        auto* box = d.findChild<QDialogButtonBox*>();
+        ASSERT_NE(box, nullptr);
+        ASSERT_NE(box->button(QDialogButtonBox::Ok), nullptr);
+        ASSERT_NE(box->button(QDialogButtonBox::Cancel), nullptr);
+        for (signals::SignalDef* s : d.Pane()->Columns())
+            if (s->name == "FRAME")
+                d.Pane()->EditCell(*s, 0);
+        box->button(QDialogButtonBox::Cancel)->click();
     });
     frame.View()->Run(Command::Filter);
     EXPECT_EQ(doc.LineCount(), doc.SampleCount());

@@ -252,6 +252,14 @@ TEST(TraceWindowRules, TitlesAndCounters) {
     EXPECT_EQ(trace::TraceDocumentTitle(false, "/x/a.b.tra"), "a.b");
     EXPECT_EQ(trace::TraceFrameTitle(false, "New", ""), "Trace - New");
     EXPECT_EQ(trace::TraceFrameTitle(true, "cap", "doorbell"), "Power Zoom - cap (doorbell)");
+    // The window titles tell the listing and the waveform of one trace apart.
+    using trace::TraceViewKind;
+    EXPECT_EQ(trace::TraceWindowTitle(TraceViewKind::State, "New", ""), "Trace - New (State)");
+    EXPECT_EQ(trace::TraceWindowTitle(TraceViewKind::Waveform, "New", ""), "Trace - New (Waveform)");
+    EXPECT_EQ(trace::TraceWindowTitle(TraceViewKind::Waveform, "cap", "doorbell"),
+              "Trace - cap (Waveform) - doorbell");
+    EXPECT_EQ(trace::TraceWindowTitle(TraceViewKind::PowerZoom, "cap", "doorbell"),
+              "Power Zoom - cap (doorbell)");
     EXPECT_EQ(trace::CounterText(42), "0000042");
     EXPECT_STREQ(trace::CaptureStateWord(trace::CaptureDisplayState::Reading), "READING");
 }

@@ -87,8 +87,8 @@ TEST_F(TraceUiTest, WaveformZoomFollowsTheBarAndTheCommands) {
         QAbstractSlider::SliderAction action;
         int to;
     } steps[] = {
-        {1, QAbstractSlider::SliderSingleStepSub, -2}, {-1, QAbstractSlider::SliderSingleStepAdd, 1},
-        {3, QAbstractSlider::SliderPageStepSub, -2},   {-4, QAbstractSlider::SliderPageStepAdd, 1},
+        {1, QAbstractSlider::SliderSingleStepSub, -2},  {-1, QAbstractSlider::SliderSingleStepAdd, 1},
+        {3, QAbstractSlider::SliderPageStepSub, -2},    {-4, QAbstractSlider::SliderPageStepAdd, 1},
         {-7, QAbstractSlider::SliderSingleStepSub, -7}, {398, QAbstractSlider::SliderPageStepAdd, 400},
     };
     for (const auto& s : steps) {
@@ -306,8 +306,7 @@ TEST_F(TraceUiTest, PowerZoomViewsKeepToThemselves) {
     EXPECT_EQ(doc.PowerZoomMarker(1), 210);
     EXPECT_EQ(doc.PowerZoomMarker(2), 212);
     EXPECT_EQ(doc.Marker(1), -1);
-    EXPECT_EQ(zoomA.TimeField(0)->text().toStdString(),
-              doc.ElapsedText(210, 212, doc.PowerZoomList(), true));
+    EXPECT_EQ(zoomA.TimeField(0)->text().toStdString(), doc.ElapsedText(210, 212, doc.PowerZoomList(), true));
     // Two samples of 3750 ps.
     EXPECT_EQ(zoomA.TimeField(0)->text(), "7.500ns");
     EXPECT_TRUE(normal.TimeField(0)->text().isEmpty());
@@ -340,7 +339,7 @@ TEST_F(TraceUiTest, ViewSwitchChangesTheWindowOrOpensAnother) {
     const std::int32_t shown = wave->View()->FirstShownSample();
     EXPECT_LE(shown, middle);
     EXPECT_GE(wave->View()->Pane()->LastVisibleSample(), middle);
-    EXPECT_EQ(wave->windowTitle(), "Trace - ");
+    EXPECT_EQ(wave->windowTitle(), "Trace -  (State)"); // the title follows the new kind
 
     // Open a new window: a waveform of the same document beside the listing.
     windows.askNewTraceWindow = [&]() -> std::optional<bool> {

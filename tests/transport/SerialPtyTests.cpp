@@ -14,9 +14,11 @@ using namespace transporttest;
 
 namespace {
 
-constexpr const char* kDemoMessage =
-    "Unable to establish communications with the analyzer.\nGo to the Utilities/Setup menu to select the "
-    "proper interface and\nrestart the program. Program will run in DEMO mode.";
+// The demo-mode message for a port and the reason it failed.
+std::string DemoMessage(const std::string& port, const std::string& why) {
+    return "Unable to establish communications with the analyzer on " + port + ": " + why +
+           ".\nGo to Utilities > Board Setup to select the proper interface.\nProgram will run in DEMO mode.";
+}
 
 class SerialPtyTest : public PtyFixture {};
 
@@ -98,7 +100,9 @@ TEST_F(SerialPtyTest, AMissingDevicePathEntersDemoModeWithItsMessage) {
     EXPECT_FALSE(link->Open());
     EXPECT_TRUE(link->IsDemoMode());
     EXPECT_FALSE(link->IsConnected());
-    EXPECT_EQ(messages.Messages(), (std::vector<std::string>{kDemoMessage}));
+    EXPECT_EQ(messages.Messages(),
+              (std::vector<std::string>{DemoMessage(
+                  "/dev/quillon-no-such-port", "the port could not be opened (No such file or directory)")}));
     EXPECT_EQ(ports.system.LastError(), ENOENT);
 }
 
@@ -133,7 +137,8 @@ TEST_F(SerialPtyTest, SecondProgramCannotOpenTheSamePortAndTheLineSurvivesAReope
     MakeLink(realClock);
     EXPECT_FALSE(link->Open());
     EXPECT_TRUE(link->IsDemoMode());
-    EXPECT_TRUE(messages.Contains(kDemoMessage));
+    EXPECT_TRUE(messages.Contains(
+        DemoMessage(server->SlavePath(), "the port could not be opened (Device or resource busy)")));
     link.reset();
     messages.Clear();
 

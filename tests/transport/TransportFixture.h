@@ -50,6 +50,7 @@ public:
     UsbOpenResult OpenUsbDevice(platform::MessageSink& messages) override {
         return system.OpenUsbDevice(messages);
     }
+    std::string LastOpenError() const override { return system.LastOpenError(); }
 
     analyzer::SystemPortFactory system;
     CountingPort* last = nullptr;

@@ -9,9 +9,13 @@ using namespace transporttest;
 
 namespace {
 
-constexpr const char* kDemoMessage =
-    "Unable to establish communications with the analyzer.\nGo to the Utilities/Setup menu to select the "
-    "proper interface and\nrestart the program. Program will run in DEMO mode.";
+constexpr const char* kNoAnalyzerMessage =
+    "Unable to establish communications with the analyzer on USB: no USB analyzer was found.\nGo to "
+    "Utilities > Board Setup to select the proper interface.\nProgram will run in DEMO mode.";
+constexpr const char* kNoSettingMessage =
+    "Unable to establish communications with the analyzer on USB2: the USB analyzer did not take its "
+    "interface setting.\nGo to Utilities > Board Setup to select the proper interface.\nProgram will run in "
+    "DEMO mode.";
 constexpr const char* kSendError = "Error from DeviceIoControl - IOCTL_ADAPT_SEND_NON_EP0_DIRECT";
 
 struct Transfer {
@@ -169,7 +173,7 @@ TEST_F(UsbAlgorithmTest, NoDeviceAndAFailedAlternateSettingEnterDemoMode) {
     ports.present = false;
     Open("USB");
     EXPECT_TRUE(link->IsDemoMode());
-    EXPECT_EQ(messages.Messages(), (std::vector<std::string>{kDemoMessage}));
+    EXPECT_EQ(messages.Messages(), (std::vector<std::string>{kNoAnalyzerMessage}));
 
     messages.Clear();
     ports.present = true;
@@ -179,7 +183,7 @@ TEST_F(UsbAlgorithmTest, NoDeviceAndAFailedAlternateSettingEnterDemoMode) {
     EXPECT_FALSE(link->IsConnected());
     EXPECT_EQ(messages.Messages(),
               (std::vector<std::string>{"Error from DeviceIoControl - IOCTL_ADAPT_SELECT_INTERFACE",
-                                        kDemoMessage}));
+                                        kNoSettingMessage}));
 }
 
 TEST_F(UsbAlgorithmTest, TheSystemsUsbWithoutTheAnalyzerEntersDemoMode) {
@@ -190,7 +194,13 @@ TEST_F(UsbAlgorithmTest, TheSystemsUsbWithoutTheAnalyzerEntersDemoMode) {
     link->SetPortFactory(&system);
     link->Open();
     EXPECT_TRUE(link->IsDemoMode());
-    EXPECT_EQ(messages.Messages(), (std::vector<std::string>{kDemoMessage}));
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(
+        messages.Messages()[0].rfind("Unable to establish communications with the analyzer on USB: no USB "
+                                     "analyzer with vendor id 1209 and product id 0001 was found.\n",
+                                     0),
+        0u)
+        << messages.Messages()[0];
 }
 
 TEST_F(UsbAlgorithmTest, KeepAliveGoesOutOnlyWhileTheUsbLinkIsOpen) {

@@ -29,8 +29,9 @@ namespace {
 constexpr std::uint16_t kVendor = 0x1209;
 constexpr std::uint16_t kProduct = 0x0001;
 constexpr const char* kDemoMessage =
-    "Unable to establish communications with the analyzer.\nGo to the Utilities/Setup menu to select the "
-    "proper interface and\nrestart the program. Program will run in DEMO mode.";
+    "Unable to establish communications with the analyzer on USB: no USB analyzer with vendor id 1209 and "
+    "product id 0002 was found.\nGo to Utilities > Board Setup to select the proper interface.\nProgram will "
+    "run in DEMO mode.";
 
 // The libusb device with every transfer's time limit cut short, so a test of a silent endpoint need
 // not wait out the link's own limit.

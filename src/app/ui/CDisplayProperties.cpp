@@ -46,10 +46,10 @@ CDisplayProperties::CDisplayProperties(platform::Profile& profile, int page, QWi
     tabs = new QTabWidget(this);
     tabs->addTab(BuildNamePage(), "Name");
     tabs->addTab(BuildMarkersPage(), "Markers");
-    tabs->addTab(new QWidget(tabs), "Grid");
-    tabs->addTab(new QWidget(tabs), "Scale");
     tabs->addTab(BuildColorsPage(), "Colors");
     tabs->setCurrentIndex(page >= 0 && page < tabs->count() ? page : 0);
+    // The sheet is as wide as all its tabs.
+    tabs->setUsesScrollButtons(false);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -25,11 +25,12 @@ struct DisplayNameAccess {
     std::function<void(const std::string&)> setName;
 };
 
-// "Display Properties": the pages Name, Markers, Grid, Scale and Colors, opened on one of them.
+// "Display Properties": the pages Name, Markers and Colors, opened on one of them. (The grid and scale
+// of the views have no settings, so they have no pages.)
 class CDisplayProperties : public QDialog {
     Q_OBJECT
 public:
-    enum Page { kNamePage = 0, kMarkersPage, kGridPage, kScalePage, kColorsPage };
+    enum Page { kNamePage = 0, kMarkersPage, kColorsPage };
 
     CDisplayProperties(platform::Profile& profile, int page, QWidget* parent = nullptr,
                        DisplayNameAccess nameAccess = {});

@@ -22,8 +22,13 @@ CDownloadFirmwareDialog::CDownloadFirmwareDialog(analyzer::AnalyzerLink& link, p
                {[this](std::uint32_t total) {
                     progress->setRange(0, static_cast<int>(total));
                     progress->setValue(0);
+                    percent->setText(QString::fromStdString(FirmwarePercentText(0, total)));
                 },
-                [this](std::uint32_t number) { progress->setValue(static_cast<int>(number)); },
+                [this](std::uint32_t number) {
+                    progress->setValue(static_cast<int>(number));
+                    percent->setText(QString::fromStdString(
+                        FirmwarePercentText(number, static_cast<std::uint32_t>(progress->maximum()))));
+                },
                 [this](bool complete) {
                     start->setEnabled(true);
                     if (complete)
@@ -48,7 +53,10 @@ CDownloadFirmwareDialog::CDownloadFirmwareDialog(analyzer::AnalyzerLink& link, p
     grid->addWidget(file, 0, 1);
     grid->addWidget(browse, 0, 2);
     grid->addWidget(progress, 1, 1);
-    grid->addWidget(new QLabel("%", this), 1, 2);
+    percent = new QLabel("0%", this);
+    percent->setObjectName("percent");
+    percent->setMinimumWidth(percent->fontMetrics().horizontalAdvance("100%") + 4);
+    grid->addWidget(percent, 1, 2);
     grid->addWidget(start, 2, 1, Qt::AlignRight);
     grid->addWidget(close, 2, 2);
     resize(480, 140);

@@ -3,6 +3,7 @@
 #include "app/FirmwareDownload.h"
 
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -29,6 +30,7 @@ public:
 
     QLineEdit* FileField() const { return file; }
     QProgressBar* Progress() const { return progress; }
+    QLabel* Percent() const { return percent; }
     void StartDownload();
     bool Downloading() const { return download.Running(); }
 
@@ -44,6 +46,7 @@ private:
     QPushButton* browse;
     QPushButton* start;
     QProgressBar* progress;
+    QLabel* percent;
 };
 
 } // namespace app::ui

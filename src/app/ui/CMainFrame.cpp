@@ -1,5 +1,6 @@
 #include "app/ui/CMainFrame.h"
 
+#include "app/CommandLine.h"
 #include "app/ConnectSequence.h"
 #include "app/DocumentTypes.h"
 #include "app/FrameGeometry.h"
@@ -18,23 +19,32 @@
 #include "app/ui/ToolIcons.h"
 #include "link/AnalyzerLink.h"
 #include "platform/MessageSink.h"
+#include "platform/Profile.h"
+#include "platform/ProfileKeys.h"
+#include "platform/SaveBeforeClose.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/MdiDocuments.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <algorithm>
+#include <optional>
 
 namespace app::ui {
 
 CMainFrame::CMainFrame(MainFrameServices s, QWidget* parent) : QMainWindow(parent), services(std::move(s)) {
-    setWindowTitle("Quillon!");
+    setWindowTitle(kApplicationTitle);
     setWindowIcon(ProgramIcon());
     mdi = new QMdiArea(this);
     mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -43,13 +53,7 @@ CMainFrame::CMainFrame(MainFrameServices s, QWidget* parent) : QMainWindow(paren
     documents =
         new platform::MdiDocuments(*mdi, services.templates, services.profile, services.messages, this);
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect a = screen->availableGeometry();
-        const Rect r = MainFrameRect({a.x(), a.y(), a.width(), a.height()});
-        setGeometry(r.x, r.y, r.width, r.height);
-    } else {
-        resize(900, 600);
-    }
+    PlaceAtStart();
 
     BuildMenus();
     BuildToolBar();
@@ -61,6 +65,9 @@ CMainFrame::CMainFrame(MainFrameServices s, QWidget* parent) : QMainWindow(paren
     keepAliveTimer.start(KeepAliveTicker::kIntervalMs);
     // The tool bar has no menu opening to refresh it, so its buttons follow a short timer.
     connect(&updateTimer, &QTimer::timeout, this, &CMainFrame::UpdateCommandStates);
+    // The model pane follows the link even while a message of the connect sequence waits for the user.
+    connect(&updateTimer, &QTimer::timeout, this,
+            [this] { panes[1]->setText(QString::fromStdString(services.link.GetModelName())); });
     updateTimer.start(250);
     connect(mdi, &QMdiArea::subWindowActivated, this, &CMainFrame::UpdateCommandStates);
     connect(documents, &platform::MdiDocuments::RecentFilesChanged, this, &CMainFrame::RebuildRecentFiles);
@@ -128,7 +135,7 @@ void CMainFrame::BuildMenus() {
     open->setShortcut(QKeySequence::Open);
     connect(open, &QAction::triggered, this, [this] {
         state.ClearForOpen();
-        documents->OpenWithDialog(this, QString::fromStdString(services.workingDirectory));
+        documents->OpenWithDialog(this, QString::fromStdString(services.folders.WorkingDirectory().string()));
     });
     connect(AddAction(fileMenu, "fileClose", "&Close"), &QAction::triggered, this,
             [this] { documents->Close(); });
@@ -156,8 +163,8 @@ void CMainFrame::BuildMenus() {
             traceHooks.defineSignals(0);
     });
     QMenu* displayMenu = edit->addMenu("Display");
-    const char* pages[] = {"&Name", "&Markers", "&Grid", "&Scale", "&Colors"};
-    for (int page = 0; page < 5; ++page)
+    const char* pages[] = {"&Name", "&Markers", "&Colors"};
+    for (int page = 0; page < 3; ++page)
         connect(AddAction(displayMenu, QString("display%1").arg(page), pages[page]), &QAction::triggered,
                 this, [this, page] { ShowDisplayProperties(page); });
 
@@ -207,15 +214,23 @@ void CMainFrame::BuildMenus() {
     connect(AddAction(util, "utilBusConfig", "&Bus Configuration"), &QAction::triggered, this,
             &CMainFrame::ShowBusConfiguration);
 
-    QMenu* window = menuBar()->addMenu("&Window");
-    connect(AddAction(window, "windowCascade", "&Cascade"), &QAction::triggered, mdi,
-            &QMdiArea::cascadeSubWindows);
-    connect(AddAction(window, "windowTile", "&Tile"), &QAction::triggered, mdi, &QMdiArea::tileSubWindows);
+    windowMenu = menuBar()->addMenu("&Window");
+    connect(AddAction(windowMenu, "windowCascade", "&Cascade"), &QAction::triggered, this,
+            &CMainFrame::CascadeWindows);
+    connect(AddAction(windowMenu, "windowTile", "&Tile"), &QAction::triggered, this,
+            &CMainFrame::TileWindows);
+    connect(windowMenu, &QMenu::aboutToShow, this, &CMainFrame::RebuildWindowList);
 
     QMenu* helpMenu = menuBar()->addMenu("&Help");
     QAction* contents = AddAction(helpMenu, "helpContents", "&Contents", "Help Contents", "help");
-    contents->setShortcut(QKeySequence::HelpContents);
     connect(contents, &QAction::triggered, this, [] { ShowHelp(help::kContents); });
+    // One F1 key for the main window and every window inside it: a second one in a document window
+    // would make both ambiguous.
+    QAction* topic = AddAction(helpMenu, "helpTopic", "&Help on This Window");
+    topic->setShortcut(QKeySequence::HelpContents);
+    topic->setShortcutContext(Qt::WindowShortcut);
+    connect(topic, &QAction::triggered, this, &CMainFrame::ShowContextHelp);
+    helpMenu->addSeparator();
     connect(AddAction(helpMenu, "helpAbout", "&About Quillon!..."), &QAction::triggered, this,
             &CMainFrame::ShowAbout);
 
@@ -294,13 +309,27 @@ void CMainFrame::RefreshStatusBar() {
     panes[4]->setText(QString::fromStdString(texts.masterLock));
 }
 
+void CMainFrame::ShowKnownIdentity() {
+    const StatusBarTexts texts =
+        StatusBarTextsFor(services.link.GetModelName(), services.link.GetBusConfig());
+    panes[1]->setText(QString::fromStdString(texts.model));
+    panes[2]->setText(QString::fromStdString(texts.busMode));
+    panes[3]->setText(QString::fromStdString(texts.frequency));
+    panes[4]->setText(QString::fromStdString(texts.masterLock));
+    for (QLabel* pane : panes)
+        pane->repaint();
+}
+
 void CMainFrame::RunConnectSequence() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    ConnectSequence(services.link, services.profile, services.waiter).Run([this] {
-        RefreshStatusBar();
-        if (services.rebuildCatalogs)
-            services.rebuildCatalogs();
-    });
+    ConnectSequence(services.link, services.profile, services.waiter)
+        .Run(
+            [this] {
+                RefreshStatusBar();
+                if (services.rebuildCatalogs)
+                    services.rebuildCatalogs();
+            },
+            [this] { ShowKnownIdentity(); });
     QApplication::restoreOverrideCursor();
     UpdateCommandStates();
 }
@@ -363,7 +392,7 @@ void CMainFrame::NewTraceView(int viewKind) {
     context.demoMode = services.link.IsDemoMode();
     context.liveViewOfKindExists = traceHooks.liveViewExists && traceHooks.liveViewExists(viewKind);
     context.liveDocumentExists = traceHooks.liveDocumentExists && traceHooks.liveDocumentExists();
-    context.workingDirectory = services.workingDirectory;
+    context.folders = services.folders;
     if (traceHooks.openTraceFile)
         context.openTraceFile = [this, viewKind](const std::string& path) {
             return traceHooks.openTraceFile(path, viewKind);
@@ -387,6 +416,155 @@ void CMainFrame::NewTraceView(int viewKind) {
         break;
     }
     UpdateCommandStates();
+}
+
+void CMainFrame::PlaceAtStart() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) {
+        resize(900, 600);
+        return;
+    }
+    namespace keys = platform::keys;
+    const platform::Profile& profile = services.profile;
+    std::optional<Rect> saved;
+    const int width = profile.GetInt(keys::kSetup, keys::kMainFrameWidth, 0);
+    const int height = profile.GetInt(keys::kSetup, keys::kMainFrameHeight, 0);
+    if (width > 0 && height > 0)
+        saved = Rect{profile.GetInt(keys::kSetup, keys::kMainFrameX, 0),
+                     profile.GetInt(keys::kSetup, keys::kMainFrameY, 0), width, height};
+    const QRect a = screen->availableGeometry();
+    const Rect r = StartMainFrameRect({a.x(), a.y(), a.width(), a.height()}, saved);
+    setGeometry(r.x, r.y, r.width, r.height);
+    if (profile.GetInt(keys::kSetup, keys::kMainFrameMaximized, 0) != 0)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void CMainFrame::SavePlacement() {
+    namespace keys = platform::keys;
+    const bool maximized = isMaximized();
+    services.profile.SetInt(keys::kSetup, keys::kMainFrameMaximized, maximized ? 1 : 0);
+    // A maximized window keeps the place it will return to when it is restored.
+    const QRect r = maximized ? normalGeometry() : geometry();
+    if (r.width() <= 0 || r.height() <= 0)
+        return;
+    services.profile.SetInt(keys::kSetup, keys::kMainFrameX, r.x());
+    services.profile.SetInt(keys::kSetup, keys::kMainFrameY, r.y());
+    services.profile.SetInt(keys::kSetup, keys::kMainFrameWidth, r.width());
+    services.profile.SetInt(keys::kSetup, keys::kMainFrameHeight, r.height());
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    // Each document with unsaved changes is asked about once, however many windows show it.
+    std::vector<platform::UnsavedDocument> unsaved;
+    std::vector<const void*> asked;
+    for (QMdiSubWindow* w : mdi->subWindowList(QMdiArea::CreationOrder)) {
+        auto* document = dynamic_cast<platform::DocumentWindow*>(w);
+        if (!document || !document->HasUnsavedChanges())
+            continue;
+        if (std::find(asked.begin(), asked.end(), document->DocumentIdentity()) != asked.end())
+            continue;
+        asked.push_back(document->DocumentIdentity());
+        QPointer<QMdiSubWindow> window(w);
+        unsaved.push_back({document->DocumentTitle(), [this, window, document] {
+                               if (!window)
+                                   return false;
+                               mdi->setActiveSubWindow(window);
+                               return document->SaveForClose();
+                           }});
+    }
+    if (!platform::SaveBeforeClose(unsaved, services.messages)) {
+        event->ignore();
+        return;
+    }
+    SavePlacement();
+    QMainWindow::closeEvent(event);
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // A maximized document window would add its title to the main window's; the main window names the
+    // program only.
+    if (event->type() == QEvent::WindowTitleChange && windowTitle() != kApplicationTitle)
+        setWindowTitle(kApplicationTitle);
+}
+
+void CMainFrame::ShowContextHelp() {
+    QString page;
+    if (QWidget* focus = QApplication::focusWidget(); focus && focus->window() == this)
+        page = HelpPageFor(focus);
+    if (page.isEmpty())
+        page = HelpPageFor(mdi->activeSubWindow());
+    ShowHelp(page.isEmpty() ? help::kMainWindow : page);
+}
+
+void CMainFrame::CascadeWindows() {
+    const QList<QMdiSubWindow*> windows = mdi->subWindowList(QMdiArea::CreationOrder);
+    QMdiSubWindow* active = mdi->activeSubWindow();
+    const int step = style()->pixelMetric(QStyle::PM_TitleBarHeight) + 4;
+    const QRect area = mdi->viewport()->rect();
+    const std::vector<Rect> rects = CascadeRects({area.x(), area.y(), area.width(), area.height()},
+                                                 static_cast<int>(windows.size()), step);
+    for (int i = 0; i < windows.size(); ++i) {
+        QMdiSubWindow* w = windows[i];
+        w->showNormal();
+        w->setGeometry(rects[static_cast<std::size_t>(i)].x, rects[static_cast<std::size_t>(i)].y,
+                       rects[static_cast<std::size_t>(i)].width, rects[static_cast<std::size_t>(i)].height);
+        w->raise();
+    }
+    if (active)
+        mdi->setActiveSubWindow(active);
+}
+
+void CMainFrame::TileWindows() {
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* w : mdi->subWindowList(QMdiArea::CreationOrder))
+        if (!w->isMinimized())
+            windows << w;
+    const QRect area = mdi->viewport()->rect();
+    const std::vector<Rect> rects =
+        TileRects({area.x(), area.y(), area.width(), area.height()}, static_cast<int>(windows.size()));
+    for (int i = 0; i < windows.size(); ++i) {
+        QMdiSubWindow* w = windows[i];
+        const Rect& r = rects[static_cast<std::size_t>(i)];
+        w->showNormal();
+        // A tile may be narrower than the window's controls want; they are cut off rather than the
+        // window pushed past the edge.
+        w->setMinimumSize(160, 100);
+        w->setGeometry(r.x, r.y, r.width, r.height);
+    }
+}
+
+void CMainFrame::RebuildWindowList() {
+    for (QAction* a : windowListActions) {
+        windowMenu->removeAction(a);
+        delete a;
+    }
+    windowListActions.clear();
+    const QList<QMdiSubWindow*> windows = mdi->subWindowList(QMdiArea::CreationOrder);
+    if (windows.isEmpty())
+        return;
+    windowListActions << windowMenu->addSeparator();
+    QMdiSubWindow* active = mdi->activeSubWindow();
+    int number = 1;
+    for (QMdiSubWindow* w : windows) {
+        QString text = w->windowTitle();
+        text.replace("&", "&&");
+        auto* a = new QAction(number <= 9 ? QString("&%1 %2").arg(number).arg(text) : text, windowMenu);
+        a->setObjectName(QString("window%1").arg(number));
+        a->setCheckable(true);
+        a->setChecked(w == active);
+        QPointer<QMdiSubWindow> target(w);
+        connect(a, &QAction::triggered, this, [this, target] {
+            if (target) {
+                if (target->isMinimized())
+                    target->showNormal();
+                mdi->setActiveSubWindow(target);
+            }
+        });
+        windowMenu->addAction(a);
+        windowListActions << a;
+        ++number;
+    }
 }
 
 void CMainFrame::RebuildRecentFiles() {

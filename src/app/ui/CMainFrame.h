@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/KeepAliveTicker.h"
+#include "platform/DataFolders.h"
 
 #include <QLabel>
 #include <QMainWindow>
@@ -41,7 +42,8 @@ struct MainFrameServices {
     platform::UiDispatcher& ui;
     platform::DocTemplateRegistry& templates;
     SerialTestChannel* serialTest = nullptr;
-    std::string workingDirectory;
+    // The start-up working directory (where the file dialogs start) and the program's data folders.
+    platform::DataFolders folders;
     // Rebuilds the signal catalogs for the board after a connect or a bus change.
     std::function<void()> rebuildCatalogs;
 };
@@ -95,6 +97,17 @@ public:
     void ShowBusConfiguration();
     void ShowDisplayProperties(int page);
     void ShowAbout();
+    // F1: the help page of the window or dialog part that has the focus, else of the main window.
+    void ShowContextHelp();
+
+    // Window > Cascade and Tile over the open document windows.
+    void CascadeWindows();
+    void TileWindows();
+    QMenu* WindowMenu() const { return windowMenu; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QAction* AddAction(QMenu* menu, const QString& name, const QString& text, const QString& tip = {},
@@ -103,7 +116,13 @@ private:
     void BuildToolBar();
     void BuildStatusBar();
     void RebuildRecentFiles();
+    void RebuildWindowList();
     void KeepAliveTick();
+    void PlaceAtStart();
+    void SavePlacement();
+    // The panes whose values the link holds without asking the board: the model, and the bus fields
+    // last read.
+    void ShowKnownIdentity();
 
     MainFrameServices services;
     TraceWindowHooks traceHooks;
@@ -114,6 +133,8 @@ private:
     QMap<QString, QAction*> actions;
     QMenu* fileMenu = nullptr;
     QMenu* recentMenu = nullptr;
+    QMenu* windowMenu = nullptr;
+    QList<QAction*> windowListActions;
     std::array<QLabel*, 5> panes{};
     QTimer keepAliveTimer;
     QTimer updateTimer;

@@ -2,6 +2,8 @@
 
 #include "app/DocumentTypes.h"
 #include "app/ui/CMainFrame.h"
+#include "app/ui/DialogTitleRoom.h"
+#include "app/ui/HelpPages.h"
 #include "platform/ProfileKeys.h"
 #include "trace/TraceUpload.h"
 #include "trace/ui/TraceWindows.h"
@@ -47,9 +49,9 @@ private:
 } // namespace
 
 CQuillonApp::CQuillonApp(const CommandLine& commandLine, std::string dir)
-    : workingDirectory(std::move(dir)), profile(ApplicationName(commandLine.instanceName)),
-      systemPorts(MakeSystemPorts(profile)), ports({}, systemPorts.get()),
-      link(profile, messages, clock, waiter) {
+    : folders(platform::DataFolders::ForProgram(dir, platform::DataFolders::RunningExecutable())),
+      profile(ApplicationName(commandLine.instanceName)), systemPorts(MakeSystemPorts(profile)),
+      ports({}, systemPorts.get()), link(profile, messages, clock, waiter) {
     if (!commandLine.port.empty())
         profile.SetString(platform::keys::kSetup, platform::keys::kComPort, commandLine.port);
     link.SetPortFactory(&ports);
@@ -58,7 +60,7 @@ CQuillonApp::CQuillonApp(const CommandLine& commandLine, std::string dir)
 }
 
 void CQuillonApp::RebuildCatalogs() {
-    catalogs.BuildCatalogs(link.Capabilities(), workingDirectory);
+    catalogs.BuildCatalogs(link.Capabilities(), folders);
 }
 
 CQuillonApp::~CQuillonApp() {
@@ -80,15 +82,11 @@ void CQuillonApp::RegisterDocumentTypes() {
 
 bool CQuillonApp::Start() {
     RegisterDocumentTypes();
-    MainFrameServices services{link,
-                               profile,
-                               messages,
-                               waiter,
-                               ui,
-                               templates,
-                               &serialTest,
-                               workingDirectory,
-                               [this] { RebuildCatalogs(); }};
+    SetHelpFolders(folders);
+    dialogTitleRoom = std::make_unique<DialogTitleRoom>();
+    QApplication::instance()->installEventFilter(dialogTitleRoom.get());
+    MainFrameServices services{
+        link, profile, messages, waiter, ui, templates, &serialTest, folders, [this] { RebuildCatalogs(); }};
     frame = std::make_unique<CMainFrame>(std::move(services));
     messages.SetParent(frame.get());
 

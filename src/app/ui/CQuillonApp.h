@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/LinkSerialTestChannel.h"
 #include "link/AnalyzerLink.h"
+#include "platform/DataFolders.h"
 #include "platform/RealClock.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/QtMessageSink.h"
@@ -58,7 +59,7 @@ private:
     void RebuildCatalogs();
     double Since() const;
 
-    std::string workingDirectory;
+    platform::DataFolders folders;
     platform::QtProfile profile;
     platform::QtMessageSink messages;
     platform::RealClock clock;
@@ -74,6 +75,7 @@ private:
     std::unique_ptr<trace::ui::TraceWindows> traceWindows;
     std::unique_ptr<CMainFrame> frame;
     std::unique_ptr<QObject> paintWatch;
+    std::unique_ptr<QObject> dialogTitleRoom;
     std::chrono::steady_clock::time_point origin = std::chrono::steady_clock::now();
     double firstPaintMs = -1;
     double connectedMs = -1;

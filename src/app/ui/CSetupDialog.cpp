@@ -40,10 +40,6 @@ CSetupDialog::CSetupDialog(analyzer::AnalyzerLink& link, platform::Profile& prof
         ports->addItem(QString::fromStdString(p));
     ports->setCurrentIndex(
         SetupPortIndex(list, profile.GetString(keys::kSetup, keys::kComPort, keys::kDefaultComPort)));
-    for (int rate : kSetupRates)
-        rates->addItem(QString::number(rate), rate);
-    rates->setCurrentIndex(
-        SetupRateIndex(profile.GetInt(keys::kSetup, keys::kBaudRate, keys::kDefaultBaudRate)));
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -51,13 +47,28 @@ CSetupDialog::CSetupDialog(analyzer::AnalyzerLink& link, platform::Profile& prof
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addWidget(buttons);
+    FillRates();
+    rates->setCurrentIndex(
+        SetupRateIndex(SetupRates(PortDriverMaxRate(ports->currentText().toStdString())),
+                       profile.GetInt(keys::kSetup, keys::kBaudRate, keys::kDefaultBaudRate)));
     connect(ports, &QComboBox::currentIndexChanged, this, &CSetupDialog::PortChanged);
     PortChanged();
     InstallHelpKey(this, help::kBoardSetup);
 }
 
 void CSetupDialog::PortChanged() {
+    FillRates();
     rates->setEnabled(SetupRateListEnabled(ports->currentText().toStdString()));
+}
+
+void CSetupDialog::FillRates() {
+    const std::vector<int> offered = SetupRates(PortDriverMaxRate(ports->currentText().toStdString()));
+    const QVariant chosen = rates->currentData();
+    rates->clear();
+    for (int rate : offered)
+        rates->addItem(QString::number(rate), rate);
+    if (chosen.isValid())
+        rates->setCurrentIndex(SetupRateIndex(offered, chosen.toInt()));
 }
 
 void CSetupDialog::accept() {

@@ -34,6 +34,8 @@ public:
 
 private:
     void PortChanged();
+    // Fills the rate list for the chosen port, keeping the chosen rate where the port offers it.
+    void FillRates();
 
     analyzer::AnalyzerLink& link;
     platform::Profile& profile;

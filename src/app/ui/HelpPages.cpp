@@ -1,40 +1,60 @@
 #include "app/ui/HelpPages.h"
 
-#include <QCoreApplication>
-#include <QDesktopServices>
-#include <QDir>
-#include <QFileInfo>
+#include "app/ui/CHelpWindow.h"
+#include "platform/DataFolders.h"
+
+#include <QDialog>
 #include <QShortcut>
-#include <QUrl>
+#include <QVariant>
 #include <QWidget>
+
+#include <filesystem>
 
 namespace app::ui {
 
 namespace {
 
+constexpr const char* kHelpPageProperty = "helpPage";
+
+platform::DataFolders& Folders() {
+    static platform::DataFolders folders = [] {
+        std::error_code ec;
+        return platform::DataFolders::ForProgram(std::filesystem::current_path(ec),
+                                                 platform::DataFolders::RunningExecutable());
+    }();
+    return folders;
+}
+
 std::function<void(const QString&)>& Opener() {
     static std::function<void(const QString&)> opener = [](const QString& path) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        CHelpWindow::ShowPage(path);
     };
     return opener;
 }
 
 } // namespace
 
+void SetHelpFolders(const platform::DataFolders& folders) {
+    Folders() = folders;
+}
+
+QString HelpPagePath(const QString& page) {
+    const std::filesystem::path found = Folders().FindHelpPage(page.toStdString());
+    return found.empty() ? QString() : QString::fromStdString(found.string());
+}
+
 QString HelpFolder() {
-    const QStringList candidates = {
-        QDir::current().filePath("docs"),
-        QCoreApplication::applicationDirPath() + "/../share/quillon/docs",
-        QStringLiteral(QUILLON_SOURCE_DOCS),
-    };
-    for (const QString& c : candidates)
-        if (QFileInfo::exists(c + "/index.html"))
-            return QDir(c).absolutePath();
-    return QStringLiteral(QUILLON_SOURCE_DOCS);
+    const std::filesystem::path index = Folders().FindHelpPage(help::kContents.toStdString());
+    return index.empty() ? QString() : QString::fromStdString(index.parent_path().string());
 }
 
 void ShowHelp(const QString& page) {
-    Opener()(HelpFolder() + "/" + page);
+    QString path = HelpPagePath(page);
+    // A page missing from the guide still shows the guide, at its contents.
+    if (path.isEmpty())
+        path = HelpPagePath(help::kContents);
+    if (!path.isEmpty())
+        Opener()(path);
 }
 
 void SetHelpOpener(std::function<void(const QString&)> opener) {
@@ -42,8 +62,22 @@ void SetHelpOpener(std::function<void(const QString&)> opener) {
 }
 
 void InstallHelpKey(QWidget* widget, const QString& page) {
-    auto* key = new QShortcut(QKeySequence::HelpContents, widget);
-    QObject::connect(key, &QShortcut::activated, widget, [page] { ShowHelp(page); });
+    widget->setProperty(kHelpPageProperty, page);
+    // Inside the main frame a second F1 key would make the main frame's one ambiguous, and neither
+    // would fire; dialogs are windows of their own.
+    if (qobject_cast<QDialog*>(widget)) {
+        auto* key = new QShortcut(QKeySequence::HelpContents, widget);
+        QObject::connect(key, &QShortcut::activated, widget, [page] { ShowHelp(page); });
+    }
+}
+
+QString HelpPageFor(const QWidget* widget) {
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        const QVariant page = w->property(kHelpPageProperty);
+        if (page.isValid() && !page.toString().isEmpty())
+            return page.toString();
+    }
+    return {};
 }
 
 } // namespace app::ui

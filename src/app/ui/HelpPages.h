@@ -6,9 +6,14 @@
 
 class QWidget;
 
+namespace platform {
+class DataFolders;
+}
+
 namespace app::ui {
 
-// The user guide: HTML pages in docs/, opened in the desktop's browser. Each window names its page.
+// The user guide: HTML pages in docs/, shown topic by topic in the program's help window. Each window
+// names its page.
 namespace help {
 inline const QString kContents = "index.html";
 inline const QString kMainWindow = "main-window.html";
@@ -20,15 +25,25 @@ inline const QString kBusConfiguration = "bus-configuration.html";
 inline const QString kDisplayProperties = "display-properties.html";
 inline const QString kNewTraceWindow = "new-trace-window.html";
 inline const QString kValueDialog = "value-dialog.html";
+inline const QString kTraceWindow = "trace-window.html";
 } // namespace help
 
-// The folder holding the pages: beside the working directory's docs/, the installed share/quillon/docs,
-// or the source tree's docs/.
+// Where the pages are looked for: the program's docs folders (the source tree's docs/ for a build run
+// from its tree, the installed one otherwise). Set once at start; until then the running program's.
+void SetHelpFolders(const platform::DataFolders& folders);
+// The folder holding the contents page; empty when the guide is nowhere to be found.
 QString HelpFolder();
-// Opens a page. Tests replace the opener to see which page was asked for.
+// The file of a page; empty when no docs folder holds it.
+QString HelpPagePath(const QString& page);
+
+// Shows a page in the help window. Tests replace the opener to see which page was asked for.
 void ShowHelp(const QString& page);
 void SetHelpOpener(std::function<void(const QString& path)> opener);
-// F1 in `widget` opens its page.
+
+// Names the page of `widget`: F1 anywhere inside it shows that page. A dialog gets its own F1 key; the
+// windows inside the main frame are served by the main frame's one F1 key (HelpPageFor).
 void InstallHelpKey(QWidget* widget, const QString& page);
+// The page named by `widget` or the nearest of its parents that names one; empty when none does.
+QString HelpPageFor(const QWidget* widget);
 
 } // namespace app::ui

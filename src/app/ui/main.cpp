@@ -18,7 +18,8 @@
 int main(int argc, char** argv) {
     const auto origin = std::chrono::steady_clock::now();
     std::error_code ec;
-    // Stored first: the file dialogs, the colour files and the demo captures are found there.
+    // Stored first: the file dialogs start there, and the files the program reads are looked for there
+    // before the program's own data folder.
     const std::string workingDirectory = std::filesystem::current_path(ec).string();
 
     // --help and --version answer without a display.
@@ -44,7 +45,6 @@ int main(int argc, char** argv) {
     }
     QApplication::setOrganizationName(app::kCompanyKey);
     QApplication::setApplicationName(QString::fromStdString(app::ApplicationName(commandLine.instanceName)));
-    QApplication::setApplicationDisplayName(app::kApplicationTitle);
     QApplication::setWindowIcon(app::ui::ProgramIcon());
     QApplication::setDesktopFileName("quillon");
 

@@ -275,8 +275,11 @@ void StateListPane::DrawRows(QPainter& p, int w, int h) {
         else if (sample == m2)
             back = colours.stateMarker2;
         const QColor backColour = ColourOf(back);
+        // A marked row's texts take a colour that reads on the marker's own colour.
+        const bool marked = sample == trigger || sample == m1 || sample == m2;
+        const QColor markText = ColourOf(app::ReadableTextColour(back));
         p.fillRect(sampleCell.adjusted(0, 0, 0, -1), backColour);
-        p.setPen(Qt::black);
+        p.setPen(marked ? markText : QColor(Qt::black));
         p.drawText(sampleCell, Qt::AlignCenter, number);
 
         p.save();
@@ -297,16 +300,17 @@ void StateListPane::DrawRows(QPainter& p, int w, int h) {
                     listing::DeltaMarkFor(line, sample, trigger, m1, m2, m1Line, m2Line);
                 const int half = 3;
                 const int c = cell.center().y();
-                p.setPen(Qt::black);
-                p.setBrush(Qt::black);
+                const QColor ink = marked ? markText : QColor(Qt::black);
+                p.setPen(ink);
+                p.setBrush(ink);
                 if (mark.trigger) {
                     const int x = cell.center().x();
-                    p.fillRect(x - half, c - half - 1, 2 * half + 1, 2, Qt::black);
+                    p.fillRect(x - half, c - half - 1, 2 * half + 1, 2, ink);
                     p.drawLine(x, c - half, x, c + half - 1);
                 }
                 if (mark.squareSixths > 0) {
                     const int x = cell.left() + cell.width() * mark.squareSixths / 6;
-                    p.fillRect(x - half, c - half, 2 * half, 2 * half, Qt::black);
+                    p.fillRect(x - half, c - half, 2 * half, 2 * half, ink);
                 }
                 if (mark.triangleSixths > 0) {
                     const int x = cell.left() + cell.width() * mark.triangleSixths / 6;
@@ -326,7 +330,8 @@ void StateListPane::DrawRows(QPainter& p, int w, int h) {
             } else {
                 const std::string text = trace::ListingValueText(context, *column, sample);
                 if (!text.empty()) {
-                    p.setPen(ColourOf(column->color));
+                    p.setPen(marked ? ColourOf(app::TextColourOn(back, column->color))
+                                    : ColourOf(column->color));
                     const QRect inner = cell.adjusted(2, 0, -2, 0);
                     if (IsVigilor(*column)) {
                         const QString cut = QFontMetrics(valueFont).elidedText(QString::fromStdString(text),

@@ -18,6 +18,15 @@ public:
     virtual bool SaveDocument(const std::string& path) = 0;
     // False for documents that are not saved as files from this window (the live trace).
     virtual bool CanSave() const { return true; }
+
+    // What closing asks about: whether the document has changes that closing would lose, the name the
+    // question uses, and the save it offers (asking for a file name where needed; false when nothing
+    // was saved).
+    virtual bool HasUnsavedChanges() const { return false; }
+    virtual std::string DocumentTitle() const { return DocumentPath(); }
+    virtual bool SaveForClose() { return false; }
+    // The document behind the window: windows of one document share it and are asked about once.
+    virtual const void* DocumentIdentity() const { return this; }
 };
 
 // One document type: its names and file filter, and how to make its window. A type whose window is

@@ -47,4 +47,22 @@ bool QtMessageSink::AskYesNo(const std::string& text) {
     return answer;
 }
 
+Answer QtMessageSink::AskYesNoCancel(const std::string& text) {
+    const QString question = QString::fromStdString(text);
+    auto ask = [this, question] {
+        const auto button =
+            QMessageBox::question(parent, "Quillon!", question,
+                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+        return button == QMessageBox::Yes  ? Answer::Yes
+               : button == QMessageBox::No ? Answer::No
+                                           : Answer::Cancel;
+    };
+    if (OnUiThread())
+        return ask();
+    Answer answer = Answer::Cancel;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [&] { answer = ask(); }, Qt::BlockingQueuedConnection);
+    return answer;
+}
+
 } // namespace platform

@@ -15,6 +15,7 @@ public:
 
     void Show(const std::string& text, bool topmost = true) override;
     bool AskYesNo(const std::string& text) override;
+    Answer AskYesNoCancel(const std::string& text) override;
 
 private:
     void ShowNow(const QString& text, bool topmost);

@@ -7,6 +7,7 @@
 #include "platform/MessageSink.h"
 #include "platform/Profile.h"
 #include "platform/ProfileKeys.h"
+#include "platform/SaveBeforeClose.h"
 #include "trace/CVantorDoc.h"
 #include "trace/SaveTraceModel.h"
 #include "trace/TraceSetupFile.h"
@@ -20,6 +21,7 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QMdiArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -166,7 +168,8 @@ CChildFrame::CChildFrame(CVantorDoc& document, const TraceWindowServices& servic
 void CChildFrame::FollowKind() {
     const bool state = kind == TraceViewKind::State;
     viewSwitchButton->setIcon(app::ui::ToolIcon(state ? "waveform" : "state"));
-    viewSwitchButton->setToolTip(state ? "Show the waveform of this trace" : "Show the state listing of this trace");
+    viewSwitchButton->setToolTip(state ? "Show the waveform of this trace"
+                                       : "Show the state listing of this trace");
 }
 
 void CChildFrame::ChangeKind(TraceViewKind next) {
@@ -185,6 +188,7 @@ void CChildFrame::ChangeKind(TraceViewKind next) {
     view->UpdatePositionRange();
     view->setFocus();
     FollowKind();
+    RebuildTitle();
 }
 
 CChildFrame::~CChildFrame() {
@@ -196,7 +200,25 @@ CChildFrame::~CChildFrame() {
 }
 
 void CChildFrame::closeEvent(QCloseEvent* event) {
+    // The last window of a document with unsaved changes asks before they go.
+    if (!DocumentShownElsewhere() && HasUnsavedChanges() && services.messages &&
+        !platform::SaveBeforeClose({{DocumentTitle(), [this] { return SaveForClose(); }}},
+                                   *services.messages)) {
+        event->ignore();
+        return;
+    }
     QMdiSubWindow::closeEvent(event);
+}
+
+bool CChildFrame::DocumentShownElsewhere() const {
+    if (!mdiArea())
+        return false;
+    for (QMdiSubWindow* w : mdiArea()->subWindowList()) {
+        auto* other = dynamic_cast<CChildFrame*>(w);
+        if (other && other != this && &other->Document() == &doc)
+            return true;
+    }
+    return false;
 }
 
 void CChildFrame::SetCounters(long before, long after) {
@@ -218,8 +240,8 @@ void CChildFrame::SetTimes(const std::string& a, const std::string& b, const std
 }
 
 void CChildFrame::RebuildTitle() {
-    setWindowTitle(QString::fromStdString(TraceFrameTitle(
-        kind == TraceViewKind::PowerZoom, TraceDocumentTitle(doc.IsRealTime(), doc.Path()), doc.Description())));
+    setWindowTitle(QString::fromStdString(
+        TraceWindowTitle(kind, TraceDocumentTitle(doc.IsRealTime(), doc.Path()), doc.Description())));
 }
 
 void CChildFrame::FillSetupList() {
@@ -360,6 +382,7 @@ bool CChildFrame::SaveTrace(const std::string& path) {
     }
     if (model.CurrentState() != SaveTraceModel::State::Done)
         return false;
+    doc.MarkCaptureSaved();
     if (!doc.IsRealTime()) {
         doc.SetPath(path);
         doc.SetModified(false);
@@ -368,15 +391,15 @@ bool CChildFrame::SaveTrace(const std::string& path) {
     return true;
 }
 
-void CChildFrame::SaveTraceWithDialog() {
+bool CChildFrame::SaveTraceWithDialog() {
     const QString path = QFileDialog::getSaveFileName(this, "Save Trace", QString::fromStdString(doc.Path()),
                                                       "Trace Data (*.tra)");
     if (path.isEmpty())
-        return;
+        return false;
     QString target = path;
     if (!target.endsWith(".tra", Qt::CaseInsensitive))
         target += ".tra";
-    SaveWithDialog(target.toStdString());
+    return SaveWithDialog(target.toStdString());
 }
 
 bool CChildFrame::SaveWithDialog(const std::string& path) {
@@ -386,6 +409,7 @@ bool CChildFrame::SaveWithDialog(const std::string& path) {
                             *services.messages, this);
     if (dialog.exec() != QDialog::Accepted)
         return false;
+    doc.MarkCaptureSaved();
     if (!doc.IsRealTime()) {
         doc.SetPath(path);
         doc.SetModified(false);
@@ -404,6 +428,22 @@ bool CChildFrame::SaveDocument(const std::string& path) {
 
 bool CChildFrame::CanSave() const {
     return true;
+}
+
+bool CChildFrame::HasUnsavedChanges() const {
+    return doc.HasUnsavedChanges();
+}
+
+std::string CChildFrame::DocumentTitle() const {
+    return TraceFrameTitle(false, TraceDocumentTitle(doc.IsRealTime(), doc.Path()), doc.Description());
+}
+
+bool CChildFrame::SaveForClose() {
+    // The live capture and a trace without a file get a name first; a trace read from a file is
+    // written back to it.
+    if (doc.IsRealTime() || doc.Path().empty())
+        return SaveTraceWithDialog();
+    return SaveTrace(doc.Path());
 }
 
 } // namespace trace::ui

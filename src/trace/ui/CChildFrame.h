@@ -25,8 +25,8 @@ class CTraceView;
 class CChildFrame : public QMdiSubWindow, public platform::DocumentWindow {
     Q_OBJECT
 public:
-    CChildFrame(CVantorDoc& doc, const TraceWindowServices& services, TraceViewKind kind = TraceViewKind::State,
-                QWidget* parent = nullptr);
+    CChildFrame(CVantorDoc& doc, const TraceWindowServices& services,
+                TraceViewKind kind = TraceViewKind::State, QWidget* parent = nullptr);
     ~CChildFrame() override;
 
     CVantorDoc& Document() const { return doc; }
@@ -63,7 +63,8 @@ public:
     void OpenSetupDialog();
     // Writes the document's samples and lists as a trace data file; false with a message on failure.
     bool SaveTrace(const std::string& path);
-    void SaveTraceWithDialog();
+    // Asks for a file and writes the trace; false when nothing was written.
+    bool SaveTraceWithDialog();
     // The Save Trace dialog for `path`; true when the file was written.
     bool SaveWithDialog(const std::string& path);
 
@@ -71,12 +72,18 @@ public:
     std::string DocumentPath() const override;
     bool SaveDocument(const std::string& path) override;
     bool CanSave() const override;
+    bool HasUnsavedChanges() const override;
+    std::string DocumentTitle() const override;
+    bool SaveForClose() override;
+    const void* DocumentIdentity() const override { return &doc; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void ChooseSetupEntry(int index);
+    // Whether another window of the main frame shows this frame's document.
+    bool DocumentShownElsewhere() const;
     void FollowKind();
 
     CVantorDoc& doc;

@@ -28,12 +28,10 @@ CPatternDialog::CPatternDialog(Kind kind, signals::SignalList& pattern, QWidget*
     scroll->setMinimumHeight(pane->height() + scroll->horizontalScrollBar()->sizeHint().height() + 4);
     groupLayout->addWidget(scroll);
     layout->addWidget(group);
-    auto* buttons = new QDialogButtonBox(this);
-    if (kind == Kind::Search) {
-        buttons->addButton(QDialogButtonBox::Ok);
-        buttons->addButton(QDialogButtonBox::Cancel);
-    } else {
-        buttons->addButton("Ok", QDialogButtonBox::AcceptRole);
+    // Both dialogs close with OK or Cancel; Cancel gives back the pattern as it was. The filter's Reset
+    // clears the pattern and leaves the dialog open.
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    if (kind == Kind::Filter) {
         QPushButton* reset = buttons->addButton("&Reset", QDialogButtonBox::ResetRole);
         reset->setObjectName("reset");
         connect(reset, &QPushButton::clicked, this, &CPatternDialog::Reset);
