@@ -289,6 +289,12 @@ void AnalyzerLink::Step(Lock& lock) {
                     }
                 }
             }
+        } else if (lineGone && transport->Kind() == TransportKind::Stream) {
+            // The line has hung up: no reply can come, so the command ends now, without retries,
+            // instead of running into its timeout five times.
+            c.status = kTimeout;
+            c.commErrors = transport->ClearErrors();
+            c.retries = 4;
         } else if (!TimedOut(c)) {
             return;
         }
@@ -461,6 +467,7 @@ void AnalyzerLink::Attach(std::unique_ptr<Transport> opened, std::uint32_t probe
         wake = std::make_unique<platform::Event>();
         ring.Reset();
         currentBaud = probedBaud;
+        lineGone = false;
         connected = true;
     }
     StartWorker();
@@ -545,11 +552,10 @@ void AnalyzerLink::WorkerLoop() {
         event = wake.get();
     }
     std::uint8_t buffer[4096];
-    bool lineGone = false;
     while (!stopFlag) {
         if (port->Kind() == TransportKind::Stream) {
-            // Once a read has failed nothing more is read from the line, but commands still run into
-            // their timeouts instead of waiting forever.
+            // Once a read has failed nothing more is read from the line; every command then ends at
+            // once (Step) instead of waiting for a reply.
             if (lineGone) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
             } else if (int count = port->ReadAvailable(buffer, sizeof buffer); count < 0) {
@@ -570,13 +576,16 @@ void AnalyzerLink::WorkerLoop() {
 // ---- The board ------------------------------------------------------------------------------------
 
 void AnalyzerLink::SubmitOwn(PendingOperation operation, std::uint32_t number, std::uint32_t address,
-                             std::uint32_t length, void* data) {
+                             std::uint32_t length, void* data, std::function<void(int status)> after) {
     pendingOperation = operation;
     // The operation travels with its own command, so that a capture-status read and a bus
     // configuration read in flight together each parse their own record.
-    auto command = CreateCommand(number, this, [this, operation](std::unique_ptr<LinkCommand> done) {
-        OnOwnCommand(operation, done->status);
-    });
+    auto command = CreateCommand(
+        number, this, [this, operation, after = std::move(after)](std::unique_ptr<LinkCommand> done) {
+            OnOwnCommand(operation, done->status);
+            if (after)
+                after(done->status);
+        });
     command->param[0] = address;
     command->param[1] = length;
     command->data = data;
@@ -715,6 +724,21 @@ void AnalyzerLink::SetDemoBusConfigListener(std::function<void()> listener) {
 void AnalyzerLink::ReadCaptureStatus() {
     statusReadFailed = false;
     SubmitOwn(kReadCaptureStatus, 3, 425, 9, statusRecord.data());
+}
+
+bool AnalyzerLink::ReadCaptureStatusAndWait() {
+    struct Outcome {
+        std::atomic<bool> done{false};
+        std::atomic<bool> ok{false};
+    };
+    auto outcome = std::make_shared<Outcome>();
+    statusReadFailed = false;
+    SubmitOwn(kReadCaptureStatus, 3, 425, 9, statusRecord.data(), [outcome](int status) {
+        outcome->ok = status == kSuccess;
+        outcome->done = true;
+    });
+    waiter.WaitUntil([&outcome] { return outcome->done.load(); }, 100);
+    return outcome->ok.load();
 }
 
 CaptureStatus AnalyzerLink::GetCaptureStatus() const {

@@ -109,6 +109,9 @@ public:
 
     // The capture status.
     void ReadCaptureStatus();
+    // Reads the capture status and waits until that read has completed, however long the link's
+    // timeouts and retries take (they always end it); false when it failed.
+    bool ReadCaptureStatusAndWait();
     CaptureStatus GetCaptureStatus() const;
     std::uint16_t GetEventOccurrences() const;
     void ClearCaptureStatus();
@@ -135,7 +138,7 @@ private:
     void Disconnect();
 
     void SubmitOwn(PendingOperation operation, std::uint32_t command, std::uint32_t address,
-                   std::uint32_t length, void* data);
+                   std::uint32_t length, void* data, std::function<void(int status)> after = {});
     void OnOwnCommand(PendingOperation operation, int status);
 
     platform::Profile& profile;
@@ -158,6 +161,8 @@ private:
     std::atomic<bool> stopFlag{false};
     std::atomic<bool> workerRunning{false};
     std::atomic<bool> connected{false};
+    // A read of the serial line failed (the device went away or the far end hung up).
+    std::atomic<bool> lineGone{false};
     std::atomic<std::int64_t> lastSendTime{0};
 
     std::atomic<bool> demoMode{false};

@@ -166,7 +166,8 @@ CChildFrame::CChildFrame(CVantorDoc& document, const TraceWindowServices& servic
 void CChildFrame::FollowKind() {
     const bool state = kind == TraceViewKind::State;
     viewSwitchButton->setIcon(app::ui::ToolIcon(state ? "waveform" : "state"));
-    viewSwitchButton->setToolTip(state ? "Show the waveform of this trace" : "Show the state listing of this trace");
+    viewSwitchButton->setToolTip(state ? "Show the waveform of this trace"
+                                       : "Show the state listing of this trace");
 }
 
 void CChildFrame::ChangeKind(TraceViewKind next) {
@@ -218,8 +219,9 @@ void CChildFrame::SetTimes(const std::string& a, const std::string& b, const std
 }
 
 void CChildFrame::RebuildTitle() {
-    setWindowTitle(QString::fromStdString(TraceFrameTitle(
-        kind == TraceViewKind::PowerZoom, TraceDocumentTitle(doc.IsRealTime(), doc.Path()), doc.Description())));
+    setWindowTitle(QString::fromStdString(TraceFrameTitle(kind == TraceViewKind::PowerZoom,
+                                                          TraceDocumentTitle(doc.IsRealTime(), doc.Path()),
+                                                          doc.Description())));
 }
 
 void CChildFrame::FillSetupList() {
@@ -292,9 +294,10 @@ void CChildFrame::Start() {
     if (index > 0 && index < static_cast<int>(entries.size()) && services.catalogs)
         send = TraceSetupFile::LoadSetupFile(doc.Setup(), entries[static_cast<std::size_t>(index)].path,
                                              *services.catalogs, *services.messages);
-    if (send)
-        SendTraceSetup(*services.link, *services.waiter, *services.messages, doc.Setup(),
-                       doc.Setup().EventCount(), view);
+    // A capture on a setup that did not arrive would record to whatever the analyzer held before.
+    if (send && !SendTraceSetup(*services.link, *services.waiter, *services.messages, doc.Setup(),
+                                doc.Setup().EventCount(), view))
+        return;
     doc.Upload().StartCapture();
     doc.BeginCapture();
     SetCaptureState(CaptureDisplayState::Active, 1);
