@@ -201,6 +201,11 @@ bool PtyBoardServer::Hear(std::uint8_t* bytes, std::size_t n) {
         return true;
     SerialReplies replies;
     board->Receive(bytes, n, replies);
+    if (functionLog) {
+        const std::vector<std::uint8_t> functions = board->Functions();
+        for (; functionsSeen < functions.size(); ++functionsSeen)
+            functionLog(fromHost.load(), functions[functionsSeen]);
+    }
     Deliver(replies.bytes);
     return true;
 }

@@ -52,6 +52,10 @@ public:
     // From the host's byte number `atByte` on (counting from 0 every byte the program wrote, the probe's
     // included), the line has `fault`. Set before Start.
     void SetLineFault(LineFault fault, std::uint64_t atByte);
+    // Told each board function the host runs, with the number of host bytes taken when it ran; for
+    // finding where a stage of a conversation lies on the line. Set before Start.
+    using FunctionLog = std::function<void(std::uint64_t hostBytes, std::uint8_t function)>;
+    void SetFunctionLog(FunctionLog log) { functionLog = std::move(log); }
     // Bytes taken from the line and put on it, for measurements.
     std::uint64_t BytesFromHost() const { return fromHost.load(); }
     std::uint64_t BytesToHost() const { return toHost.load(); }
@@ -77,6 +81,8 @@ private:
     std::atomic<bool> stopping{false};
     std::mutex filterLock;
     ReplyFilter filter;
+    FunctionLog functionLog;
+    std::size_t functionsSeen = 0;
     LineFault fault = LineFault::None;
     std::uint64_t faultAt = 0;
     bool faulted = false;

@@ -14,6 +14,7 @@
 #include "platform/ProfileKeys.h"
 #include "platform/WaitHelper.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 
@@ -24,6 +25,9 @@ namespace {
 constexpr const char* kDemoMessage =
     "Unable to establish communications with the analyzer.\nGo to the Utilities/Setup menu to select the "
     "proper interface and\nrestart the program. Program will run in DEMO mode.";
+constexpr const char* kPortInUse =
+    "The port %s is in use by another program.\nClose it there, or go to the Utilities/Setup menu to select "
+    "another interface. Program will run in DEMO mode.";
 constexpr const char* kCommsError = "Communications error with analyzer. Check serial port connections.";
 
 constexpr std::uint8_t kAck = '*';
@@ -446,7 +450,11 @@ bool AnalyzerLink::Open() {
     case PortKind::Serial: {
         std::unique_ptr<SerialPort> port = ports ? ports->OpenSerialPort(name) : nullptr;
         if (!port) {
-            EnterDemoMode();
+            // A line another program holds is no missing analyzer: say so, and which line it is.
+            if (ports && ports->LastError() == EBUSY)
+                EnterDemoMode(platform::Format(kPortInUse, name.c_str()));
+            else
+                EnterDemoMode();
             return false;
         }
         auto serial = std::make_unique<SerialTransport>(std::move(port), deferred);
@@ -497,7 +505,11 @@ void AnalyzerLink::Close() {
 }
 
 void AnalyzerLink::EnterDemoMode() {
-    messages.Show(kDemoMessage);
+    EnterDemoMode(kDemoMessage);
+}
+
+void AnalyzerLink::EnterDemoMode(const std::string& message) {
+    messages.Show(message);
     Disconnect();
     demoMode = true;
     std::lock_guard guard(identityLock);
@@ -668,10 +680,8 @@ BoardCapabilities AnalyzerLink::Capabilities() const {
 }
 
 BusConfig AnalyzerLink::ReadBusConfig() {
-    if (!demoMode) {
-        SubmitOwn(kReadBusConfig, 3, 18, 2, busConfigRecord.data());
-        WaitIdle();
-    }
+    if (!demoMode)
+        busConfigFailed = !SubmitOwnAndWait(kReadBusConfig, 3, 18, 2, busConfigRecord.data());
     return GetBusConfig();
 }
 
@@ -688,8 +698,7 @@ void AnalyzerLink::WriteBusConfig(const BusConfig& config) {
         return;
     }
     busConfigToWrite = config;
-    SubmitOwn(kWriteBusConfig, 41, 0, 0, &busConfigToWrite);
-    WaitIdle();
+    busConfigFailed = !SubmitOwnAndWait(kWriteBusConfig, 41, 0, 0, &busConfigToWrite);
 }
 
 void AnalyzerLink::LoadBusConfig() {
@@ -727,13 +736,20 @@ void AnalyzerLink::ReadCaptureStatus() {
 }
 
 bool AnalyzerLink::ReadCaptureStatusAndWait() {
+    statusReadFailed = false;
+    return SubmitOwnAndWait(kReadCaptureStatus, 3, 425, 9, statusRecord.data());
+}
+
+// Waits for the command itself rather than for an idle link: the link's timeouts and retries end it,
+// which may take longer than WaitIdle's bound, and its caller must know how it ended.
+bool AnalyzerLink::SubmitOwnAndWait(PendingOperation operation, std::uint32_t number, std::uint32_t address,
+                                    std::uint32_t length, void* data) {
     struct Outcome {
         std::atomic<bool> done{false};
         std::atomic<bool> ok{false};
     };
     auto outcome = std::make_shared<Outcome>();
-    statusReadFailed = false;
-    SubmitOwn(kReadCaptureStatus, 3, 425, 9, statusRecord.data(), [outcome](int status) {
+    SubmitOwn(operation, number, address, length, data, [outcome](int status) {
         outcome->ok = status == kSuccess;
         outcome->done = true;
     });

@@ -80,6 +80,8 @@ public:
     void ChangeBaudRate(std::uint32_t rate);
     void Close();
     void EnterDemoMode();
+    // The same with another message than the usual one.
+    void EnterDemoMode(const std::string& message);
     bool IsConnected() const { return connected.load(); }
     bool IsDemoMode() const { return demoMode.load(); }
     std::string GetPortName() const;
@@ -103,6 +105,9 @@ public:
     void WriteBusConfig(const BusConfig& config);
     void LoadBusConfig();
     BusConfig GetBusConfig() const;
+    // The last read or write of the bus configuration failed (its message was shown); what
+    // GetBusConfig holds then is not the board's.
+    bool BusConfigFailed() const { return busConfigFailed.load(); }
     int GetMasterLock() const;
     // Called when the bus configuration changes in demo mode, so the signal catalogs are rebuilt.
     void SetDemoBusConfigListener(std::function<void()> listener);
@@ -140,6 +145,9 @@ private:
     void SubmitOwn(PendingOperation operation, std::uint32_t command, std::uint32_t address,
                    std::uint32_t length, void* data, std::function<void(int status)> after = {});
     void OnOwnCommand(PendingOperation operation, int status);
+    // Submits one of the link's own commands and waits for its completion; true when it succeeded.
+    bool SubmitOwnAndWait(PendingOperation operation, std::uint32_t command, std::uint32_t address,
+                          std::uint32_t length, void* data);
 
     platform::Profile& profile;
     platform::MessageSink& messages;
@@ -170,6 +178,7 @@ private:
     std::atomic<std::uint32_t> currentBaud{0};
     std::atomic<int> pendingOperation{kNoOperation};
     std::atomic<bool> statusReadFailed{false};
+    std::atomic<bool> busConfigFailed{false};
 
     // Guards the identity and bus configuration, written by the worker in the link's own callbacks.
     mutable std::mutex identityLock;

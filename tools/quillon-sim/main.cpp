@@ -43,7 +43,9 @@ void Usage() {
                  "  --silent N        stay silent for the first N commands\n"
                  "  --silent-at N     the line falls silent from the host's byte N on (counting from 0,\n"
                  "                    the probe's bytes included): the board hears and answers nothing\n"
-                 "  --hang-up-at N    the line hangs up at the host's byte N: the board side closes\n");
+                 "  --hang-up-at N    the line hangs up at the host's byte N: the board side closes\n"
+                 "  --log-functions   print each function the host runs, with the host bytes taken so\n"
+                 "                    far, on standard error (to place --silent-at and --hang-up-at)\n");
 }
 
 bool ParseInt(const char* text, long low, long high, int& value) {
@@ -62,7 +64,7 @@ int main(int argc, char** argv) {
     std::string model = "Osprey";
     int variant = -1, buffer = -1, serial = -1, rate = 57600, silent = 0, faultAt = 0;
     sim::PtyBoardServer::LineFault fault = sim::PtyBoardServer::LineFault::None;
-    bool pace = false, dropByte = false, wrongAck = false;
+    bool pace = false, dropByte = false, wrongAck = false, logFunctions = false;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         auto value = [&](long low, long high, int& out) {
@@ -89,6 +91,8 @@ int main(int argc, char** argv) {
             value(0, 2147483647, faultAt);
             fault = option == "--silent-at" ? sim::PtyBoardServer::LineFault::Silent
                                             : sim::PtyBoardServer::LineFault::HangUp;
+        } else if (option == "--log-functions") {
+            logFunctions = true;
         } else if (option == "--pace")
             pace = true;
         else if (option == "--drop-byte")
@@ -135,6 +139,11 @@ int main(int argc, char** argv) {
 
     sim::PtyBoardServer server(board, pace);
     server.SetLineFault(fault, static_cast<std::uint64_t>(faultAt));
+    if (logFunctions)
+        server.SetFunctionLog([](std::uint64_t hostBytes, std::uint8_t function) {
+            std::fprintf(stderr, "function %u at host byte %llu\n", static_cast<unsigned>(function),
+                         static_cast<unsigned long long>(hostBytes));
+        });
     std::string error;
     if (!server.Start(error)) {
         std::fprintf(stderr, "quillon-sim: %s\n", error.c_str());
