@@ -3,6 +3,7 @@
 #include "CaptureCommand.h"
 #include "InfoCommand.h"
 #include "ListCommand.h"
+#include "trace/RecordFileWriter.h"
 
 #include <cstdio>
 #include <string>
@@ -33,6 +34,8 @@ void Usage() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A capture interrupted while it saves leaves no temporary file behind.
+    trace::RecordFileWriter::RemoveTemporariesOnExit();
     if (argc < 2) {
         Usage();
         return 2;
