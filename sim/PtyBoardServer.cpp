@@ -126,6 +126,17 @@ void PtyBoardServer::SetReplyFilter(ReplyFilter replyFilter) {
     filter = std::move(replyFilter);
 }
 
+void PtyBoardServer::SetLineFault(LineFault lineFault, std::uint64_t atByte) {
+    fault = lineFault;
+    faultAt = atByte;
+}
+
+// Closes both of the server's ends; the slave the program holds then reports EIO.
+void PtyBoardServer::HangUp() {
+    CloseFd(master);
+    CloseFd(ownSlave);
+}
+
 bool PtyBoardServer::SleepUntil(std::int64_t dueNs) {
     while (!stopping) {
         const std::int64_t left = dueNs - NowNs();
@@ -159,22 +170,44 @@ void PtyBoardServer::Run() {
             SleepUntil(NowNs() + 10'000'000);
             continue;
         }
-        fromHost += static_cast<std::uint64_t>(n);
-        const std::uint32_t rate = LineRate();
-        if (pace && rate) {
-            // The bytes reach the board once their last stop bit has passed.
-            const std::int64_t arrival = std::max(NowNs(), inFreeNs) + n * ByteTimeNs(rate);
-            inFreeNs = arrival;
-            if (!SleepUntil(arrival))
-                return;
+        std::size_t heard = static_cast<std::size_t>(n);
+        const std::uint64_t before = fromHost.fetch_add(static_cast<std::uint64_t>(n));
+        // Past the fault's byte a silent board hears nothing more: every later batch is cut to nothing.
+        if (fault != LineFault::None && before + heard > faultAt) {
+            heard = faultAt > before ? static_cast<std::size_t>(faultAt - before) : 0;
+            faulted = true;
         }
-        // Bytes sent at another rate than the board's are noise to it.
-        if (rate != board->Rate())
-            continue;
-        SerialReplies replies;
-        board->Receive(buffer, static_cast<std::size_t>(n), replies);
-        Deliver(replies.bytes);
+        if (heard > 0 && !Hear(buffer, heard))
+            return;
+        if (faulted && fault == LineFault::HangUp) {
+            HangUp();
+            return;
+        }
     }
+}
+
+bool PtyBoardServer::Hear(std::uint8_t* bytes, std::size_t n) {
+    const std::uint32_t rate = LineRate();
+    if (pace && rate) {
+        // The bytes reach the board once their last stop bit has passed.
+        const std::int64_t arrival =
+            std::max(NowNs(), inFreeNs) + static_cast<std::int64_t>(n) * ByteTimeNs(rate);
+        inFreeNs = arrival;
+        if (!SleepUntil(arrival))
+            return false;
+    }
+    // Bytes sent at another rate than the board's are noise to it.
+    if (rate != board->Rate())
+        return true;
+    SerialReplies replies;
+    board->Receive(bytes, n, replies);
+    if (functionLog) {
+        const std::vector<std::uint8_t> functions = board->Functions();
+        for (; functionsSeen < functions.size(); ++functionsSeen)
+            functionLog(fromHost.load(), functions[functionsSeen]);
+    }
+    Deliver(replies.bytes);
+    return true;
 }
 
 void PtyBoardServer::Deliver(std::vector<std::uint8_t>& reply) {

@@ -23,6 +23,12 @@ class PtyBoardServer {
 public:
     // Changes each batch of the board's answers before it goes on the line (tests' own faults).
     using ReplyFilter = std::function<void(std::vector<std::uint8_t>& reply)>;
+    // What becomes of the line at a chosen byte of the host's.
+    enum class LineFault {
+        None,
+        Silent, // the board hears nothing more and answers nothing, as a board that stopped
+        HangUp, // the board side closes, as a pulled cable: the program's reads and writes fail
+    };
 
     explicit PtyBoardServer(std::shared_ptr<SimBoard> board, bool pace = false);
     ~PtyBoardServer();
@@ -43,12 +49,22 @@ public:
     SimBoard& Board() { return *board; }
 
     void SetReplyFilter(ReplyFilter filter);
+    // From the host's byte number `atByte` on (counting from 0 every byte the program wrote, the probe's
+    // included), the line has `fault`. Set before Start.
+    void SetLineFault(LineFault fault, std::uint64_t atByte);
+    // Told each board function the host runs, with the number of host bytes taken when it ran; for
+    // finding where a stage of a conversation lies on the line. Set before Start.
+    using FunctionLog = std::function<void(std::uint64_t hostBytes, std::uint8_t function)>;
+    void SetFunctionLog(FunctionLog log) { functionLog = std::move(log); }
     // Bytes taken from the line and put on it, for measurements.
     std::uint64_t BytesFromHost() const { return fromHost.load(); }
     std::uint64_t BytesToHost() const { return toHost.load(); }
 
 private:
     void Run();
+    // The first `count` bytes of a batch from the host, as the board hears them.
+    bool Hear(std::uint8_t* bytes, std::size_t count);
+    void HangUp();
     void Deliver(std::vector<std::uint8_t>& reply);
     bool WriteAll(const std::uint8_t* data, std::size_t count);
     // Waits until the monotonic time `dueNs`; false when stopping.
@@ -65,6 +81,11 @@ private:
     std::atomic<bool> stopping{false};
     std::mutex filterLock;
     ReplyFilter filter;
+    FunctionLog functionLog;
+    std::size_t functionsSeen = 0;
+    LineFault fault = LineFault::None;
+    std::uint64_t faultAt = 0;
+    bool faulted = false;
     std::atomic<std::uint64_t> fromHost{0};
     std::atomic<std::uint64_t> toHost{0};
     // With pacing: when each direction of the wire is free again.

@@ -21,6 +21,7 @@ public:
     std::unique_ptr<analyzer::SerialPort> OpenSerialPort(const std::string& portName) override;
     UsbOpenResult OpenUsbDevice(platform::MessageSink& messages) override;
     std::string LastOpenError() const override;
+    int LastError() const override { return fallback ? fallback->LastError() : 0; }
 
     SimBoard& Board() { return *board; }
     std::shared_ptr<SimBoard> SharedBoard() { return board; }

@@ -14,6 +14,7 @@
 #include "platform/ProfileKeys.h"
 #include "platform/WaitHelper.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 
@@ -297,6 +298,12 @@ void AnalyzerLink::Step(Lock& lock) {
                     }
                 }
             }
+        } else if (lineGone && transport->Kind() == TransportKind::Stream) {
+            // The line has hung up: no reply can come, so the command ends now, without retries,
+            // instead of running into its timeout five times.
+            c.status = kTimeout;
+            c.commErrors = transport->ClearErrors();
+            c.retries = 4;
         } else if (!TimedOut(c)) {
             return;
         }
@@ -471,6 +478,7 @@ void AnalyzerLink::Attach(std::unique_ptr<Transport> opened, std::uint32_t probe
         ring.Reset();
         currentBaud = probedBaud;
         serialLine = transport->Kind() == TransportKind::Stream;
+        lineGone = false;
         connected = true;
     }
     StartWorker();
@@ -561,11 +569,10 @@ void AnalyzerLink::WorkerLoop() {
         event = wake.get();
     }
     std::uint8_t buffer[4096];
-    bool lineGone = false;
     while (!stopFlag) {
         if (port->Kind() == TransportKind::Stream) {
-            // Once a read has failed nothing more is read from the line, but commands still run into
-            // their timeouts instead of waiting forever.
+            // Once a read has failed nothing more is read from the line; every command then ends at
+            // once (Step) instead of waiting for a reply.
             if (lineGone) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
             } else if (int count = port->ReadAvailable(buffer, sizeof buffer); count < 0) {
@@ -586,13 +593,16 @@ void AnalyzerLink::WorkerLoop() {
 // ---- The board ------------------------------------------------------------------------------------
 
 void AnalyzerLink::SubmitOwn(PendingOperation operation, std::uint32_t number, std::uint32_t address,
-                             std::uint32_t length, void* data) {
+                             std::uint32_t length, void* data, std::function<void(int status)> after) {
     pendingOperation = operation;
     // The operation travels with its own command, so that a capture-status read and a bus
     // configuration read in flight together each parse their own record.
-    auto command = CreateCommand(number, this, [this, operation](std::unique_ptr<LinkCommand> done) {
-        OnOwnCommand(operation, done->status);
-    });
+    auto command = CreateCommand(
+        number, this, [this, operation, after = std::move(after)](std::unique_ptr<LinkCommand> done) {
+            OnOwnCommand(operation, done->status);
+            if (after)
+                after(done->status);
+        });
     command->param[0] = address;
     command->param[1] = length;
     command->data = data;
@@ -677,10 +687,8 @@ BoardCapabilities AnalyzerLink::Capabilities() const {
 }
 
 BusConfig AnalyzerLink::ReadBusConfig() {
-    if (!demoMode) {
-        SubmitOwn(kReadBusConfig, 3, 18, 2, busConfigRecord.data());
-        WaitIdle();
-    }
+    if (!demoMode)
+        busConfigFailed = !SubmitOwnAndWait(kReadBusConfig, 3, 18, 2, busConfigRecord.data());
     return GetBusConfig();
 }
 
@@ -697,8 +705,7 @@ void AnalyzerLink::WriteBusConfig(const BusConfig& config) {
         return;
     }
     busConfigToWrite = config;
-    SubmitOwn(kWriteBusConfig, 41, 0, 0, &busConfigToWrite);
-    WaitIdle();
+    busConfigFailed = !SubmitOwnAndWait(kWriteBusConfig, 41, 0, 0, &busConfigToWrite);
 }
 
 void AnalyzerLink::LoadBusConfig() {
@@ -733,6 +740,28 @@ void AnalyzerLink::SetDemoBusConfigListener(std::function<void()> listener) {
 void AnalyzerLink::ReadCaptureStatus() {
     statusReadFailed = false;
     SubmitOwn(kReadCaptureStatus, 3, 425, 9, statusRecord.data());
+}
+
+bool AnalyzerLink::ReadCaptureStatusAndWait() {
+    statusReadFailed = false;
+    return SubmitOwnAndWait(kReadCaptureStatus, 3, 425, 9, statusRecord.data());
+}
+
+// Waits for the command itself rather than for an idle link: the link's timeouts and retries end it,
+// which may take longer than WaitIdle's bound, and its caller must know how it ended.
+bool AnalyzerLink::SubmitOwnAndWait(PendingOperation operation, std::uint32_t number, std::uint32_t address,
+                                    std::uint32_t length, void* data) {
+    struct Outcome {
+        std::atomic<bool> done{false};
+        std::atomic<bool> ok{false};
+    };
+    auto outcome = std::make_shared<Outcome>();
+    SubmitOwn(operation, number, address, length, data, [outcome](int status) {
+        outcome->ok = status == kSuccess;
+        outcome->done = true;
+    });
+    waiter.WaitUntil([&outcome] { return outcome->done.load(); }, 100);
+    return outcome->ok.load();
 }
 
 CaptureStatus AnalyzerLink::GetCaptureStatus() const {

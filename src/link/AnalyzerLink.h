@@ -107,12 +107,18 @@ public:
     void WriteBusConfig(const BusConfig& config);
     void LoadBusConfig();
     BusConfig GetBusConfig() const;
+    // The last read or write of the bus configuration failed (its message was shown); what
+    // GetBusConfig holds then is not the board's.
+    bool BusConfigFailed() const { return busConfigFailed.load(); }
     int GetMasterLock() const;
     // Called when the bus configuration changes in demo mode, so the signal catalogs are rebuilt.
     void SetDemoBusConfigListener(std::function<void()> listener);
 
     // The capture status.
     void ReadCaptureStatus();
+    // Reads the capture status and waits until that read has completed, however long the link's
+    // timeouts and retries take (they always end it); false when it failed.
+    bool ReadCaptureStatusAndWait();
     CaptureStatus GetCaptureStatus() const;
     std::uint16_t GetEventOccurrences() const;
     void ClearCaptureStatus();
@@ -139,8 +145,11 @@ private:
     void Disconnect();
 
     void SubmitOwn(PendingOperation operation, std::uint32_t command, std::uint32_t address,
-                   std::uint32_t length, void* data);
+                   std::uint32_t length, void* data, std::function<void(int status)> after = {});
     void OnOwnCommand(PendingOperation operation, int status);
+    // Submits one of the link's own commands and waits for its completion; true when it succeeded.
+    bool SubmitOwnAndWait(PendingOperation operation, std::uint32_t command, std::uint32_t address,
+                          std::uint32_t length, void* data);
 
     platform::Profile& profile;
     platform::MessageSink& messages;
@@ -162,6 +171,8 @@ private:
     std::atomic<bool> stopFlag{false};
     std::atomic<bool> workerRunning{false};
     std::atomic<bool> connected{false};
+    // A read of the serial line failed (the device went away or the far end hung up).
+    std::atomic<bool> lineGone{false};
     std::atomic<std::int64_t> lastSendTime{0};
 
     std::atomic<bool> demoMode{false};
@@ -170,6 +181,7 @@ private:
     std::atomic<bool> serialLine{false}; // the open connection is a serial line
     std::atomic<int> pendingOperation{kNoOperation};
     std::atomic<bool> statusReadFailed{false};
+    std::atomic<bool> busConfigFailed{false};
 
     // Guards the identity and bus configuration, written by the worker in the link's own callbacks.
     mutable std::mutex identityLock;

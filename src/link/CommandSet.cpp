@@ -92,6 +92,10 @@ std::uint32_t CommandSet::RateOfBaudCode(std::uint8_t code) {
     return code < std::size(kRates) ? kRates[code] : kRates[0];
 }
 
+std::vector<std::uint32_t> CommandSet::Rates() {
+    return {std::begin(kRates), std::end(kRates)};
+}
+
 void CommandSet::RegisterBuilder(std::uint32_t command, BlockBuilder builder) {
     if (IsValid(command))
         builders[command] = std::move(builder);

@@ -41,6 +41,8 @@ public:
     static bool IsValid(std::uint32_t command) { return command >= 1 && command <= kCommandCount; }
     static std::uint8_t BaudCode(std::uint32_t rate);
     static std::uint32_t RateOfBaudCode(std::uint8_t code);
+    // Every rate the board can be moved to, lowest first.
+    static std::vector<std::uint32_t> Rates();
 
     void RegisterBuilder(std::uint32_t command, BlockBuilder builder);
     // The parameter set-up: fixed address and length, and the command's data block.

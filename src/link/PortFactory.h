@@ -30,6 +30,8 @@ public:
     virtual std::string LastOpenError() const { return {}; }
     // The first device with the analyzer's ids, its interface claimed. Shows its own messages.
     virtual UsbOpenResult OpenUsbDevice(platform::MessageSink& messages) = 0;
+    // Why the last serial open failed: the system error number, 0 when unknown.
+    virtual int LastError() const { return 0; }
 };
 
 } // namespace analyzer

@@ -8,6 +8,7 @@
 #include "platform/Profile.h"
 #include "platform/ProfileKeys.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace analyzer {
@@ -21,8 +22,12 @@ std::unique_ptr<SerialPort> SystemPortFactory::OpenSerialPort(const std::string&
         return nullptr; // a name the system has no device for (the simulated board's, for one)
     lastError = 0;
     std::unique_ptr<SerialPort> port = TermiosPort::Open(path, lastError);
-    lastReason = port ? std::string()
-                      : platform::Format("the port could not be opened (%s)", std::strerror(lastError));
+    if (port)
+        lastReason.clear();
+    else if (lastError == EBUSY) // a line another program holds is no missing analyzer
+        lastReason = "the port is in use by another program";
+    else
+        lastReason = platform::Format("the port could not be opened (%s)", std::strerror(lastError));
     return port;
 }
 

@@ -24,7 +24,7 @@ public:
     std::uint16_t VendorId() const;
     std::uint16_t ProductId() const;
     // Why the last serial open failed (the system error number).
-    int LastError() const { return lastError; }
+    int LastError() const override { return lastError; }
 
 private:
     const platform::Profile* profile;

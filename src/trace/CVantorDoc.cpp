@@ -266,8 +266,11 @@ void CVantorDoc::TakeOverFileSamples() {
     }
     firstSampleNumber = ownSamples.FirstSampleNumber();
     // The trigger sample is number 0 when the file holds it, else the sample nearest to it.
-    const std::int32_t trigger = -firstSampleNumber;
-    markers[kTriggerMarker] = sampleCount == 0 ? 0 : std::clamp(trigger, 0, sampleCount - 1);
+    // In 64 bits: the first sample number may be the smallest 32-bit number, which has no negation.
+    const std::int64_t trigger = -std::int64_t{firstSampleNumber};
+    markers[kTriggerMarker] =
+        sampleCount == 0 ? 0
+                         : static_cast<std::int32_t>(std::clamp<std::int64_t>(trigger, 0, sampleCount - 1));
     markers[1] = markers[2] = -1;
     powerZoomMarkers = {kPowerZoomTrigger, -1, -1};
     listSamples = ownSamples.Samples();

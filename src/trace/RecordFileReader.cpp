@@ -16,9 +16,10 @@ bool RecordFileReader::Open(const std::filesystem::path& path) {
     foundType.clear();
     foundVersion.clear();
     lineCount = 0;
-    // A folder opens as a stream on some systems and then reads nothing; treat it as unopenable.
+    // Only a regular file is a record file: a folder reads nothing, and a pipe or a device would block
+    // the open or never end.
     std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
+    if (!std::filesystem::is_regular_file(path, error)) {
         return false;
     }
     auto file = std::make_unique<std::ifstream>(path, std::ios::in | std::ios::binary);

@@ -15,6 +15,10 @@ namespace trace {
 // over the target. A writer that is abandoned, destroyed without Commit, or that met a write error
 // removes its temporary file and never touches the target. Every line ends with CR LF.
 //
+// A target that is a symbolic link is saved to the file the link names, so the link stays. A read-only
+// target is refused. The temporary file is locked while it is written; a save finds the temporaries of
+// its target that no running save holds (left by a save that was killed) and removes them.
+//
 //     RecordFileWriter writer;
 //     if (!writer.Create(path, sink)) return false;   // "Error creating file %s."
 //     writer.WriteHeader(kTraceSetupFile);
@@ -48,6 +52,10 @@ public:
     void Abandon();
 
     bool IsOpen() const { return file != nullptr; }
+
+    // For programs that save: SIGINT, SIGTERM and SIGHUP, and a normal exit, first remove the temporary
+    // file of every save still being written, then end the program as they would have.
+    static void RemoveTemporariesOnExit();
     // True once a write has failed; later writes are ignored and Commit will fail.
     bool Failed() const { return failed; }
     const std::filesystem::path& Target() const { return target; }
@@ -55,14 +63,18 @@ public:
 
 private:
     bool Start(const std::filesystem::path& path);
+    void Release();
     void Write(const char* data, std::size_t size);
     void ReportWriteError();
 
     std::FILE* file = nullptr;
     std::filesystem::path target;
     std::filesystem::path temporary;
+    std::filesystem::path destination; // the target, or the file it links to
+    int slot = -1;                     // where the temporary's name is kept for the signal handler
     platform::MessageSink* sink = nullptr;
     bool failed = false;
+    bool readOnly = false;
 };
 
 } // namespace trace

@@ -26,7 +26,10 @@ TraceCaptureRun::TraceCaptureRun(analyzer::AnalyzerLink& link, TraceUpload& uplo
       progress(std::move(progress)) {}
 
 bool TraceCaptureRun::Run(const std::filesystem::path& out, int timeoutSeconds) {
-    SendTraceSetup(link, waiter, messages, doc.Setup(), doc.Setup().EventCount(), &doc);
+    if (!SendTraceSetup(link, waiter, messages, doc.Setup(), doc.Setup().EventCount(), &doc)) {
+        messages.Show("The trace setup was not sent: no capture was started and nothing was saved.");
+        return false;
+    }
     upload.StartCapture();
     doc.BeginCapture();
 
@@ -49,10 +52,17 @@ bool TraceCaptureRun::Run(const std::filesystem::path& out, int timeoutSeconds) 
     }
     // The stop that ended the capture begins the upload; wait for its counts before taking it over.
     waiter.WaitUntil([&] { return !upload.IsCaptureActive(); }, 100);
-    link.WaitIdle();
+    if (upload.CaptureFailed()) {
+        messages.Show("The capture ended without its samples: nothing was saved.");
+        return false;
+    }
     doc.TakeOverCapture();
     progress(platform::Format("captured: %d before trigger, %d after trigger, %d samples", upload.Before(),
                               upload.After(), upload.SampleCount()));
+    if (upload.SampleCount() == 0) {
+        messages.Show("The capture holds no samples: nothing was saved.");
+        return false;
+    }
 
     int reported = -1;
     while (upload.IsUploading()) {
@@ -64,9 +74,12 @@ bool TraceCaptureRun::Run(const std::filesystem::path& out, int timeoutSeconds) 
         clock.SleepMs(kStatusPeriodMs);
     }
     doc.TakeNotices();
-    if (!upload.IsComplete())
-        progress(platform::Format("upload ended with %d of %d blocks", upload.LoadedBlockCount(),
-                                  upload.BlockCount()));
+    // A trace with holes is not saved over a file that may hold a whole one.
+    if (!upload.IsComplete()) {
+        messages.Show(platform::Format("The upload ended with %d of %d blocks: nothing was saved.",
+                                       upload.LoadedBlockCount(), upload.BlockCount()));
+        return false;
+    }
 
     SaveTraceModel save(SaveTraceInput::ForDocument(doc, out, true, true, upload.PowerZoomLoaded()),
                         messages);
@@ -75,12 +88,6 @@ bool TraceCaptureRun::Run(const std::filesystem::path& out, int timeoutSeconds) 
     while (save.IsWriting()) {
         if (save.Tick())
             break;
-        // Blocks that never arrived cannot be waited for once the upload has ended.
-        if (!upload.IsUploading() && !upload.IsComplete()) {
-            save.Cancel();
-            progress("the trace could not be saved: samples are missing");
-            return false;
-        }
         clock.SleepMs(kSaveTickMs);
     }
     if (save.CurrentState() != SaveTraceModel::State::Done)

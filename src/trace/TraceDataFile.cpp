@@ -14,11 +14,16 @@
 #include "trace/RecordFileWriter.h"
 #include "trace/TraceSetupFile.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <new>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 #include <vector>
 
 namespace trace {
@@ -26,12 +31,15 @@ namespace trace {
 namespace {
 
 constexpr int kSampleFields = 19;
+// Digits past this value cannot change whether a number fits in 32 bits, so they are not added.
+constexpr std::int64_t kNumberLimit = std::int64_t{1} << 40;
 
 // Lines of a file or of bytes in memory, read in large pieces; a line is the text up to LF with the LF
 // and a CR before it removed.
 class LineSource {
 public:
-    explicit LineSource(std::FILE* file) : file(file), buffer(1 << 20) {}
+    LineSource(std::FILE* file, std::size_t bufferBytes)
+        : file(file), buffer(std::max<std::size_t>(1, bufferBytes)) {}
     explicit LineSource(std::string bytes) : held(std::move(bytes)) {
         data = held.data();
         end = data + held.size();
@@ -72,12 +80,14 @@ private:
     bool Refill() {
         if (file == nullptr)
             return false;
-        const std::size_t rest = static_cast<std::size_t>(end - data);
+        // Offsets, not pointers: growing the buffer moves it.
+        const std::size_t rest = data == nullptr ? 0 : static_cast<std::size_t>(end - data);
+        const std::size_t start = data == nullptr ? 0 : static_cast<std::size_t>(data - buffer.data());
+        if (rest > 0 && start > 0)
+            std::memmove(buffer.data(), buffer.data() + start, rest);
         if (rest == buffer.size())
             buffer.resize(buffer.size() * 2); // a line longer than the buffer
         char* base = buffer.data();
-        if (rest > 0 && data != base)
-            std::memmove(base, data, rest);
         const std::size_t got = std::fread(base + rest, 1, buffer.size() - rest, file);
         data = base;
         end = base + rest + got;
@@ -91,22 +101,33 @@ private:
     const char* end = nullptr;
 };
 
-// A decimal field as the readers take it: an optional sign and the digits that follow, 0 without any;
-// values beyond the 32-bit range are held at its ends.
-std::int64_t Decimal(const std::string& text) {
+// A decimal field as the readers take it: an optional sign and the digits that follow, 0 without any.
+// A sample number must fit in 32 bits: one beyond that is no sample number the writer could have
+// written, so the field is refused (`valid` false) rather than wrapped or moved to the range's end.
+std::int64_t Decimal(const std::string& text, bool& valid) {
     std::size_t k = 0;
     bool negative = false;
     if (k < text.size() && (text[k] == '-' || text[k] == '+'))
         negative = text[k++] == '-';
     std::int64_t value = 0;
     for (; k < text.size() && text[k] >= '0' && text[k] <= '9'; ++k)
-        if (value < (std::int64_t{1} << 40))
+        if (value <= kNumberLimit)
             value = value * 10 + (text[k] - '0');
-    return negative ? -value : value;
+    value = negative ? -value : value;
+    valid = value >= INT32_MIN && value <= INT32_MAX;
+    return value;
 }
 
-std::uint8_t ByteOf(std::int64_t value) {
-    return static_cast<std::uint8_t>(((value % 256) + 256) % 256);
+// A byte field: the decimal value modulo 256, exact however many digits it has.
+std::uint8_t ByteField(const std::string& text) {
+    std::size_t k = 0;
+    bool negative = false;
+    if (k < text.size() && (text[k] == '-' || text[k] == '+'))
+        negative = text[k++] == '-';
+    unsigned residue = 0;
+    for (; k < text.size() && text[k] >= '0' && text[k] <= '9'; ++k)
+        residue = (residue * 10 + static_cast<unsigned>(text[k] - '0')) % 256;
+    return static_cast<std::uint8_t>(negative ? (256 - residue) % 256 : residue);
 }
 
 struct ReadState {
@@ -145,11 +166,16 @@ struct ReadState {
             signals::BuildDefault(list, *catalogs, doc.Context().board, 0, kind);
     }
 
-    void StartTraceData(std::int64_t from, std::int64_t to) {
+    void StartTraceData(const std::string& fromText, const std::string& toText) {
         FinishList();
+        bool fromValid = false;
+        bool toValid = false;
+        const std::int64_t from = Decimal(fromText, fromValid);
+        const std::int64_t to = Decimal(toText, toValid);
         const std::int64_t count = to - from + 1;
-        if (count > TraceDataFile::kMaxSamples)
-            return; // not a trace the analyzer can hold: the section is skipped
+        // Not a trace the analyzer can hold, or numbers no sample can have: the section is skipped.
+        if (!fromValid || !toValid || count > TraceDataFile::kMaxSamples)
+            return;
         traceDataSeen = traceDataOpen = true;
         contents.traceData = true;
         section = Section::TraceData;
@@ -176,13 +202,11 @@ struct ReadState {
         doc.PrepareAbsent(static_cast<std::uint32_t>(stored));
     }
 
-    void Sample(std::int64_t number, const std::int64_t* bytes) {
+    void Sample(std::int64_t number, const std::uint8_t* bytes) {
         const std::int64_t index = number - first;
         if (index < 0 || index > last - first || index >= stored || samples == nullptr)
             return;
-        std::uint8_t* record = samples + static_cast<std::size_t>(index) * kRecordBytes;
-        for (int k = 0; k < kRecordBytes; ++k)
-            record[k] = ByteOf(bytes[k]);
+        std::memcpy(samples + static_cast<std::size_t>(index) * kRecordBytes, bytes, kRecordBytes);
         doc.ClearAbsent(static_cast<std::uint32_t>(index));
     }
 
@@ -214,13 +238,12 @@ struct ReadState {
                     static_cast<std::size_t>(kPowerZoomRecords) * kRecordBytes);
     }
 
-    void PowerZoomSample(std::int64_t number, const std::int64_t* bytes) {
+    void PowerZoomSample(std::int64_t number, const std::uint8_t* bytes) {
         const std::int64_t index = number + kPowerZoomTrigger;
         if (index < 0 || index >= kPowerZoomRecords)
             return;
-        std::uint8_t* record = doc.FilePowerZoomRecords() + static_cast<std::size_t>(index) * kRecordBytes;
-        for (int k = 0; k < kRecordBytes; ++k)
-            record[k] = ByteOf(bytes[k]);
+        std::memcpy(doc.FilePowerZoomRecords() + static_cast<std::size_t>(index) * kRecordBytes, bytes,
+                    kRecordBytes);
     }
 
     void EndPowerZoom() {
@@ -243,10 +266,13 @@ struct ReadState {
     }
 
     void SampleRecord(const std::vector<std::string>& fields) {
-        std::int64_t bytes[kRecordBytes];
+        std::uint8_t bytes[kRecordBytes];
         for (int k = 0; k < kRecordBytes; ++k)
-            bytes[k] = Decimal(fields[static_cast<std::size_t>(k + 1)]);
-        const std::int64_t number = Decimal(fields[0]);
+            bytes[k] = ByteField(fields[static_cast<std::size_t>(k + 1)]);
+        bool valid = false;
+        const std::int64_t number = Decimal(fields[0], valid);
+        if (!valid)
+            return;
         if (section == Section::TraceData)
             Sample(number, bytes);
         else
@@ -289,7 +315,7 @@ struct ReadState {
                    key == "End of Power Zoom Signals") {
             FinishList();
         } else if (key == "Trace Data" && fields.size() >= 3) {
-            StartTraceData(Decimal(fields[1]), Decimal(fields[2]));
+            StartTraceData(fields[1], fields[2]);
         } else if (key == "End of Trace Data") {
             if (traceDataOpen)
                 EndTraceData();
@@ -315,8 +341,9 @@ struct ReadState {
 };
 
 // A sample line in the form the writer gives it (a number and byte values joined by single commas,
-// nothing else), parsed without splitting it into texts. False for any other line.
-bool FastSampleLine(const char* p, std::size_t length, std::int64_t& number, std::int64_t* bytes) {
+// nothing else), parsed without splitting it into texts. False for any other line, and for a sample
+// number beyond 32 bits, which the general path then refuses.
+bool FastSampleLine(const char* p, std::size_t length, std::int64_t& number, std::uint8_t* bytes) {
     const char* end = p + length;
     int field = 0;
     while (p < end && field < kSampleFields) {
@@ -327,19 +354,22 @@ bool FastSampleLine(const char* p, std::size_t length, std::int64_t& number, std
         }
         const char* digits = p;
         std::int64_t value = 0;
+        unsigned residue = 0;
         while (p < end && *p >= '0' && *p <= '9') {
-            if (value < (std::int64_t{1} << 40))
+            if (value <= kNumberLimit)
                 value = value * 10 + (*p - '0');
+            residue = (residue * 10 + static_cast<unsigned>(*p - '0')) % 256;
             ++p;
         }
         if (p == digits)
             return false;
-        if (negative)
-            value = -value;
-        if (field == 0)
-            number = value;
-        else
-            bytes[field - 1] = value;
+        if (field == 0) {
+            number = negative ? -value : value;
+            if (number < INT32_MIN || number > INT32_MAX)
+                return false;
+        } else {
+            bytes[field - 1] = static_cast<std::uint8_t>(negative ? (256 - residue) % 256 : residue);
+        }
         ++field;
         if (p < end) {
             if (*p != ',')
@@ -366,7 +396,7 @@ bool Run(CVantorDoc& doc, LineSource& source, platform::MessageSink& messages, c
     std::size_t recordStart = 0;   // where that record's text begins in `pending`
     const char* begin = nullptr;
     std::size_t length = 0;
-    std::int64_t bytes[kRecordBytes];
+    std::uint8_t bytes[kRecordBytes];
     std::int64_t number = 0;
 
     while (source.Next(begin, length)) {
@@ -392,7 +422,7 @@ bool Run(CVantorDoc& doc, LineSource& source, platform::MessageSink& messages, c
             pending.resize(recordStart);
             state.Records(std::move(pending));
             pending.clear();
-            state.StartTraceData(Decimal(fields[1]), Decimal(fields[2]));
+            state.StartTraceData(fields[1], fields[2]);
             continue;
         }
         if (state.section == ReadState::Section::TraceData) {
@@ -442,19 +472,33 @@ bool Run(CVantorDoc& doc, LineSource& source, platform::MessageSink& messages, c
 
 bool TraceDataFile::Read(CVantorDoc& doc, const std::filesystem::path& path, platform::MessageSink& messages,
                          TraceFileContents* contents) {
-    std::error_code error;
-    std::FILE* file = std::filesystem::is_directory(path, error) ? nullptr : std::fopen(path.c_str(), "rb");
+    // Only a regular file is a trace: a pipe or a device would block the open or the reads for ever,
+    // or never end (/dev/zero). Opened without blocking so that a pipe cannot hold the open itself.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat info {};
+    std::FILE* file = nullptr;
+    if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0)
+        file = ::fdopen(fd, "rb");
     if (file == nullptr) {
+        if (fd >= 0)
+            ::close(fd);
         messages.Show(platform::Format("Error opening file %s.", path.string().c_str()));
         return false;
     }
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, &std::fclose);
+    return ReadStream(doc, file, path.string(), messages, contents);
+}
+
+bool TraceDataFile::ReadStream(CVantorDoc& doc, std::FILE* file, const std::string& path,
+                               platform::MessageSink& messages, TraceFileContents* contents,
+                               std::size_t bufferBytes) {
     // A trace as large as the analyzer can hold may still not fit in this machine's memory.
     try {
-        LineSource source(file);
-        return Run(doc, source, messages, path.string(), contents);
+        LineSource source(file, bufferBytes);
+        return Run(doc, source, messages, path, contents);
     } catch (const std::bad_alloc&) {
-        messages.Show(platform::Format("Not enough memory to read file %s.", path.string().c_str()));
+        messages.Show(platform::Format("Not enough memory to read file %s.", path.c_str()));
         return false;
     }
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -42,6 +44,13 @@ public:
     // message when the file cannot be opened or fails its checks; the document is then not to be opened.
     static bool Read(CVantorDoc& doc, const std::filesystem::path& path, platform::MessageSink& messages,
                      TraceFileContents* contents = nullptr);
+    // Reads from an open stream, `bufferBytes` at a time (a longer line grows the piece); `path` is what
+    // the document keeps and messages name. Read uses it with kReadBufferBytes; a fuzzer uses it with a
+    // tiny piece so that every refill boundary is crossed.
+    static constexpr std::size_t kReadBufferBytes = std::size_t{1} << 20;
+    static bool ReadStream(CVantorDoc& doc, std::FILE* file, const std::string& path,
+                           platform::MessageSink& messages, TraceFileContents* contents = nullptr,
+                           std::size_t bufferBytes = kReadBufferBytes);
     // The same over bytes held in memory (the path the document keeps is left empty).
     static bool ReadBytes(CVantorDoc& doc, std::string bytes, platform::MessageSink& messages,
                           TraceFileContents* contents = nullptr);

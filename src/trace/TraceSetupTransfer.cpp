@@ -21,7 +21,7 @@ struct CommandFlags {
 };
 
 // Submits the command, waits for its completion, and shows `failure` when it did not succeed.
-void SendAndWait(analyzer::AnalyzerLink& link, platform::WaitHelper& waiter, platform::MessageSink& messages,
+bool SendAndWait(analyzer::AnalyzerLink& link, platform::WaitHelper& waiter, platform::MessageSink& messages,
                  std::unique_ptr<analyzer::LinkCommand> command, const char* failure) {
     auto flags = std::make_shared<CommandFlags>();
     command->callback = [flags](std::unique_ptr<analyzer::LinkCommand> done) {
@@ -31,31 +31,34 @@ void SendAndWait(analyzer::AnalyzerLink& link, platform::WaitHelper& waiter, pla
     };
     link.Submit(std::move(command));
     waiter.WaitUntil([&flags] { return !flags->busy.load(); }, 100);
-    if (flags->error.load())
-        messages.Show(failure, true);
+    if (!flags->error.load())
+        return true;
+    messages.Show(failure, true);
+    return false;
 }
 
 } // namespace
 
-void SendTraceSetup(analyzer::AnalyzerLink& link, platform::WaitHelper& waiter,
+bool SendTraceSetup(analyzer::AnalyzerLink& link, platform::WaitHelper& waiter,
                     platform::MessageSink& messages, const TraceSetup& setup, int eventCount, void* owner) {
     auto parameters = link.CreateCommand(TraceBlocks::kParameterCommand, owner);
     parameters->param[0] = static_cast<std::uint32_t>(setup.Clock());
     parameters->param[1] = static_cast<std::uint32_t>(setup.TriggerPosition());
     parameters->param[2] = static_cast<std::uint32_t>(setup.PowerZoomClock());
-    SendAndWait(link, waiter, messages, std::move(parameters),
-                "Error sending trace parameter data to analyzer.");
+    bool sent = SendAndWait(link, waiter, messages, std::move(parameters),
+                            "Error sending trace parameter data to analyzer.");
 
     auto events = link.CreateCommand(TraceBlocks::kEventCommand, owner);
     events->data = const_cast<signals::SignalList*>(&setup.Events());
     events->param[3] = static_cast<std::uint32_t>(eventCount);
-    SendAndWait(link, waiter, messages, std::move(events),
-                "Error sending trace event setup data to analyzer.");
+    sent &= SendAndWait(link, waiter, messages, std::move(events),
+                        "Error sending trace event setup data to analyzer.");
 
     auto levels = link.CreateCommand(TraceBlocks::kLevelCommand, owner);
     levels->data = const_cast<TraceSetup*>(&setup);
-    SendAndWait(link, waiter, messages, std::move(levels),
-                "Error sending trace control setup data to analyzer.");
+    sent &= SendAndWait(link, waiter, messages, std::move(levels),
+                        "Error sending trace control setup data to analyzer.");
+    return sent;
 }
 
 } // namespace trace

@@ -19,6 +19,8 @@ namespace {
 constexpr std::uint8_t kStateActive = 0x80;
 constexpr std::uint8_t kStateBufferFull = 0x10;
 constexpr int kStatusPeriodMs = 200;
+constexpr const char* kStartFailed = "Error sending start capture command to analyzer.";
+constexpr const char* kStatusFailed = "Error reading trace status from analyzer.";
 
 // A link without a connection completes a command inside Submit, so a completion that submits the next
 // read would nest once per block. Reads submitted from inside such a completion wait here and are sent
@@ -67,11 +69,27 @@ void TraceUpload::StartCapture() {
         after = 0;
     }
     stopClaimed = false;
+    failed = false;
     captureActive = true;
     link->ClearCaptureStatus();
-    link->Submit(link->CreateCommand(9));
-    link->WaitIdle();
+    // Waited for until it completes: the link's timeouts end it, and a capture the analyzer never
+    // started is not watched.
+    auto started = std::make_shared<std::atomic<int>>(0);
+    link->Submit(link->CreateCommand(9, this, [started](std::unique_ptr<analyzer::LinkCommand> done) {
+        started->store(done->status == analyzer::kSuccess ? 1 : -1);
+    }));
+    waiter->WaitUntil([&started] { return started->load() != 0; }, 100);
+    if (started->load() != 1) {
+        Fail(kStartFailed);
+        return;
+    }
     statusThread = std::thread([this] { StatusLoop(); });
+}
+
+void TraceUpload::Fail(const char* message) {
+    failed = true;
+    captureActive = false;
+    messages->Show(message, true);
 }
 
 void TraceUpload::JoinStatusThread() {
@@ -105,23 +123,18 @@ void TraceUpload::AbortUpload() {
 }
 
 void TraceUpload::StatusLoop() {
-    bool first = true;
     while (captureActive) {
-        if (link->StatusReadFailed()) {
-            captureActive = false;
+        // One read at a time, each waited for: on a slow or silent line reads must not pile up in the
+        // link's queue, each to run into its own timeouts.
+        const bool read = link->ReadCaptureStatusAndWait();
+        if (stopClaimed)
+            return; // stopped meanwhile: the stop reads the counts itself
+        if (!read) {
+            // The capture ends without an upload: there are no counts to upload by.
+            Fail(kStatusFailed);
             return;
-        }
-        link->ReadCaptureStatus();
-        if (first) {
-            link->WaitIdle();
-            first = false;
         }
         const std::uint8_t state = link->GetCaptureStatus().captureState;
-        // A read that failed after the check above has zeroed the state: that is no end of a capture.
-        if (link->StatusReadFailed()) {
-            captureActive = false;
-            return;
-        }
         if (!(state & kStateActive) || (state & kStateBufferFull)) {
             if (captureActive)
                 StopCapture();
@@ -143,10 +156,8 @@ void TraceUpload::StopCapture() {
 
 void TraceUpload::BeginUpload() {
     const bool demo = link->IsDemoMode();
-    if (!demo) {
-        link->ReadCaptureStatus();
-        link->WaitIdle();
-    }
+    // Counts that could not be read are no counts: nothing is uploaded by them.
+    const bool counted = demo || link->ReadCaptureStatusAndWait();
     const analyzer::CaptureStatus status = link->GetCaptureStatus();
     const bool powerZoom = HasPowerZoom(link->Capabilities());
     std::string failure;
@@ -166,18 +177,25 @@ void TraceUpload::BeginUpload() {
         powerZoomState = 0;
         if (demo)
             return;
-        before = static_cast<int>(status.samplesBeforeTrigger);
-        after = static_cast<int>(status.samplesAfterTrigger);
-        if (before == 0 && after <= 0)
-            return;
+        if (!counted) {
+            failed = true;
+            failure = kStatusFailed;
+        } else {
+            before = static_cast<int>(status.samplesBeforeTrigger);
+            after = static_cast<int>(status.samplesAfterTrigger);
+            if (before == 0 && after <= 0)
+                return;
+        }
         const int count = after + before + 1;
-        try {
-            auto fresh = std::make_shared<Buffers>();
-            fresh->samples.assign(static_cast<std::size_t>(count) * kRecordBytes, 0);
-            fresh->powerZoom.assign(static_cast<std::size_t>(kPowerZoomRecords) * kRecordBytes, 0);
-            buffers = std::move(fresh);
-        } catch (const std::bad_alloc&) {
-            failure = platform::Format("Not enough memory for a trace of %d samples.", count);
+        if (failure.empty()) {
+            try {
+                auto fresh = std::make_shared<Buffers>();
+                fresh->samples.assign(static_cast<std::size_t>(count) * kRecordBytes, 0);
+                fresh->powerZoom.assign(static_cast<std::size_t>(kPowerZoomRecords) * kRecordBytes, 0);
+                buffers = std::move(fresh);
+            } catch (const std::bad_alloc&) {
+                failure = platform::Format("Not enough memory for a trace of %d samples.", count);
+            }
         }
         if (failure.empty()) {
             sampleCount = count;

@@ -57,6 +57,9 @@ public:
     void RequestBlock(int sampleIndex);
 
     bool IsCaptureActive() const { return captureActive.load(); }
+    // The last capture ended on a link failure, with its message shown: the analyzer did not start
+    // it, or its status could not be read, so nothing was or will be uploaded.
+    bool CaptureFailed() const { return failed.load(); }
     bool IsUploading() const;
     int Before() const;
     int After() const;
@@ -104,6 +107,8 @@ private:
     };
 
     void StatusLoop();
+    // Ends the capture on a link failure with `message`.
+    void Fail(const char* message);
     void JoinStatusThread();
     void AbortUpload();
     void BeginUpload();
@@ -149,6 +154,7 @@ private:
     std::recursive_mutex deliveryLock;
     std::atomic<bool> captureActive{false};
     std::atomic<bool> stopClaimed{false};
+    std::atomic<bool> failed{false};
     std::atomic<int> readsInFlight{0};
     std::thread statusThread;
 };

@@ -160,15 +160,20 @@ TEST_F(StreamEngineTest, WrongAcknowledgementRestartsWithRestoredParametersAndRe
 
 TEST_F(StreamEngineTest, LaterCommandsStartAfterTheCallbackOfTheFirstReturned) {
     ConnectStream();
-    std::atomic<bool> inFirstCallback{false};
+    // The first command stays on the wire until the second has been queued behind it: the board holds
+    // back its acknowledgement of the start function until then. Without this the first may finish
+    // before the second is submitted, and a command submitted to an empty queue rightly starts at once.
+    std::atomic<bool> secondQueued{false};
+    testsupport::CallbackFunction::Callbacks holdBack;
+    holdBack.codes = {11};
+    holdBack.run = [&](std::uint8_t) { testsupport::Eventually([&] { return secondQueued.load(); }); };
+    board->Add<testsupport::CallbackFunction>(std::move(holdBack));
     std::atomic<bool> secondStartedDuringFirst{false};
     auto first = link->CreateCommand(9, nullptr, [&](std::unique_ptr<LinkCommand>) {
-        inFirstCallback = true;
         const int starts = board->CommandStarts();
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         if (board->CommandStarts() != starts)
             secondStartedDuringFirst = true;
-        inFirstCallback = false;
     });
     link->Submit(std::move(first));
     std::uint8_t buffer[4];
@@ -176,6 +181,7 @@ TEST_F(StreamEngineTest, LaterCommandsStartAfterTheCallbackOfTheFirstReturned) {
     second->param = {0, 4, 0, 0};
     second->data = buffer;
     link->Submit(std::move(second));
+    secondQueued = true;
     auto done = completions.Next();
     ASSERT_TRUE(done);
     EXPECT_EQ(done->status, kSuccess);

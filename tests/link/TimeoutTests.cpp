@@ -188,4 +188,22 @@ TEST_F(TimeoutTest, FailedBusConfigReadShowsTheCommunicationsError) {
     EXPECT_EQ(board->CommandStarts(), 5);
 }
 
+// A line whose far end has hung up answers nothing ever again: its commands end at once, without
+// retries, instead of each waiting out five timeouts (the fake clock never moves here).
+TEST_F(TimeoutTest, AfterTheLineHungUpCommandsEndAtOnceWithoutRetries) {
+    ConnectCounting();
+    line->CloseBoardSide();
+    ASSERT_TRUE(testsupport::Eventually([&] { return counting->failedReads > 0; }));
+    const int starts = board->CommandStarts();
+    std::uint8_t record[18] = {};
+    for (int i = 0; i < 2; ++i) {
+        auto done = Run(3, 0, 18, record);
+        ASSERT_NE(done, nullptr) << "no end without the clock moving";
+        EXPECT_EQ(done->status, kTimeout);
+        EXPECT_EQ(done->retries, 4);
+    }
+    EXPECT_EQ(board->CommandStarts(), starts);
+    EXPECT_TRUE(link->IsIdle());
+}
+
 } // namespace

@@ -138,7 +138,7 @@ TEST_F(SerialPtyTest, SecondProgramCannotOpenTheSamePortAndTheLineSurvivesAReope
     EXPECT_FALSE(link->Open());
     EXPECT_TRUE(link->IsDemoMode());
     EXPECT_TRUE(messages.Contains(
-        DemoMessage(server->SlavePath(), "the port could not be opened (Device or resource busy)")));
+        DemoMessage(server->SlavePath(), "the port is in use by another program")));
     link.reset();
     messages.Clear();
 

@@ -22,6 +22,13 @@
 
 namespace cli {
 
+namespace {
+
+// The analyzer counts the samples on either side of the trigger in 24 bits.
+constexpr long long kMaxBufferK = 2 * ((1 << 24) - 1) / 1024;
+
+} // namespace
+
 int RunCapture(const std::vector<std::string>& args) {
     CliArguments options;
     std::string error;
@@ -29,14 +36,16 @@ int RunCapture(const std::vector<std::string>& args) {
     int timeout = 0;
     int simBufferK = 0;
     int simSpeed = 0;
+    int modelId = 0;
     if (!options.Parse(
             args,
             {"--port", "--setup", "--out", "--timeout", "--baud", "--model", "--sim-buffer-k", "--sim-speed"},
             error) ||
-        !options.GetInt("--baud", platform::keys::kDefaultBaudRate, baud, error) ||
-        !options.GetInt("--timeout", 60, timeout, error) ||
-        !options.GetInt("--sim-buffer-k", 0, simBufferK, error) ||
-        !options.GetInt("--sim-speed", 0, simSpeed, error)) {
+        !GetRate(options, "--baud", platform::keys::kDefaultBaudRate, baud, error) ||
+        !options.GetInt("--timeout", 60, -1, 1000000, timeout, error) ||
+        !options.GetInt("--sim-buffer-k", 0, 0, kMaxBufferK, simBufferK, error) ||
+        !options.GetInt("--sim-speed", 0, 0, 1000000000, simSpeed, error) ||
+        !GetModel(options, modelId, error)) {
         std::fprintf(stderr, "quillon-cli capture: %s\n", error.c_str());
         return 2;
     }
@@ -67,6 +76,11 @@ int RunCapture(const std::vector<std::string>& args) {
     app::ConnectSequence(link, profile, waiter).Run();
     if (link.IsDemoMode() || !link.IsConnected()) {
         std::fprintf(stderr, "quillon-cli capture: no analyzer answered on the port \"%s\".\n", port.c_str());
+        return 1;
+    }
+    if (link.BusConfigFailed()) {
+        std::fprintf(stderr,
+                     "quillon-cli capture: the bus configuration could not be read from the analyzer.\n");
         return 1;
     }
     const analyzer::BoardCapabilities board = link.Capabilities();

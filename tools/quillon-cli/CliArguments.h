@@ -15,13 +15,23 @@ public:
 
     bool Has(const std::string& option) const { return values.count(option) != 0; }
     std::string Get(const std::string& option, const std::string& fallback = "") const;
-    // False with `error` set when the value is not a whole number.
-    bool GetInt(const std::string& option, int fallback, int& value, std::string& error) const;
+    // False with `error` set when the value is not a whole number from `low` to `high`.
+    bool GetInt(const std::string& option, int fallback, long long low, long long high, int& value,
+                std::string& error) const;
+    // False with `error` set, listing them, when the value is not one of `allowed`.
+    bool GetIntOf(const std::string& option, int fallback, const std::vector<int>& allowed, int& value,
+                  std::string& error) const;
     const std::vector<std::string>& Positional() const { return positional; }
 
 private:
     std::map<std::string, std::string> values;
     std::vector<std::string> positional;
 };
+
+// --model: a board model's name, in any case; false with `error` listing the known names otherwise.
+bool GetModel(const CliArguments& options, int& modelId, std::string& error);
+// --baud or another rate option: one of the rates the board can run at.
+bool GetRate(const CliArguments& options, const std::string& option, int fallback, int& rate,
+             std::string& error);
 
 } // namespace cli

@@ -21,9 +21,10 @@ int RunInfo(const std::vector<std::string>& args) {
     std::string error;
     int baud = 0;
     int simRate = 0;
+    int modelId = 0;
     if (!options.Parse(args, {"--port", "--model", "--baud", "--sim-rate"}, error) ||
-        !options.GetInt("--baud", platform::keys::kDefaultBaudRate, baud, error) ||
-        !options.GetInt("--sim-rate", 57600, simRate, error)) {
+        !GetRate(options, "--baud", platform::keys::kDefaultBaudRate, baud, error) ||
+        !GetRate(options, "--sim-rate", 57600, simRate, error) || !GetModel(options, modelId, error)) {
         std::fprintf(stderr, "quillon-cli info: %s\n", error.c_str());
         return 2;
     }
@@ -50,6 +51,14 @@ int RunInfo(const std::vector<std::string>& args) {
         if (!board.IsDemoMode())
             std::fprintf(stderr, "No analyzer interface is selected by the port name \"%s\".\n",
                          port.c_str());
+        return 1;
+    }
+    // Values the board did not give are not shown as if it had: the link has said what failed.
+    if (board.BusConfigFailed()) {
+        std::fprintf(
+            stderr,
+            "quillon-cli info: the bus configuration could not be read from the analyzer on \"%s\".\n",
+            port.c_str());
         return 1;
     }
     for (const auto& [caption, value] : app::BoardInfoLines(board))

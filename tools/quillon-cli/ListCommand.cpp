@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdio>
 
 namespace cli {
@@ -19,17 +20,18 @@ namespace {
 
 // The board whose catalogs decode the trace: the file does not say which board captured it.
 bool BoardFromOptions(const CliArguments& options, analyzer::BoardCapabilities& board, std::string& error) {
-    std::string model = options.Get("--model", "Osprey");
-    std::transform(model.begin(), model.end(), model.begin(),
-                   [](unsigned char c) { return std::toupper(c); });
-    const int modelId = analyzer::ModelIdFromName(model);
-    if (modelId == analyzer::kNotIdentified) {
-        error = "unknown model " + options.Get("--model");
+    int modelId = 0;
+    if (!GetModel(options, modelId, error))
+        return false;
+    std::vector<int> modes = analyzer::BusModesOfModel(modelId);
+    int busMode = 0;
+    if (!options.GetIntOf("--bus", modes.front(), modes, busMode, error)) {
+        error += " (";
+        for (std::size_t k = 0; k < modes.size(); ++k)
+            error += (k ? ", " : "") + std::to_string(modes[k]) + " " + analyzer::BusModeName(modes[k]);
+        error += " on the " + analyzer::ModelName(modelId) + ")";
         return false;
     }
-    int busMode = 0;
-    if (!options.GetInt("--bus", analyzer::kPci, busMode, error))
-        return false;
     board = analyzer::BoardCapabilities(modelId, false, busMode, 0);
     return true;
 }
@@ -43,8 +45,8 @@ int RunList(const std::vector<std::string>& args) {
     int to = trace::StateListing::kAll;
     analyzer::BoardCapabilities board;
     if (!options.Parse(args, {"--from", "--to", "--model", "--bus"}, error) ||
-        !options.GetInt("--from", trace::StateListing::kAll, from, error) ||
-        !options.GetInt("--to", trace::StateListing::kAll, to, error) ||
+        !options.GetInt("--from", trace::StateListing::kAll, INT_MIN, INT_MAX, from, error) ||
+        !options.GetInt("--to", trace::StateListing::kAll, INT_MIN, INT_MAX, to, error) ||
         !BoardFromOptions(options, board, error) || options.Positional().size() != 1) {
         std::fprintf(stderr, "quillon-cli list: %s\n",
                      error.empty() ? "needs exactly one trace data file" : error.c_str());

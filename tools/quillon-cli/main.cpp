@@ -3,6 +3,7 @@
 #include "CaptureCommand.h"
 #include "InfoCommand.h"
 #include "ListCommand.h"
+#include "trace/RecordFileWriter.h"
 
 #include <cstdio>
 #include <string>
@@ -11,28 +12,31 @@
 namespace {
 
 void Usage() {
-    std::fprintf(stderr,
-                 "usage: quillon-cli COMMAND [options]\n"
-                 "\n"
-                 "commands:\n"
-                 "  info --port PORT [--baud N] [--model NAME] [--sim-rate N]\n"
-                 "      connect to the analyzer and print its identity and bus configuration.\n"
-                 "      PORT is SIM (the simulated board), USB, COM1..COM8 or a device path.\n"
-                 "      --model and --sim-rate set up the simulated board.\n"
-                 "  list FILE.tra [--from N] [--to M] [--model NAME] [--bus MODE]\n"
-                 "      print the trace's state listing, one tab-separated line per sample from sample\n"
-                 "      number N to M (default: all). --model and --bus name the board whose signals\n"
-                 "      decode the trace (default: Osprey, PCI).\n"
-                 "  capture --port PORT --setup FILE.tsp --out FILE.tra [--timeout SECONDS]\n"
-                 "      send the trace setup, capture (stopping after SECONDS, default 60), upload every\n"
-                 "      sample and save the trace data file. On the port SIM, --model, --sim-buffer-k\n"
-                 "      (buffer size in K samples) and --sim-speed (samples per second) set up the\n"
-                 "      simulated board.\n");
+    std::fprintf(
+        stderr,
+        "usage: quillon-cli COMMAND [options]\n"
+        "\n"
+        "commands:\n"
+        "  info --port PORT [--baud N] [--model NAME] [--sim-rate N]\n"
+        "      connect to the analyzer and print its identity and bus configuration.\n"
+        "      PORT is SIM (the simulated board), USB, COM1..COM8 or a device path.\n"
+        "      --model and --sim-rate set up the simulated board.\n"
+        "  list FILE.tra [--from N] [--to M] [--model NAME] [--bus MODE]\n"
+        "      print the trace's state listing, one tab-separated line per sample from sample\n"
+        "      number N to M (default: all). --model and --bus name the board whose signals\n"
+        "      decode the trace (default: Osprey, PCI).\n"
+        "  capture --port PORT --setup FILE.tsp --out FILE.tra [--timeout SECONDS]\n"
+        "      send the trace setup, capture (stopping after SECONDS, default 60, -1 never), upload every\n"
+        "      sample and save the trace data file. On the port SIM, --model, --sim-buffer-k\n"
+        "      (buffer size in K samples) and --sim-speed (samples per second) set up the\n"
+        "      simulated board.\n");
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    // A capture interrupted while it saves leaves no temporary file behind.
+    trace::RecordFileWriter::RemoveTemporariesOnExit();
     if (argc < 2) {
         Usage();
         return 2;

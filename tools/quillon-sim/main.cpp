@@ -7,6 +7,7 @@
 #include "sim/SimBoardConfig.h"
 #include "sim/StandardBoard.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -39,13 +40,19 @@ void Usage() {
                  "  --pace            deliver bytes no faster than the line's rate\n"
                  "  --drop-byte       faults: lose the first reply byte\n"
                  "  --wrong-ack       answer the first acknowledgement with '?'\n"
-                 "  --silent N        stay silent for the first N commands\n");
+                 "  --silent N        stay silent for the first N commands\n"
+                 "  --silent-at N     the line falls silent from the host's byte N on (counting from 0,\n"
+                 "                    the probe's bytes included): the board hears and answers nothing\n"
+                 "  --hang-up-at N    the line hangs up at the host's byte N: the board side closes\n"
+                 "  --log-functions   print each function the host runs, with the host bytes taken so\n"
+                 "                    far, on standard error (to place --silent-at and --hang-up-at)\n");
 }
 
 bool ParseInt(const char* text, long low, long high, int& value) {
     char* end = nullptr;
+    errno = 0;
     const long parsed = std::strtol(text, &end, 10);
-    if (!text[0] || *end || parsed < low || parsed > high)
+    if (!text[0] || *end || errno == ERANGE || parsed < low || parsed > high)
         return false;
     value = static_cast<int>(parsed);
     return true;
@@ -55,8 +62,9 @@ bool ParseInt(const char* text, long low, long high, int& value) {
 
 int main(int argc, char** argv) {
     std::string model = "Osprey";
-    int variant = -1, buffer = -1, serial = -1, rate = 57600, silent = 0;
-    bool pace = false, dropByte = false, wrongAck = false;
+    int variant = -1, buffer = -1, serial = -1, rate = 57600, silent = 0, faultAt = 0;
+    sim::PtyBoardServer::LineFault fault = sim::PtyBoardServer::LineFault::None;
+    bool pace = false, dropByte = false, wrongAck = false, logFunctions = false;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         auto value = [&](long low, long high, int& out) {
@@ -79,7 +87,13 @@ int main(int argc, char** argv) {
             value(1, 4000000, rate);
         else if (option == "--silent")
             value(0, 1000000, silent);
-        else if (option == "--pace")
+        else if (option == "--silent-at" || option == "--hang-up-at") {
+            value(0, 2147483647, faultAt);
+            fault = option == "--silent-at" ? sim::PtyBoardServer::LineFault::Silent
+                                            : sim::PtyBoardServer::LineFault::HangUp;
+        } else if (option == "--log-functions") {
+            logFunctions = true;
+        } else if (option == "--pace")
             pace = true;
         else if (option == "--drop-byte")
             dropByte = true;
@@ -124,6 +138,12 @@ int main(int argc, char** argv) {
         return 0;
 
     sim::PtyBoardServer server(board, pace);
+    server.SetLineFault(fault, static_cast<std::uint64_t>(faultAt));
+    if (logFunctions)
+        server.SetFunctionLog([](std::uint64_t hostBytes, std::uint8_t function) {
+            std::fprintf(stderr, "function %u at host byte %llu\n", static_cast<unsigned>(function),
+                         static_cast<unsigned long long>(hostBytes));
+        });
     std::string error;
     if (!server.Start(error)) {
         std::fprintf(stderr, "quillon-sim: %s\n", error.c_str());

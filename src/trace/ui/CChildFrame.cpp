@@ -314,9 +314,10 @@ void CChildFrame::Start() {
     if (index > 0 && index < static_cast<int>(entries.size()) && services.catalogs)
         send = TraceSetupFile::LoadSetupFile(doc.Setup(), entries[static_cast<std::size_t>(index)].path,
                                              *services.catalogs, *services.messages);
-    if (send)
-        SendTraceSetup(*services.link, *services.waiter, *services.messages, doc.Setup(),
-                       doc.Setup().EventCount(), view);
+    // A capture on a setup that did not arrive would record to whatever the analyzer held before.
+    if (send && !SendTraceSetup(*services.link, *services.waiter, *services.messages, doc.Setup(),
+                                doc.Setup().EventCount(), view))
+        return;
     doc.Upload().StartCapture();
     doc.BeginCapture();
     SetCaptureState(CaptureDisplayState::Active, 1);
