@@ -1,9 +1,9 @@
 #include "display/ui/WaveformPane.h"
 
-#include "display/BusRowWalk.h"
 #include "display/ColumnSelection.h"
-#include "display/ui/PaneStyle.h"
+#include "display/WaveformScan.h"
 #include "display/WaveformText.h"
+#include "display/ui/PaneStyle.h"
 
 #include "signals/CatalogTypes.h"
 #include "signals/SignalDef.h"
@@ -317,7 +317,8 @@ void WaveformPane::DrawHeader(QPainter& p, int w) {
         for (std::int32_t line = axis.firstLine; line <= last + 1; ++line) {
             const std::int64_t x = axis.XOfLine(line);
             if (x >= axis.traceLeft && x < right)
-                ticks.push_back(QLine(static_cast<int>(x), bottom - kTickHeight, static_cast<int>(x), bottom));
+                ticks.push_back(
+                    QLine(static_cast<int>(x), bottom - kTickHeight, static_cast<int>(x), bottom));
         }
         p.drawLines(ticks);
     } else if (axis.lineCount > 0) {
@@ -328,7 +329,8 @@ void WaveformPane::DrawHeader(QPainter& p, int w) {
     if (!source)
         return;
     // Glyphs of the trigger and the markers on screen.
-    const std::uint32_t colour[3] = {colours.waveformTrigger, colours.waveformMarker1, colours.waveformMarker2};
+    const std::uint32_t colour[3] = {colours.waveformTrigger, colours.waveformMarker1,
+                                     colours.waveformMarker2};
     const int half = kGlyphWidth / 2;
     for (int i = 0; i < 3; ++i) {
         const std::int32_t line = source->MarkerLine(i);
@@ -356,8 +358,7 @@ void WaveformPane::DrawHeader(QPainter& p, int w) {
     const int mid = wf::kHeaderHeight / 2 - 1;
     p.setPen(Qt::black);
     p.drawLine(span.left, mid, span.right, mid);
-    const QString text =
-        QString::fromStdString(source->ElapsedText(source->Marker(1), source->Marker(2)));
+    const QString text = QString::fromStdString(source->ElapsedText(source->Marker(1), source->Marker(2)));
     if (text.isEmpty())
         return;
     const QFontMetrics metrics(labelFont);
@@ -366,9 +367,8 @@ void WaveformPane::DrawHeader(QPainter& p, int w) {
     if (!wf::TimeTextFits(textWidth, headerWidth))
         return;
     const QRect box((span.left + span.right - textWidth) / 2 - 2, 0, textWidth + 4, wf::kHeaderHeight - 1);
-    const QRect inside = box.translated(std::clamp(axis.traceLeft - box.left(), 0, headerWidth) -
-                                            std::max(0, box.right() - right + 1),
-                                        0);
+    const QRect inside = box.translated(
+        std::clamp(axis.traceLeft - box.left(), 0, headerWidth) - std::max(0, box.right() - right + 1), 0);
     p.fillRect(inside, ColourOf(colours.waveformBackground));
     p.setFont(labelFont);
     p.drawText(inside, Qt::AlignCenter, text);
@@ -377,7 +377,8 @@ void WaveformPane::DrawHeader(QPainter& p, int w) {
 void WaveformPane::DrawMarkers(QPainter& p, int h) {
     if (!source)
         return;
-    const std::uint32_t colour[3] = {colours.waveformTrigger, colours.waveformMarker1, colours.waveformMarker2};
+    const std::uint32_t colour[3] = {colours.waveformTrigger, colours.waveformMarker1,
+                                     colours.waveformMarker2};
     for (int i = 0; i < 3; ++i) {
         const std::int32_t line = source->MarkerLine(i);
         if (!axis.ShowsLine(line))
@@ -396,19 +397,22 @@ void WaveformPane::DrawTraces(QPainter& p, const trace::ListingContext& context,
     // Row backgrounds first, so the alternate colour shows under a row that has no data yet.
     ForEachRow(h, [&](int i, int top, int rh) {
         if ((i & 1) && colours.waveformAlternate)
-            p.fillRect(axis.traceLeft, top, w - axis.traceLeft, rh, ColourOf(colours.WaveformRowBackground(i)));
+            p.fillRect(axis.traceLeft, top, w - axis.traceLeft, rh,
+                       ColourOf(colours.WaveformRowBackground(i)));
     });
     const std::int32_t last = axis.LastVisibleLine();
     if (last < 0)
         return;
     const trace::TraceViewSource& src = *source;
-    const std::int32_t missing = wf::FirstMissingSample(
-        axis.firstLine, last, [&](std::int32_t line) { return src.SampleOfLine(line); },
-        [&](std::int32_t sample) { return src.IsLoaded(sample); });
+    const std::int32_t missing = src.FirstMissingSample(axis.firstLine, last);
     if (missing >= 0) {
         src.RequestSample(missing);
         return;
     }
+    const std::int32_t before = axis.firstLine > 0 ? src.SampleOfLine(axis.firstLine - 1) : -1;
+    const wf::SpanScan scan(src.Changes(), axis, before >= 0 && src.IsLoaded(before));
+    if (scan.Columns().empty())
+        return;
     tracesDrawn = true;
     ForEachRow(h, [&](int i, int top, int rh) {
         const signals::SignalDef& signal = (*list)[static_cast<std::size_t>(i)];
@@ -417,193 +421,65 @@ void WaveformPane::DrawTraces(QPainter& p, const trace::ListingContext& context,
         const int high = top + kLevelInset;
         const int low = top + rh - 1 - kLevelInset;
         if (signal.IsStart() || signal.IsDecoded())
-            DrawBus(p, context, signal, high, low, last);
+            DrawBus(p, scan, context, signal, high, low);
         else
-            DrawSingle(p, context, signal, high, low, last);
+            DrawSingle(p, scan, context, signal, high, low);
     });
 }
-
-namespace {
-
-// The pixel columns of the span: at a positive zoom one per line, Zoom pixels wide; at a compressed
-// zoom one per pixel, holding |Zoom| lines. Calls visit(x, firstLine, endLine) and returns the x where
-// the last line drawn ends.
-template <typename Visit>
-int ForEachColumn(const wf::Axis& axis, std::int32_t last, int right, Visit&& visit) {
-    if (axis.zoom > 0) {
-        for (std::int32_t line = axis.firstLine; line <= last; ++line)
-            visit(static_cast<int>(std::max<std::int64_t>(axis.XOfLine(line), axis.traceLeft)), line, line + 1);
-        return static_cast<int>(std::min<std::int64_t>(axis.XOfLine(last + 1), right));
-    }
-    const int k = wf::SamplesPerPixel(axis.zoom);
-    int x = axis.traceLeft;
-    for (std::int64_t line = axis.firstLine; line <= last && x < right; line += k, ++x)
-        visit(x, static_cast<std::int32_t>(line), static_cast<std::int32_t>(std::min<std::int64_t>(line + k, last + 1)));
-    return x;
-}
-
-} // namespace
 
 namespace {
 
 // Edges of neighbouring pixel columns merge into one filled block: a busy signal at a compressed zoom
 // changes in almost every column, and one rectangle draws faster than hundreds of lines.
-class EdgeBlocks {
-public:
-    EdgeBlocks(int high, int low) : high(high), low(low) {}
-    void Add(int x) {
-        if (start >= 0 && x <= end + 1) {
-            end = x;
-            return;
-        }
-        Flush();
-        start = end = x;
+void FillEdges(QPainter& p, const std::vector<int>& edges, int high, int low, const QColor& colour) {
+    std::size_t i = 0;
+    while (i < edges.size()) {
+        const int start = edges[i];
+        int end = start;
+        while (++i < edges.size() && edges[i] <= end + 1)
+            end = edges[i];
+        p.fillRect(QRect(start, high, end - start + 1, low - high + 1), colour);
     }
-    void Flush() {
-        if (start >= 0)
-            rects.push_back(QRect(start, high, end - start + 1, low - high + 1));
-        start = -1;
-    }
-    void Fill(QPainter& p, const QColor& colour) {
-        Flush();
-        for (const QRect& r : rects)
-            p.fillRect(r, colour);
-    }
-
-private:
-    int high;
-    int low;
-    int start = -1;
-    int end = -1;
-    QVector<QRect> rects;
-};
+}
 
 } // namespace
 
-void WaveformPane::DrawSingle(QPainter& p, const trace::ListingContext& context, const signals::SignalDef& signal,
-                              int high, int low, std::int32_t last) {
-    const trace::TraceViewSource& src = *source;
-    const bool direct = src.LinesAreSamples();
-    const std::uint32_t samples = signal.NumSamples();
-    // A display list's signal reads its bit from the records: read it there without the detour.
-    const int bitIndex = signal.dataIndex;
-    const std::uint8_t* records = signal.IsView() && bitIndex >= 0 && bitIndex < signals::kSampleBits &&
-                                          samples <= context.sampleCount
-                                      ? context.records
-                                      : nullptr;
-    const std::size_t byteOffset = records ? static_cast<std::size_t>(bitIndex / 8) : 0;
-    const int shift = bitIndex % 8;
-    auto bitOf = [&](std::uint32_t sample) {
-        if (records)
-            return (records[std::size_t(sample) * signals::kSampleBytes + byteOffset] >> shift) & 1;
-        return signal.DataBit(sample) ? 1 : 0;
-    };
+void WaveformPane::DrawSingle(QPainter& p, const wf::SpanScan& scan, const trace::ListingContext& context,
+                              const signals::SignalDef& signal, int high, int low) {
+    const wf::SingleRow row = wf::ScanSingle(scan, context, signal);
     QVector<QLine> levels;
-    EdgeBlocks edges(high, low);
-    int level = -1;
-    int segment = axis.traceLeft;
-    bool segmentHasEdge = false;
-    auto y = [&](int l) { return l ? high : low; };
-    const int end = ForEachColumn(axis, last, axis.TraceRight(), [&](int x, std::int32_t from, std::int32_t to) {
-        int first = -1;
-        int now = level;
-        bool mixed = false;
-        for (std::int32_t line = from; line < to; ++line) {
-            const std::int32_t sample = direct ? line : src.SampleOfLine(line);
-            if (sample < 0 || static_cast<std::uint32_t>(sample) >= samples)
-                continue;
-            const int bit = bitOf(static_cast<std::uint32_t>(sample));
-            if (first < 0)
-                first = bit;
-            else if (bit != now)
-                mixed = true;
-            now = bit;
-        }
-        if (first < 0)
-            return;
-        if (level < 0) {
-            level = now;
-            segment = x;
-            return;
-        }
-        if (first != level || mixed) {
-            // The level changes at this column: the level line so far (unless the edges on both of
-            // its ends already cover it), then the edge.
-            if (x - segment > 1 || !segmentHasEdge)
-                levels.push_back(QLine(segment, y(level), x, y(level)));
-            edges.Add(x);
-            segment = x;
-            segmentHasEdge = true;
-        }
-        level = now;
-    });
-    if (level >= 0)
-        levels.push_back(QLine(segment, y(level), end, y(level)));
+    levels.reserve(static_cast<qsizetype>(row.levels.size()));
+    for (const wf::LevelSegment& s : row.levels)
+        levels.push_back(QLine(s.x0, s.high ? high : low, s.x1, s.high ? high : low));
     const QColor colour = ColourOf(signal.color);
     p.setPen(colour);
     p.drawLines(levels);
-    edges.Fill(p, colour);
+    FillEdges(p, row.edges, high, low, colour);
 }
 
-void WaveformPane::DrawBus(QPainter& p, const trace::ListingContext& context, const signals::SignalDef& signal,
-                           int high, int low, std::int32_t last) {
-    const trace::TraceViewSource& src = *source;
-    const bool direct = src.LinesAreSamples();
-    const std::uint32_t samples = signal.NumSamples();
-    wf::BusRowWalk walk(signal, signal.showValue);
-    if (signal.IsStart() && signal.IsView() && samples <= context.sampleCount)
-        walk.CompareRecords(context.records, trace::GroupMemberBits(*List(), signal));
-    // The value before the span, so that a change right at its left edge shows.
-    if (axis.firstLine > 0) {
-        const std::int32_t before = direct ? axis.firstLine - 1 : src.SampleOfLine(axis.firstLine - 1);
-        if (before >= 0 && static_cast<std::uint32_t>(before) < samples)
-            walk.Before(static_cast<std::uint32_t>(before));
-    }
-    EdgeBlocks edges(high, low);
-    const int right = axis.TraceRight();
-    std::int32_t lastDrawn = -1;
-    const int end = ForEachColumn(axis, last, right, [&](int x, std::int32_t from, std::int32_t to) {
-        bool transition = false;
-        for (std::int32_t line = from; line < to; ++line) {
-            const std::int32_t sample = direct ? line : src.SampleOfLine(line);
-            if (sample < 0 || static_cast<std::uint32_t>(sample) >= samples)
-                continue;
-            lastDrawn = line;
-            transition = walk.Next(line, static_cast<std::uint32_t>(sample)) || transition;
-        }
-        if (transition && x > axis.traceLeft)
-            edges.Add(x);
-    });
-    if (lastDrawn < 0)
-        return;
-    const int railEnd =
-        lastDrawn == last ? end : static_cast<int>(std::min<std::int64_t>(axis.XOfLine(lastDrawn + 1), right));
-    const QColor colour = ColourOf(signal.color);
-    p.setPen(colour);
-    const QLine rails[2] = {QLine(axis.traceLeft, high, railEnd, high), QLine(axis.traceLeft, low, railEnd, low)};
-    p.drawLines(rails, 2);
-    edges.Fill(p, colour);
-    if (!signal.showValue)
-        return;
-
-    // Value labels, one per run wide enough to hold at least the ellipsis.
+void WaveformPane::DrawBus(QPainter& p, const wf::SpanScan& scan, const trace::ListingContext& context,
+                           const signals::SignalDef& signal, int high, int low) {
+    // Value labels go on runs wide enough to hold at least the ellipsis.
     const QFontMetrics metrics(labelFont);
     const int minPixels = metrics.horizontalAdvance(QString::fromUtf8("\u2026")) + 2;
-    const std::int32_t minLines =
-        axis.zoom > 0 ? (minPixels + axis.zoom - 1) / axis.zoom : minPixels * wf::SamplesPerPixel(axis.zoom);
-    const std::vector<wf::ValueRun> runs = walk.TakeRuns(context, minLines);
+    const wf::BusRow row = wf::ScanBus(scan, context, signal, minPixels);
+    if (!row.drawn)
+        return;
+    const QColor colour = ColourOf(signal.color);
+    p.setPen(colour);
+    const QLine rails[2] = {QLine(axis.traceLeft, high, row.railEnd, high),
+                            QLine(axis.traceLeft, low, row.railEnd, low)};
+    p.drawLines(rails, 2);
+    FillEdges(p, row.edges, high, low, colour);
     p.setFont(labelFont);
-    for (const wf::ValueRun& run : runs) {
-        if (run.text.empty())
+    for (const wf::RowLabel& label : row.labels) {
+        const int room = label.right - label.left - 2;
+        const QString text = metrics.elidedText(QString::fromStdString(label.text), Qt::ElideRight, room);
+        if (text.isEmpty())
             continue;
-        const int x0 = static_cast<int>(std::max<std::int64_t>(axis.XOfLine(run.firstLine), axis.traceLeft));
-        const int x1 = static_cast<int>(std::min<std::int64_t>(axis.XOfLine(run.endLine), railEnd));
-        if (x1 - x0 < minPixels)
-            continue;
-        const QRect box(x0 + 1, high, x1 - x0 - 2, low - high);
-        const QString text = metrics.elidedText(QString::fromStdString(run.text), Qt::ElideRight, box.width());
-        if (!text.isEmpty())
-            p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, text);
+        const int width = std::min(room, metrics.horizontalAdvance(text));
+        const QRect box(wf::LabelLeft(label, width), high, width, low - high);
+        p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip, text);
     }
 }
 
@@ -776,8 +652,9 @@ void WaveformPane::mouseReleaseEvent(QMouseEvent* event) {
     const wf::PaneHit hit = wf::HitTest(x, y, nameWidth, valueWidth, rows);
     if (event->button() == Qt::LeftButton) {
         if (drag == Drag::MoveSignal && dragSignal && List()) {
-            signals::SignalDef* target =
-                hit.kind == wf::PaneHit::Name || hit.kind == wf::PaneHit::RowEdge ? SignalAt(hit.signal) : nullptr;
+            signals::SignalDef* target = hit.kind == wf::PaneHit::Name || hit.kind == wf::PaneHit::RowEdge
+                                             ? SignalAt(hit.signal)
+                                             : nullptr;
             if (target && target != dragSignal) {
                 signals::Move(*List(), *dragSignal, target);
                 Q_EMIT LayoutChanged();

@@ -20,6 +20,10 @@ class SignalDef;
 class SignalList;
 } // namespace signals
 
+namespace display::waveform {
+class SpanScan;
+}
+
 namespace display::ui {
 
 // The waveform: one row per signal of the shown list along a horizontal sample axis, single bits as
@@ -120,10 +124,10 @@ private:
     void DrawHeader(QPainter& p, int width);
     void DrawMarkers(QPainter& p, int height);
     void DrawTraces(QPainter& p, const trace::ListingContext& context, int width, int height);
-    void DrawSingle(QPainter& p, const trace::ListingContext& context, const signals::SignalDef& signal, int top,
-                    int bottom, std::int32_t lastLine);
-    void DrawBus(QPainter& p, const trace::ListingContext& context, const signals::SignalDef& signal, int top,
-                 int bottom, std::int32_t lastLine);
+    void DrawSingle(QPainter& p, const waveform::SpanScan& scan, const trace::ListingContext& context,
+                    const signals::SignalDef& signal, int high, int low);
+    void DrawBus(QPainter& p, const waveform::SpanScan& scan, const trace::ListingContext& context,
+                 const signals::SignalDef& signal, int high, int low);
     void DrawNames(QPainter& p, int height);
     void DrawValues(QPainter& p, const trace::ListingContext& context, int height);
     void RedrawParts(int parts);
