@@ -233,6 +233,15 @@ CellBits ListingCellBits(const ListingContext& context, const signals::SignalDef
     return cell;
 }
 
+std::string TimeFromTrigger(const ListingContext& context, std::int32_t index) {
+    if (context.trigger < 0 || index < 0)
+        return {};
+    std::string text = TimeSum(context, context.trigger, index);
+    if (!text.empty() && index < context.trigger)
+        text.insert(text.begin(), '-');
+    return text;
+}
+
 const std::string& ListingColumnTitle(const signals::SignalDef& signal) {
     return signal.grouped ? signal.groupName : signal.name;
 }
@@ -278,14 +287,8 @@ std::string ListingValueText(const ListingContext& context, const signals::Signa
         switch (kind) {
         case kDelta:
             return {};
-        case kAccum: {
-            if (context.trigger < 0)
-                return {};
-            std::string text = TimeSum(context, context.trigger, index);
-            if (!text.empty() && index < context.trigger)
-                text.insert(text.begin(), '-');
-            return text;
-        }
+        case kAccum:
+            return TimeFromTrigger(context, index);
         case kName:
             return DecodedName(signal, i);
         case kTimeStamp:

@@ -53,6 +53,10 @@ struct CellBits {
 };
 CellBits ListingCellBits(const ListingContext& context, const signals::SignalDef& signal);
 
+// The time from the trigger to sample `index` as ACCUM shows it: the time text of the time stamps in
+// between, with "-" before it for samples before the trigger; empty without a trigger or time stamps.
+std::string TimeFromTrigger(const ListingContext& context, std::int32_t index);
+
 // The column title: the group name of a grouped signal, else its name.
 const std::string& ListingColumnTitle(const signals::SignalDef& signal);
 

@@ -1,10 +1,13 @@
 #include "display/ui/WaveformPane.h"
 
 #include "display/ColumnSelection.h"
+#include "display/WaveformRuler.h"
 #include "display/WaveformScan.h"
 #include "display/WaveformText.h"
 #include "display/ui/PaneStyle.h"
 
+#include "platform/Profile.h"
+#include "platform/ProfileKeys.h"
 #include "signals/CatalogTypes.h"
 #include "signals/SignalDef.h"
 #include "signals/SignalList.h"
@@ -28,6 +31,7 @@ namespace wf = display::waveform;
 namespace {
 
 constexpr int kTickHeight = 7;
+constexpr int kMinorTickHeight = 3;
 constexpr int kGlyphWidth = 6;
 constexpr int kLevelInset = 2;
 
@@ -44,7 +48,7 @@ void RaisedEdge(QPainter& p, const QRect& r, bool sunken) {
 
 WaveformPane::WaveformPane(platform::Profile* profile, QWidget* parent)
     : QWidget(parent), profile(profile), valueFont(ValueFont()), labelFont(ArialFont(10, false)),
-      titleFont(ArialFont(13, true)), nameFont(ArialFont(12, true)) {
+      titleFont(ArialFont(13, true)), nameFont(ArialFont(12, true)), rulerFont(ArialFont(10, false)) {
     charWidth = std::max(1, QFontMetrics(valueFont).horizontalAdvance('0'));
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -139,12 +143,37 @@ template <typename Change> void WaveformPane::Move(Change&& change) {
 }
 
 void WaveformPane::SetZoom(int zoom) {
-    if (zoom == 0 || zoom < wf::kMinZoom || zoom > wf::kMaxZoom || zoom == axis.zoom)
+    if (zoom == 0 || zoom > wf::kMaxZoom || zoom == axis.zoom)
         return;
     axis.zoom = zoom;
     axis.pixelOffset = 0;
     Sync(width(), height());
     RedrawTraces();
+}
+
+void WaveformPane::ZoomAbout(int zoom, int anchorX) {
+    if (zoom == 0 || zoom > wf::kMaxZoom || zoom == axis.zoom)
+        return;
+    Move([this, zoom, anchorX] { axis.ZoomAbout(zoom, anchorX); });
+}
+
+int WaveformPane::ZoomAnchorX() const {
+    const wf::Axis now = AxisNow();
+    if (source) {
+        const std::int32_t marker = source->MarkerLine(1);
+        if (now.ShowsLine(marker))
+            return static_cast<int>(now.XOfLine(marker));
+    }
+    return now.traceLeft + now.traceWidth / 2;
+}
+
+void WaveformPane::ZoomToFit() {
+    Move([this] { axis.Fit(); });
+}
+
+int WaveformPane::ZoomOutLimit() const {
+    const wf::Axis now = AxisNow();
+    return wf::OutLimit(now.lineCount, now.traceWidth);
 }
 
 std::int32_t WaveformPane::VisibleSamples() const {
@@ -195,6 +224,10 @@ void WaveformPane::StepLeft(int times) {
     });
 }
 
+void WaveformPane::ScrollByPixels(int dx) {
+    Move([this, dx] { axis.ScrollByPixels(dx); });
+}
+
 void WaveformPane::PageDown() {
     Move([this] { rows.PageDown(); });
 }
@@ -228,13 +261,16 @@ bool WaveformPane::LoadColours() {
     if (!profile)
         return false;
     const app::DisplaySettings now = app::DisplaySettings::Load(*profile);
-    const bool changed = now.waveformBackground != colours.waveformBackground ||
+    const bool samples =
+        profile->GetInt(platform::keys::kDisplay, platform::keys::kRulerSampleNumbers, 0) != 0;
+    const bool changed = samples != rulerSamples || now.waveformBackground != colours.waveformBackground ||
                          now.waveformAlternate != colours.waveformAlternate ||
                          now.waveformAlternateBackground != colours.waveformAlternateBackground ||
                          now.waveformTrigger != colours.waveformTrigger ||
                          now.waveformMarker1 != colours.waveformMarker1 ||
                          now.waveformMarker2 != colours.waveformMarker2;
     colours = now;
+    rulerSamples = samples;
     return changed;
 }
 
@@ -292,7 +328,7 @@ void WaveformPane::Draw(QImage& target, int parts) {
     }
     if (parts & kTraces) {
         p.fillRect(axis.traceLeft - 1, 0, std::max(0, w - axis.traceLeft + 1), h, back);
-        DrawHeader(p, w);
+        DrawHeader(p, context, w);
         p.save();
         p.setClipRect(axis.traceLeft, wf::kHeaderHeight, std::max(0, w - axis.traceLeft),
                       std::max(0, h - wf::kHeaderHeight));
@@ -307,24 +343,33 @@ void WaveformPane::Draw(QImage& target, int parts) {
     p.drawLine(nameWidth + valueWidth, 0, nameWidth + valueWidth, h);
 }
 
-void WaveformPane::DrawHeader(QPainter& p, int w) {
+void WaveformPane::DrawHeader(QPainter& p, const trace::ListingContext& context, int w) {
     const int bottom = wf::kHeaderHeight - 1;
-    p.setPen(Qt::black);
-    QVector<QLine> ticks;
     const int right = std::min(w, axis.TraceRight());
-    if (axis.zoom >= 1 && axis.lineCount > 0) {
-        const std::int32_t last = axis.LastVisibleLine();
-        for (std::int32_t line = axis.firstLine; line <= last + 1; ++line) {
-            const std::int64_t x = axis.XOfLine(line);
-            if (x >= axis.traceLeft && x < right)
-                ticks.push_back(
-                    QLine(static_cast<int>(x), bottom - kTickHeight, static_cast<int>(x), bottom));
-        }
+    if (source && axis.lineCount > 0) {
+        // The ruler: round numbers of samples from the trigger, labelled with their time or number.
+        const QFontMetrics metrics(rulerFont);
+        const int spacing = metrics.horizontalAdvance("-888.888us") + 16;
+        const std::int32_t triggerLine = source->MarkerLine(0);
+        const wf::Ruler ruler = wf::MakeRuler(axis, triggerLine >= 0 ? triggerLine : 0, spacing);
+        QVector<QLine> ticks;
+        for (int x : ruler.minor)
+            ticks.push_back(QLine(x, bottom - kMinorTickHeight, x, bottom));
+        for (const wf::RulerMark& mark : ruler.major)
+            ticks.push_back(QLine(mark.x, bottom - kTickHeight, mark.x, bottom));
+        p.setPen(Qt::black);
         p.drawLines(ticks);
-    } else if (axis.lineCount > 0) {
-        // A tick at every pixel makes a solid band.
-        p.fillRect(axis.traceLeft, bottom - kTickHeight, std::max(0, right - axis.traceLeft), kTickHeight,
-                   Qt::black);
+        p.setFont(rulerFont);
+        for (const wf::RulerMark& mark : ruler.major) {
+            const std::int32_t sample = source->SampleOfLine(mark.line);
+            if (sample < 0)
+                continue;
+            const QString text = QString::fromStdString(wf::RulerLabel(context, sample, rulerSamples));
+            const int width = metrics.horizontalAdvance(text);
+            if (mark.x + 2 + width > right)
+                continue;
+            p.drawText(QRect(mark.x + 2, 0, width + 1, bottom - 1), Qt::AlignLeft | Qt::AlignTop, text);
+        }
     }
     if (!source)
         return;
@@ -560,6 +605,13 @@ void WaveformPane::mousePressEvent(QMouseEvent* event) {
     const wf::PaneHit hit = wf::HitTest(x, y, nameWidth, valueWidth, rows);
     signals::SignalDef* signal = SignalAt(hit.signal);
     signals::SignalList& list = *List();
+    if (event->button() == Qt::MiddleButton) {
+        // A middle-button drag pans the trace and the rows, as in the common waveform viewers.
+        drag = Drag::Pan;
+        panFrom = event->position().toPoint();
+        setCursor(Qt::ClosedHandCursor);
+        return;
+    }
     if (hit.kind == wf::PaneHit::Trace) {
         if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton)
             return;
@@ -632,6 +684,17 @@ void WaveformPane::mouseMoveEvent(QMouseEvent* event) {
         return;
     case Drag::MoveSignal:
         return;
+    case Drag::Pan: {
+        const QPoint now = event->position().toPoint();
+        const QPoint delta = now - panFrom;
+        panFrom = now;
+        Move([this, delta] {
+            axis.ScrollByPixels(delta.x());
+            rows.SetScrollPosition(rows.ScrollPosition() - delta.y());
+        });
+        Q_EMIT Panned();
+        return;
+    }
     case Drag::None:
         break;
     }
@@ -650,6 +713,11 @@ void WaveformPane::mouseReleaseEvent(QMouseEvent* event) {
     const int y = static_cast<int>(event->position().y());
     Sync(width(), height());
     const wf::PaneHit hit = wf::HitTest(x, y, nameWidth, valueWidth, rows);
+    if (event->button() == Qt::MiddleButton && drag == Drag::Pan) {
+        drag = Drag::None;
+        setCursor(Qt::ArrowCursor);
+        return;
+    }
     if (event->button() == Qt::LeftButton) {
         if (drag == Drag::MoveSignal && dragSignal && List()) {
             signals::SignalDef* target = hit.kind == wf::PaneHit::Name || hit.kind == wf::PaneHit::RowEdge
