@@ -400,7 +400,8 @@ void CTraceView::ApplyZoom(int zoom) {
 void CTraceView::ZoomAt(int zoom, int x) {
     if (!waveformPane)
         return;
-    waveformPane->ZoomAbout(zoom, x);
+    // No further out than the whole trace.
+    waveformPane->ZoomAbout(std::max(zoom, waveformPane->ZoomOutLimit()), x);
     UpdateScrollBars();
     UpdatePositionRange();
 }
