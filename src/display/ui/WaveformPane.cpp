@@ -8,12 +8,10 @@
 
 #include "platform/Profile.h"
 #include "platform/ProfileKeys.h"
-#include "signals/CatalogTypes.h"
 #include "signals/SignalDef.h"
 #include "signals/SignalList.h"
 #include "signals/SignalListEditing.h"
 #include "trace/CVantorDoc.h"
-#include "trace/SampleTimes.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -21,8 +19,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <array>
-#include <cstring>
 
 namespace display::ui {
 
