@@ -1,7 +1,8 @@
 // The trace document and its file at a million samples: opening a .tra file into a document ready to
 // draw beside reading its bytes and beside a minimal parse of its sample lines (the parse floor), with
-// the peak memory against the file's size; writing it beside writing its bytes; searching a pattern
-// across it.
+// the peak memory against the file's size; building the change summaries that the zoomed-out waveform
+// reads, against the same parse floor; writing it beside writing its bytes; searching a pattern across
+// it.
 
 #include "link/BoardCapabilities.h"
 #include "link/BoardModel.h"
@@ -9,6 +10,7 @@
 #include "signals/SignalCatalogs.h"
 #include "sim/SimTraffic.h"
 #include "trace/CVantorDoc.h"
+#include "trace/ChangeSummary.h"
 #include "trace/SaveTraceModel.h"
 #include "trace/TraceDataFile.h"
 
@@ -217,12 +219,18 @@ double ParseFloor(const std::filesystem::path& path, std::vector<std::uint8_t>& 
 
 void BM_TraceFileOpen(benchmark::State& state) {
     Fixture& fixture = Shared();
-    double bytes = 0, floor = 0, open = 0, peakRatio = 0;
+    double bytes = 0, floor = 0, open = 0, peakRatio = 0, summary = 0;
     for (auto _ : state) {
         bytes = ReadBytes(fixture.path);
         {
             std::vector<std::uint8_t> records;
             floor = ParseFloor(fixture.path, records);
+            // The summaries of the records just parsed, as the document builds them when it reads a file.
+            const auto start = std::chrono::steady_clock::now();
+            trace::ChangeSummary changes;
+            changes.Build(records.data(), static_cast<std::uint32_t>(records.size() / 18));
+            benchmark::DoNotOptimize(changes.Inner(0, changes.Count()));
+            summary = Seconds(start);
         }
         ResetPeak();
         const std::size_t before = heapNow.load();
@@ -246,6 +254,8 @@ void BM_TraceFileOpen(benchmark::State& state) {
     state.counters["ratio_to_floor"] = open / floor;
     state.counters["ratio_to_bytes"] = open / bytes;
     state.counters["peak_memory_to_file"] = peakRatio;
+    state.counters["summary_ms"] = summary * 1e3;
+    state.counters["summary_to_floor"] = summary / floor;
 }
 
 void BM_TraceFileWrite(benchmark::State& state) {

@@ -1,8 +1,11 @@
 // Drawing one full-screen frame (1920 x 1080) of the default PCI waveform into an off-screen image, for
-// a trace of 10 000 and of 4 000 000 samples, at zoom 400, 20 (the default), 1 and -7 (the most
-// compressed). Only the span on screen is drawn, so the frame cost should not depend on the trace
-// length. Also the same frames of the long trace scrolled so that the span starts at its middle sample,
-// as a jump there leaves it (the trigger of these traces lies at the middle, so it sits at the left edge).
+// a trace of 10 000 and of 4 000 000 samples, at zoom 400, 20 (the default), 1, -7, three zooms between
+// -7 and the whole trace (-50, -300 and -1500 samples per pixel) and Zoom to Fit (shown as zoom 0: the
+// whole trace, -6 for the short one and about -2230 for the long one). Only the span on screen is
+// drawn, and compressed columns read the change summaries, so the frame cost should not depend on the
+// trace length. Also the same frames of the long trace scrolled so that the span starts at its middle
+// sample, as a jump there leaves it (the trigger of these traces lies at the middle, so it sits at the
+// left edge).
 
 #include "BenchTrace.h"
 
@@ -32,6 +35,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -39,7 +43,8 @@ namespace {
 
 constexpr int kShort = 10000;
 constexpr int kLong = 4000000;
-constexpr int kZooms[] = {400, 20, 1, -7};
+constexpr int kFit = 0; // Zoom to Fit
+constexpr int kZooms[] = {400, 20, 1, -7, -50, -300, -1500, kFit};
 const std::vector<std::int64_t> kZoomArgs(std::begin(kZooms), std::end(kZooms));
 
 using Trace = bench::BenchTrace;
@@ -50,9 +55,14 @@ Trace& Shared(int samples) {
 
 enum class Where { Trigger, Middle };
 
-// Sets the zoom and puts the span around the trigger, or with its left edge at the trace's middle.
+// Sets the zoom and puts the span around the trigger, or with its left edge at the trace's middle; Zoom
+// to Fit shows it all.
 display::ui::WaveformPane& Place(Trace& t, int zoom, Where where) {
     display::ui::WaveformPane& pane = *t.view->Waveform();
+    if (zoom == kFit) {
+        t.view->Run(trace::ui::CTraceView::Command::ZoomFit);
+        return pane;
+    }
     pane.SetZoom(zoom);
     if (where == Where::Trigger)
         t.view->CenterOn(t.doc->Marker(trace::CVantorDoc::kTriggerMarker));
@@ -108,6 +118,7 @@ void RunFrames(benchmark::State& state, int samples, int zoom, Where where) {
         pane.Render(image);
         benchmark::DoNotOptimize(image.constBits());
     }
+    state.counters["zoom_used"] = pane.Zoom();
     state.counters["first"] = pane.FirstSample();
     state.counters["samples"] = static_cast<double>(pane.LastVisibleSample() - pane.FirstSample() + 1);
     const auto [shown, buses] = RowsOnScreen(t, image.height());
@@ -145,9 +156,10 @@ int main(int argc, char** argv) {
             longMs = std::min(longMs, FrameMs(kLong, zoom, Where::Trigger, 10));
             middleMs = std::min(middleMs, FrameMs(kLong, zoom, Where::Middle, 10));
         }
-        std::printf("waveform frame 1920x1080, zoom %d: %.2f ms (10 000 samples), %.2f ms (4 000 000 "
+        const std::string name = zoom == kFit ? "Zoom to Fit" : "zoom " + std::to_string(zoom);
+        std::printf("waveform frame 1920x1080, %s: %.2f ms (10 000 samples), %.2f ms (4 000 000 "
                     "samples), ratio %.2f; mid-trace %.2f ms (4 000 000 samples), ratio %.2f\n",
-                    zoom, shortMs, longMs, longMs / shortMs, middleMs, middleMs / shortMs);
+                    name.c_str(), shortMs, longMs, longMs / shortMs, middleMs, middleMs / shortMs);
     }
     benchmark::Shutdown();
     return 0;

@@ -1,52 +1,145 @@
 #include "display/WaveformGeometry.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace display::waveform {
 
+namespace {
+
+constexpr std::int64_t kFarthest = 1 << 30; // samples per pixel no trace reaches
+// The compressed levels in a decade, times 10 (7 stands for 70: 10, 15, ..., 70, then 100, ...).
+constexpr std::int64_t kDecade[] = {10, 15, 20, 30, 50, 70};
+
+std::int64_t Magnitude(int zoom) {
+    return -std::int64_t{zoom};
+}
+
+int Compressed(std::int64_t samplesPerPixel) {
+    return static_cast<int>(-std::min(samplesPerPixel, kFarthest));
+}
+
+// Beyond −7: `levels` compressed levels out from `zoom` (in when negative), stopping at −7 inwards and at
+// `limit` outwards.
+int LevelsOut(int zoom, int levels, int limit) {
+    std::int64_t n = Magnitude(zoom);
+    for (int i = 0; i < levels; ++i)
+        n = CoarserLevel(n);
+    for (int i = 0; i > levels; --i)
+        n = FinerLevel(n);
+    return levels > 0 ? std::max(Compressed(n), std::min(limit, kMinZoom)) : Compressed(n);
+}
+
+} // namespace
+
+std::int64_t CoarserLevel(std::int64_t samplesPerPixel) {
+    for (std::int64_t scale = 1; scale <= kFarthest; scale *= 10)
+        for (std::int64_t level : kDecade)
+            if (level * scale > samplesPerPixel)
+                return level * scale;
+    return kFarthest;
+}
+
+std::int64_t FinerLevel(std::int64_t samplesPerPixel) {
+    std::int64_t finer = -kMinZoom;
+    for (std::int64_t scale = 1; scale <= kFarthest; scale *= 10)
+        for (std::int64_t level : kDecade) {
+            if (level * scale >= samplesPerPixel)
+                return finer;
+            finer = level * scale;
+        }
+    return finer;
+}
+
+int FitZoom(std::int64_t lines, int traceWidth) {
+    if (lines <= 0 || traceWidth <= 0)
+        return kDefaultZoom;
+    if (lines <= traceWidth)
+        return static_cast<int>(std::min<std::int64_t>(traceWidth / lines, kMaxZoom));
+    return Compressed((lines + traceWidth - 1) / traceWidth);
+}
+
+int OutLimit(std::int64_t lines, int traceWidth) {
+    return std::min(kMinZoom, FitZoom(lines, traceWidth));
+}
+
 int ZoomIn(int zoom) {
+    if (zoom < kMinZoom)
+        return LevelsOut(zoom, -2, kMinZoom);
     if (zoom >= kMaxZoom)
         return zoom;
     const int next = std::min(zoom + 5, kMaxZoom);
     return next == 0 ? 1 : next;
 }
 
-int ZoomOut(int zoom) {
-    if (zoom < kMinZoom + 1)
+int ZoomOut(int zoom, int limit) {
+    if (zoom <= std::min(limit, kMinZoom))
         return zoom;
+    if (zoom <= kMinZoom)
+        return LevelsOut(zoom, 2, limit);
     const int next = std::max(zoom - 5, kMinZoom);
     return next == 0 ? -1 : next;
 }
 
-int ZoomBarLineLeft(int zoom) {
-    if (zoom < kMinZoom + 1)
+int ZoomBarLineLeft(int zoom, int limit) {
+    if (zoom <= std::min(limit, kMinZoom))
         return zoom;
+    if (zoom <= kMinZoom)
+        return LevelsOut(zoom, 1, limit);
     return zoom == 1 ? -2 : zoom - 1;
 }
 
 int ZoomBarLineRight(int zoom) {
+    if (zoom < kMinZoom)
+        return LevelsOut(zoom, -1, kMinZoom);
     if (zoom >= kMaxZoom)
         return zoom;
     return zoom == -1 ? 1 : zoom + 1;
 }
 
-int ZoomBarPageLeft(int zoom) {
-    if (zoom < kMinZoom + 1)
+int ZoomBarPageLeft(int zoom, int limit) {
+    if (zoom <= std::min(limit, kMinZoom))
         return zoom;
+    if (zoom <= kMinZoom)
+        return LevelsOut(zoom, 2, limit);
     const int next = std::max(zoom - 5, kMinZoom);
     return next == 0 ? -2 : next;
 }
 
 int ZoomBarPageRight(int zoom) {
+    if (zoom < kMinZoom)
+        return LevelsOut(zoom, -2, kMinZoom);
     if (zoom >= kMaxZoom)
         return zoom;
     const int next = std::min(zoom + 5, kMaxZoom);
     return next == 0 ? 1 : next;
 }
 
-int ZoomFromThumb(int position) {
-    const int zoom = std::clamp(position, kMinZoom, kMaxZoom);
-    return zoom == 0 ? 1 : zoom;
+int ZoomBarPosition(int zoom) {
+    if (zoom >= kMinZoom)
+        return zoom;
+    // One position for each level out to the zoom; a zoom between two levels (an out limit) takes the
+    // place of the coarser one.
+    const std::int64_t n = Magnitude(zoom);
+    int position = kMinZoom;
+    for (std::int64_t level = -kMinZoom; level < n; level = CoarserLevel(level))
+        --position;
+    return position;
+}
+
+int ZoomBarMinimum(int limit) {
+    return ZoomBarPosition(std::min(limit, kMinZoom));
+}
+
+int ZoomFromThumb(int position, int limit) {
+    if (position >= kMinZoom) {
+        const int zoom = std::min(position, kMaxZoom);
+        return zoom == 0 ? 1 : zoom;
+    }
+    std::int64_t n = -kMinZoom;
+    for (int p = kMinZoom; p > position && n < Magnitude(limit); --p)
+        n = CoarserLevel(n);
+    return std::max(Compressed(n), std::min(limit, kMinZoom));
 }
 
 int TraceWidth(int clientWidth, int nameWidth, int valueWidth) {
@@ -134,6 +227,45 @@ void Axis::StepRight() {
         return;
     firstLine = static_cast<std::int32_t>(position / zoom);
     pixelOffset = static_cast<int>(position % zoom);
+}
+
+void Axis::ScrollByPixels(std::int64_t dx) {
+    if (zoom > 0) {
+        const std::int64_t end = std::int64_t{MaxFirstLine()} * zoom;
+        const std::int64_t position =
+            std::clamp(std::int64_t{firstLine} * zoom + pixelOffset - dx, std::int64_t{0}, end);
+        firstLine = static_cast<std::int32_t>(position / zoom);
+        pixelOffset = static_cast<int>(position % zoom);
+    } else if (zoom < 0) {
+        ScrollToLine(std::int64_t{firstLine} + dx * zoom);
+    }
+}
+
+void Axis::ZoomAbout(int newZoom, int anchorX) {
+    if (newZoom == 0 || zoom == 0) {
+        zoom = newZoom;
+        pixelOffset = 0;
+        return;
+    }
+    const double dx = anchorX - traceLeft;
+    // The point under the anchor, in lines from the trace's start.
+    const double point = zoom > 0 ? firstLine + (dx + pixelOffset) / zoom : firstLine + dx * -zoom;
+    zoom = newZoom;
+    pixelOffset = 0;
+    if (zoom > 0) {
+        const std::int64_t end = std::int64_t{MaxFirstLine()} * zoom;
+        const auto position = std::clamp<std::int64_t>(std::llround(point * zoom - dx), 0, end);
+        firstLine = static_cast<std::int32_t>(position / zoom);
+        pixelOffset = static_cast<int>(position % zoom);
+    } else {
+        ScrollToLine(std::llround(point - dx * -zoom));
+    }
+}
+
+void Axis::Fit() {
+    zoom = FitZoom(lineCount, traceWidth);
+    firstLine = 0;
+    pixelOffset = 0;
 }
 
 void Axis::StepLeft() {

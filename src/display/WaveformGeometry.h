@@ -10,11 +10,18 @@ namespace display {
 // vertical scrolling by signal rows, the hit tests of the columns and rows with their size limits,
 // and where the trigger and marker lines go. The pane draws what these say.
 //
-// Zoom levels. Zoom is −7 .. 400 and never 0. Above 0 it is the width of one sample in pixels. Below
-// 0 the axis is compressed and one pixel stands for |Zoom| samples: −2 shows two samples per pixel,
-// −7 seven. The same mapping serves the visible span, scrolling, the hit test and the drawing, so a
-// marker clicked at a pixel is drawn at that pixel. −1 is one sample per pixel, the same scale as 1;
-// the zoom bar's line steps therefore jump from 1 straight to −2.
+// Zoom levels. Zoom is never 0. Above 0 it is the width of one sample in pixels, up to 400. Below 0 the
+// axis is compressed and one pixel stands for |Zoom| samples: −2 shows two samples per pixel, −7
+// seven. The same mapping serves the visible span, scrolling, the hit test and the drawing, so a marker
+// clicked at a pixel is drawn at that pixel. −1 is one sample per pixel, the same scale as 1; the zoom
+// bar's line steps therefore jump from 1 straight to −2.
+//
+// From −7 on the zoom goes on out to the whole trace (the out limit, Zoom to Fit's level when that is
+// beyond −7) through the compressed levels 10, 15, 20, 30, 50, 70, 100, 150, ... samples per pixel (1,
+// 1.5, 2, 3, 5 and 7 in every decade), each one step of the zoom bar; a page of the bar and a Zoom In
+// or Out command move two of them, about a factor of two. Down to −7 every control keeps its steps of 1
+// and 5 and stops at −7 on its way out, as when −7 was the end. The zoom bar's positions below −7 count
+// these levels, the last one being the out limit itself.
 //
 // Lines. The axis counts display lines: with a filter applied a line is a shown sample, in power zoom
 // mode line and sample are the same. The pane maps lines to samples.
@@ -31,20 +38,33 @@ inline constexpr int kNameEdgeSlop = 2;  // pixels either side of the name colum
 inline constexpr int kValueEdgeSlop = 4; // the last pixels of the value column
 inline constexpr int kRowEdgeSlop = 2;   // pixels above a row's bottom edge
 
-// The zoom commands and the zoom bar. Each returns the new Zoom; a level at its limit stays.
+// The zoom that shows all `lines` in `traceWidth` pixels: the widest samples that fit (at most 400
+// pixels), or the fewest samples per pixel that fit. The default zoom without lines or width.
+int FitZoom(std::int64_t lines, int traceWidth);
+// How far out the zoom goes: −7, or Zoom to Fit's level when the trace needs more.
+int OutLimit(std::int64_t lines, int traceWidth);
+// The compressed levels beyond seven samples per pixel: the next one coarser than `samplesPerPixel`,
+// and the next one finer (7 at the least).
+std::int64_t CoarserLevel(std::int64_t samplesPerPixel);
+std::int64_t FinerLevel(std::int64_t samplesPerPixel);
+
+// The zoom commands and the zoom bar, going out to `limit` (an OutLimit). Each returns the new Zoom; a
+// level at its end stays.
 int ZoomIn(int zoom);
-int ZoomOut(int zoom);
-int ZoomBarLineLeft(int zoom);
+int ZoomOut(int zoom, int limit = kMinZoom);
+int ZoomBarLineLeft(int zoom, int limit = kMinZoom);
 int ZoomBarLineRight(int zoom);
-int ZoomBarPageLeft(int zoom);
+int ZoomBarPageLeft(int zoom, int limit = kMinZoom);
 int ZoomBarPageRight(int zoom);
-// Dragging or releasing the zoom bar's thumb.
-int ZoomFromThumb(int position);
+// The zoom bar's position of a zoom, its leftmost position, and the zoom of a dragged or released thumb.
+int ZoomBarPosition(int zoom);
+int ZoomBarMinimum(int limit);
+int ZoomFromThumb(int position, int limit = kMinZoom);
 inline bool CanZoomIn(int zoom) {
     return zoom < kMaxZoom;
 }
-inline bool CanZoomOut(int zoom) {
-    return zoom > kMinZoom;
+inline bool CanZoomOut(int zoom, int limit = kMinZoom) {
+    return zoom > limit;
 }
 
 // Width of the trace area: the client width less the name and value columns (0 at least).
@@ -92,6 +112,13 @@ struct Axis {
     // that would show past the end is undone; a step to the left stops at the start.
     void StepLeft();
     void StepRight();
+    // Drags the trace `dx` pixels to the right (left for a negative dx), within the trace.
+    void ScrollByPixels(std::int64_t dx);
+    // Changes the zoom keeping the point of the trace under `anchorX` where it is, as far as the ends
+    // of the trace allow.
+    void ZoomAbout(int newZoom, int anchorX);
+    // Zoom to Fit: the whole trace from its first line.
+    void Fit();
 };
 
 // The signal rows below the header and their vertical scrolling. `heights` are the effective

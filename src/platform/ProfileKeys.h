@@ -35,6 +35,8 @@ inline constexpr const char* kMainFrameMaximized = "MainFrameMaximized";
 
 // Section "Display".
 inline constexpr const char* kShowTraceStatus = "ShowTraceStatus";
+// 1: the waveform's ruler counts samples instead of showing times.
+inline constexpr const char* kRulerSampleNumbers = "RulerSampleNumbers";
 // Section "Display": the colours (0x00BBGGRR) of the Display Properties sheet.
 inline constexpr const char* kStateBackgroundColor = "StateBackgroundColor";
 inline constexpr const char* kStateAlternate = "StateAlternate";

@@ -106,6 +106,23 @@ const std::uint8_t* CVantorDoc::Sample(std::int32_t index, bool powerZoom) const
     return Upload().Sample(index);
 }
 
+std::uint32_t CVantorDoc::StoredSamples() const {
+    return static_cast<std::uint32_t>(std::max(0, std::min(sampleCount, Upload().SampleCount())));
+}
+
+void CVantorDoc::UseFilePowerZoom() {
+    listPowerZoom = filePowerZoom.data();
+    powerZoomChanges.Build(listPowerZoom, kPowerZoomRecords);
+}
+
+std::int32_t CVantorDoc::FirstUnloaded(std::int32_t first, std::int32_t last, bool powerZoom) const {
+    if (first > last)
+        return -1;
+    if (powerZoom)
+        return listPowerZoom != nullptr ? -1 : std::max(first, 0);
+    return static_cast<std::int32_t>(loaded.FirstClear(first, last));
+}
+
 bool CVantorDoc::IsLoaded(std::int32_t index, bool powerZoom) const {
     if (powerZoom)
         return Sample(index, true) != nullptr;
@@ -205,6 +222,9 @@ void CVantorDoc::PrepareArrays(std::int32_t before, std::int32_t after) {
     powerZoomMarkers[kTriggerMarker] = kPowerZoomTrigger;
     listSamples = nullptr;
     listPowerZoom = nullptr;
+    sampleChanges.Clear();
+    lineChanges.Clear();
+    powerZoomChanges.Clear();
     ++blockGeneration;
 }
 
@@ -274,6 +294,8 @@ void CVantorDoc::TakeOverFileSamples() {
     markers[1] = markers[2] = -1;
     powerZoomMarkers = {kPowerZoomTrigger, -1, -1};
     listSamples = ownSamples.Samples();
+    sampleChanges.Build(listSamples, StoredSamples());
+    SummariseLines();
     ++blockGeneration;
     UpdateAllViews(kHintFileRead);
 }
@@ -306,10 +328,16 @@ int CVantorDoc::TakeNotices() {
         if (notice.powerZoom) {
             listPowerZoom = notice.base;
             signals::UpdateFromSamples(powerZoomList, first, count, notice.base);
+            if (!powerZoomChanges.IsOver(notice.base, kPowerZoomRecords))
+                powerZoomChanges.Reset(notice.base, kPowerZoomRecords);
+            powerZoomChanges.Update(first, count);
         } else {
             listSamples = notice.base;
             signals::UpdateFromSamples(stateList, first, count, notice.base);
             signals::UpdateFromSamples(waveformList, first, count, notice.base);
+            if (!sampleChanges.IsOver(notice.base, StoredSamples()))
+                sampleChanges.Reset(notice.base, StoredSamples());
+            sampleChanges.Update(first, count);
         }
         ++blockGeneration;
         UpdateAllViews(kHintBlockArrived, {notice.first, notice.count, notice.powerZoom});
@@ -343,6 +371,7 @@ void CVantorDoc::ApplyFilter(std::int32_t topSample) {
         lineMap.clear();
         lineMap.shrink_to_fit();
     }
+    SummariseLines();
     if (lineCount > 0) {
         const std::int32_t sample = SampleOfLine(LineOfSample(topSample));
         if (sample >= 0)
@@ -447,6 +476,34 @@ std::int32_t CVantorDoc::GoToIndex(GoTo what, std::int32_t number, bool powerZoo
     }
     }
     return -1;
+}
+
+void CVantorDoc::SummariseLines() {
+    if (lineMap.empty())
+        lineChanges.Clear();
+    else
+        lineChanges.Build(SampleBase(), static_cast<std::uint32_t>(lineCount), lineMap.data());
+}
+
+const ChangeSummary& CVantorDoc::Changes(bool powerZoom) {
+    if (powerZoom) {
+        if (listPowerZoom == nullptr)
+            powerZoomChanges.Clear();
+        else if (!powerZoomChanges.IsOver(listPowerZoom, kPowerZoomRecords))
+            powerZoomChanges.Build(listPowerZoom, kPowerZoomRecords);
+        return powerZoomChanges;
+    }
+    const std::uint8_t* base = SampleBase();
+    if (!lineMap.empty()) {
+        if (!lineChanges.IsOver(base, static_cast<std::uint32_t>(lineCount), lineMap.data()))
+            SummariseLines();
+        return lineChanges;
+    }
+    if (base == nullptr)
+        sampleChanges.Clear();
+    else if (!sampleChanges.IsOver(base, StoredSamples()))
+        sampleChanges.Build(base, StoredSamples());
+    return sampleChanges;
 }
 
 const SampleTimes* CVantorDoc::TimesFor(const signals::SignalList& list) {

@@ -2,6 +2,7 @@
 
 #include "link/BoardCapabilities.h"
 #include "signals/SignalList.h"
+#include "trace/ChangeSummary.h"
 #include "trace/SampleBits.h"
 #include "trace/SampleTimes.h"
 #include "trace/TraceBlockConsumer.h"
@@ -108,7 +109,7 @@ public:
     // The power zoom records of a document read from a file (511 of them, zero until read).
     std::uint8_t* FilePowerZoomRecords() { return filePowerZoom.data(); }
     // The file held a power zoom capture: the power zoom display reads the file's records.
-    void UseFilePowerZoom() { listPowerZoom = filePowerZoom.data(); }
+    void UseFilePowerZoom();
     // The power zoom records in use (511 of them); null when there is no power zoom capture.
     const std::uint8_t* PowerZoomRecords() const { return listPowerZoom; }
 
@@ -117,6 +118,8 @@ public:
     std::int32_t LineCount() const { return lineCount; }
     std::int32_t FirstSampleNumber() const { return firstSampleNumber; }
     bool IsLoaded(std::int32_t index, bool powerZoom = false) const;
+    // The first sample of first .. last that has not arrived; -1 when all have.
+    std::int32_t FirstUnloaded(std::int32_t first, std::int32_t last, bool powerZoom = false) const;
     bool IsShown(std::int32_t index) const;
     bool IsAbsent(std::int32_t index) const { return absent.Get(index); }
     bool IsFiltered() const { return lineCount != sampleCount; }
@@ -178,6 +181,11 @@ public:
     ListingContext MakeListingContext(const signals::SignalList& list, bool powerZoom);
     // The running time sums over the list's time group (built once per capture or file); null without one.
     const SampleTimes* TimesFor(const signals::SignalList& list);
+    // Which sample bits change where along the display lines (the power zoom records with the flag):
+    // summarised as blocks arrive, when the file is read and when a filter is applied, so that a view
+    // zoomed out over the whole trace reads summaries instead of every record. Built here when it is
+    // not yet over the records and lines in use.
+    const ChangeSummary& Changes(bool powerZoom = false);
 
 private:
     struct Notice {
@@ -191,6 +199,8 @@ private:
     void PrepareArrays(std::int32_t before, std::int32_t after);
     void ResetPattern(signals::SignalList& pattern);
     const std::uint8_t* SampleBase() const;
+    std::uint32_t StoredSamples() const;
+    void SummariseLines();
     bool FindInSamples(bool forward, std::int32_t topSample, bool powerZoomView);
     bool FindInAnalyzer(bool forward, std::int32_t topSample, bool powerZoomView);
     std::int32_t SearchStart(bool forward, std::int32_t marker1, std::int32_t topSample) const;
@@ -238,6 +248,12 @@ private:
     std::uint64_t blockGeneration = 0;
     std::uint64_t mainTimesGeneration = ~std::uint64_t{0};
     std::uint64_t powerZoomTimesGeneration = ~std::uint64_t{0};
+
+    // Change summaries over the samples (kept up to date block by block), over the lines of a filter or
+    // of a file with absent samples, and over the power zoom records.
+    ChangeSummary sampleChanges;
+    ChangeSummary lineChanges;
+    ChangeSummary powerZoomChanges;
 
     std::vector<TraceDocObserver*> observers;
 };

@@ -8,6 +8,8 @@
 #include "trace/SampleTimes.h"
 #include "trace/TimeText.h"
 
+#include <algorithm>
+
 #include <array>
 
 namespace trace {
@@ -151,6 +153,95 @@ std::string BusCycleText(const ListingContext& context, const signals::SignalDef
 
 } // namespace
 
+CellBits ListingCellBits(const ListingContext& context, const signals::SignalDef& signal) {
+    CellBits cell;
+    std::vector<int> members;
+    if (signal.IsStart() && context.list != nullptr) {
+        members = GroupMemberBits(*context.list, signal);
+        const std::size_t first = context.list->IndexOf(&signal);
+        for (std::size_t i = first; i < first + members.size() && i < context.list->Size(); ++i)
+            cell.fromRecords = cell.fromRecords && (*context.list)[i].IsView();
+    } else if (!signal.grouped && signal.dataIndex >= 0) {
+        members.push_back(signal.dataIndex);
+        cell.fromRecords = signal.IsView();
+    }
+    cell.fromRecords = cell.fromRecords && signal.NumSamples() == context.sampleCount &&
+                       std::all_of(members.begin(), members.end(),
+                                   [](int bit) { return bit >= 0 && bit < RecordMask::kBits; });
+    cell.members = RecordMask::Of(members);
+    cell.bits = cell.members;
+    if (!signal.IsDecoded())
+        return cell;
+
+    // The bits each bus-cycle rule of BusCycleText reads besides the column's own.
+    const analyzer::BoardCapabilities& board = context.board;
+    const bool vme = board.IsVmeFamily();
+    const bool vsb = board.IsVsb();
+    const bool pci = !vme && !vsb;
+    const bool pciX = pci && board.IsPciXMode();
+    auto phases = [&] {
+        cell.bits.Set(kAddressPhaseBit);
+        if (pciX)
+            cell.bits.Set(kAttributePhaseBit);
+    };
+    switch (signal.Decoded()->decodeKind) {
+    case kDelta:
+        cell.bits = {};
+        break;
+    case kAccum:
+    case kSample:
+        cell.perSample = true;
+        break;
+    case kData:
+    case kVmeData:
+    case kVsbData:
+        if (pci) {
+            phases();
+            if (signal.radix == signals::kHex) {
+                // Only the lanes of the digits the value has can blank one.
+                const int digits = std::min(16, (std::max(signal.groupBitCount, 1) - 1) / 4 + 1);
+                for (int lane = 0; lane <= (digits - 1) / 2; ++lane)
+                    cell.bits.Set(kByteEnableBit + lane);
+            }
+        }
+        break;
+    case kAddress:
+    case kVmeAddress:
+    case kVsbAddress:
+        if (pci)
+            phases();
+        else if (vme && signal.radix == signals::kHex)
+            for (int k = 0; k < 6; ++k)
+                cell.bits.Set((board.IsKestrel() ? kKestrelAmBit : kVmeAmBit) + k);
+        break;
+    case kCommand:
+        if (pci)
+            phases();
+        break;
+    default:
+        if (signal.Decoded()->decodeKind >= kTag && signal.Decoded()->decodeKind <= kAttribute) {
+            if (!pciX) {
+                cell.bits = {}; // never an attribute phase: always empty
+            } else {
+                phases();
+                for (int k = 0; k < 4; ++k)
+                    cell.bits.Set(kByteEnableBit + k);
+            }
+        }
+        break;
+    }
+    return cell;
+}
+
+std::string TimeFromTrigger(const ListingContext& context, std::int32_t index) {
+    if (context.trigger < 0 || index < 0)
+        return {};
+    std::string text = TimeSum(context, context.trigger, index);
+    if (!text.empty() && index < context.trigger)
+        text.insert(text.begin(), '-');
+    return text;
+}
+
 const std::string& ListingColumnTitle(const signals::SignalDef& signal) {
     return signal.grouped ? signal.groupName : signal.name;
 }
@@ -196,14 +287,8 @@ std::string ListingValueText(const ListingContext& context, const signals::Signa
         switch (kind) {
         case kDelta:
             return {};
-        case kAccum: {
-            if (context.trigger < 0)
-                return {};
-            std::string text = TimeSum(context, context.trigger, index);
-            if (!text.empty() && index < context.trigger)
-                text.insert(text.begin(), '-');
-            return text;
-        }
+        case kAccum:
+            return TimeFromTrigger(context, index);
         case kName:
             return DecodedName(signal, i);
         case kTimeStamp:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/BoardCapabilities.h"
+#include "trace/RecordMask.h"
 
 #include <cstdint>
 #include <string>
@@ -38,6 +39,23 @@ struct ListingContext {
 // single signals as 1 or 0. Empty cells are empty texts.
 std::string ListingValueText(const ListingContext& context, const signals::SignalDef& signal,
                              std::int32_t index);
+
+// What the text of a column's cell depends on, so that a walk over many samples can tell where the
+// text may change without making it: two samples equal in `bits` have the same text, unless `perSample`
+// says the text moves on with every sample (the sample number, the accumulated time). `fromRecords` is
+// false when the column's values are not read from the sample records (its bits were edited), and the
+// bits then say nothing about its members.
+struct CellBits {
+    RecordMask bits;
+    RecordMask members; // the bits of the column's own signal or group members
+    bool perSample = false;
+    bool fromRecords = true;
+};
+CellBits ListingCellBits(const ListingContext& context, const signals::SignalDef& signal);
+
+// The time from the trigger to sample `index` as ACCUM shows it: the time text of the time stamps in
+// between, with "-" before it for samples before the trigger; empty without a trigger or time stamps.
+std::string TimeFromTrigger(const ListingContext& context, std::int32_t index);
 
 // The column title: the group name of a grouped signal, else its name.
 const std::string& ListingColumnTitle(const signals::SignalDef& signal);

@@ -47,6 +47,25 @@ public:
             Set(i, on);
     }
 
+    // The first index of from .. to (both included, clipped to the array) whose bit is clear; -1 when
+    // every one is set. Whole words are tested at once, so a span of millions costs little.
+    std::int64_t FirstClear(std::int64_t from, std::int64_t to) const {
+        from = from < 0 ? 0 : from;
+        to = to >= size ? std::int64_t{size} - 1 : to;
+        std::int64_t i = from;
+        while (i <= to) {
+            const std::uint64_t word = words[i / 64].load(std::memory_order_acquire);
+            if (i % 64 == 0 && i + 63 <= to && word == ~std::uint64_t{0}) {
+                i += 64;
+                continue;
+            }
+            if (((word >> (i % 64)) & 1) == 0)
+                return i;
+            ++i;
+        }
+        return -1;
+    }
+
 private:
     static std::size_t WordCount(std::uint32_t count) { return (static_cast<std::size_t>(count) + 63) / 64; }
 

@@ -67,6 +67,21 @@ std::int32_t TraceViewSource::MarkerLine(int i) const {
     return LineOfSample(sample);
 }
 
+std::int32_t TraceViewSource::FirstMissingSample(std::int32_t firstLine, std::int32_t lastLine) const {
+    if (firstLine > lastLine)
+        return -1;
+    // Lines follow the samples in order, so the samples of the lines lie between those of the two ends.
+    const std::int32_t first = SampleOfLine(firstLine);
+    const std::int32_t last = SampleOfLine(lastLine);
+    if (first < 0 || last < first)
+        return -1;
+    return doc->FirstUnloaded(first, last, powerZoom);
+}
+
+const ChangeSummary& TraceViewSource::Changes() const {
+    return doc->Changes(powerZoom);
+}
+
 void TraceViewSource::RequestSample(std::int32_t index) const {
     if (!powerZoom)
         doc->RequestSample(index);

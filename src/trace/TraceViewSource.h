@@ -11,6 +11,7 @@ class SignalList;
 
 namespace trace {
 
+class ChangeSummary;
 class CVantorDoc;
 
 // What a trace view gives its pane in place of the document. A normal view passes the document
@@ -44,8 +45,12 @@ public:
     // The display line of a marker, -1 when it is unset or hidden by the filter.
     std::int32_t MarkerLine(int i) const;
 
+    // The first sample of the lines first .. last that has not arrived yet; -1 when all have.
+    std::int32_t FirstMissingSample(std::int32_t firstLine, std::int32_t lastLine) const;
     // Asks for the block of a sample that has not arrived (power zoom records come in one piece).
     void RequestSample(std::int32_t index) const;
+    // Which record bits change where along the lines shown (the power zoom records in a power zoom view).
+    const ChangeSummary& Changes() const;
     // The time from sample a to sample b over the shown list.
     std::string ElapsedText(std::int32_t a, std::int32_t b) const;
     ListingContext MakeListingContext() const;

@@ -6,6 +6,20 @@ namespace {
 
 namespace wf = display::waveform;
 
+// The controls that go out, with the out limit of a trace that fits at −7.
+int ZoomOut(int zoom) {
+    return wf::ZoomOut(zoom);
+}
+int ZoomBarLineLeft(int zoom) {
+    return wf::ZoomBarLineLeft(zoom);
+}
+int ZoomBarPageLeft(int zoom) {
+    return wf::ZoomBarPageLeft(zoom);
+}
+int ZoomFromThumb(int position) {
+    return wf::ZoomFromThumb(position);
+}
+
 TEST(WaveformZoom, StepsAtTheirEdgesNeverReachZero) {
     const struct {
         int (*step)(int);
@@ -17,34 +31,34 @@ TEST(WaveformZoom, StepsAtTheirEdgesNeverReachZero) {
         {wf::ZoomIn, "in", 20, 25},
         {wf::ZoomIn, "in", 398, 400},
         {wf::ZoomIn, "in", 400, 400},
-        {wf::ZoomOut, "out", 5, -1},
-        {wf::ZoomOut, "out", 4, -1},
-        {wf::ZoomOut, "out", 3, -2},
-        {wf::ZoomOut, "out", -4, -7},
-        {wf::ZoomOut, "out", -6, -7},
-        {wf::ZoomOut, "out", -7, -7},
-        {wf::ZoomBarLineLeft, "line left", 1, -2},
-        {wf::ZoomBarLineLeft, "line left", -6, -7},
-        {wf::ZoomBarLineLeft, "line left", -7, -7},
+        {ZoomOut, "out", 5, -1},
+        {ZoomOut, "out", 4, -1},
+        {ZoomOut, "out", 3, -2},
+        {ZoomOut, "out", -4, -7},
+        {ZoomOut, "out", -6, -7},
+        {ZoomOut, "out", -7, -7},
+        {ZoomBarLineLeft, "line left", 1, -2},
+        {ZoomBarLineLeft, "line left", -6, -7},
+        {ZoomBarLineLeft, "line left", -7, -7},
         {wf::ZoomBarLineRight, "line right", -1, 1},
         {wf::ZoomBarLineRight, "line right", -2, -1},
         {wf::ZoomBarLineRight, "line right", 400, 400},
-        {wf::ZoomBarPageLeft, "page left", 5, -2},
-        {wf::ZoomBarPageLeft, "page left", -3, -7},
-        {wf::ZoomBarPageLeft, "page left", -7, -7},
+        {ZoomBarPageLeft, "page left", 5, -2},
+        {ZoomBarPageLeft, "page left", -3, -7},
+        {ZoomBarPageLeft, "page left", -7, -7},
         {wf::ZoomBarPageRight, "page right", -5, 1},
         {wf::ZoomBarPageRight, "page right", 397, 400},
         {wf::ZoomBarPageRight, "page right", 400, 400},
-        {wf::ZoomFromThumb, "thumb", 0, 1},
-        {wf::ZoomFromThumb, "thumb", -9, -7},
-        {wf::ZoomFromThumb, "thumb", 500, 400},
-        {wf::ZoomFromThumb, "thumb", 33, 33},
+        {ZoomFromThumb, "thumb", 0, 1},
+        {ZoomFromThumb, "thumb", -9, -7},
+        {ZoomFromThumb, "thumb", 500, 400},
+        {ZoomFromThumb, "thumb", 33, 33},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.step(c.from), c.to) << c.name << " from " << c.from;
 
     // Walking every control across the whole range never lands on 0 or outside it.
-    for (auto step : {wf::ZoomIn, wf::ZoomOut, wf::ZoomBarLineLeft, wf::ZoomBarLineRight, wf::ZoomBarPageLeft,
+    for (auto step : {wf::ZoomIn, ZoomOut, ZoomBarLineLeft, wf::ZoomBarLineRight, ZoomBarPageLeft,
                       wf::ZoomBarPageRight}) {
         for (int zoom = wf::kMinZoom; zoom <= wf::kMaxZoom; ++zoom) {
             if (zoom == 0)
@@ -58,6 +72,143 @@ TEST(WaveformZoom, StepsAtTheirEdgesNeverReachZero) {
     EXPECT_FALSE(wf::CanZoomIn(400));
     EXPECT_FALSE(wf::CanZoomOut(-7));
     EXPECT_TRUE(wf::CanZoomOut(-6));
+}
+
+// Beyond −7 the controls go on through 10, 15, 20, 30, 50, 70, 100, ... samples per pixel out to the
+// limit that shows the whole trace, and come back to −7 without skipping it.
+TEST(WaveformZoom, BeyondMinusSevenOutToTheWholeTrace) {
+    // 4 000 000 lines in 1700 pixels: 2353 per pixel at the most.
+    const int limit = wf::OutLimit(4000000, 1700);
+    EXPECT_EQ(limit, -2353);
+    EXPECT_EQ(wf::OutLimit(10000, 1700), -7);
+    EXPECT_EQ(wf::FitZoom(10000, 1700), -6);
+    EXPECT_EQ(wf::FitZoom(511, 1700), 3);
+    EXPECT_EQ(wf::FitZoom(2, 1700), 400);
+    EXPECT_EQ(wf::FitZoom(1700, 1700), 1);
+    EXPECT_EQ(wf::FitZoom(1701, 1700), -2);
+    EXPECT_EQ(wf::FitZoom(0, 1700), wf::kDefaultZoom);
+
+    const struct {
+        int (*step)(int, int);
+        const char* name;
+        int from, to;
+    } out[] = {
+        {wf::ZoomOut, "out", -6, -7},
+        {wf::ZoomOut, "out", -7, -15},
+        {wf::ZoomOut, "out", -10, -20},
+        {wf::ZoomOut, "out", -1500, -2353},
+        {wf::ZoomOut, "out", -2353, -2353},
+        {wf::ZoomBarLineLeft, "line", -7, -10},
+        {wf::ZoomBarLineLeft, "line", -70, -100},
+        {wf::ZoomBarLineLeft, "line", -2000, -2353},
+        {wf::ZoomBarPageLeft, "page", -3, -7},
+        {wf::ZoomBarPageLeft, "page", -7, -15},
+        {wf::ZoomBarPageLeft, "page", -2000, -2353},
+    };
+    for (const auto& c : out)
+        EXPECT_EQ(c.step(c.from, limit), c.to) << c.name << " from " << c.from;
+    const struct {
+        int (*step)(int);
+        const char* name;
+        int from, to;
+    } in[] = {
+        {wf::ZoomIn, "in", -2353, -1500},
+        {wf::ZoomIn, "in", -15, -7},
+        {wf::ZoomIn, "in", -10, -7},
+        {wf::ZoomIn, "in", -7, -2},
+        {wf::ZoomBarLineRight, "line", -2353, -2000},
+        {wf::ZoomBarLineRight, "line", -10, -7},
+        {wf::ZoomBarPageRight, "page", -30, -15},
+        {wf::ZoomBarPageRight, "page", -15, -7},
+    };
+    for (const auto& c : in)
+        EXPECT_EQ(c.step(c.from), c.to) << c.name << " from " << c.from;
+    EXPECT_TRUE(wf::CanZoomOut(-7, limit));
+    EXPECT_FALSE(wf::CanZoomOut(limit, limit));
+
+    // The bar: one position per level, the limit last; positions and zooms round-trip.
+    EXPECT_EQ(wf::ZoomBarPosition(-10), -8);
+    EXPECT_EQ(wf::ZoomBarPosition(-15), -9);
+    EXPECT_EQ(wf::ZoomBarPosition(20), 20);
+    const int minimum = wf::ZoomBarMinimum(limit);
+    EXPECT_EQ(minimum, -7 - 16); // 10 .. 2000, then the limit
+    EXPECT_EQ(wf::ZoomFromThumb(minimum, limit), limit);
+    EXPECT_EQ(wf::ZoomFromThumb(minimum - 5, limit), limit);
+    EXPECT_EQ(wf::ZoomBarMinimum(-7), -7);
+    for (int position = minimum; position <= wf::kMaxZoom; ++position) {
+        const int zoom = wf::ZoomFromThumb(position, limit);
+        ASSERT_NE(zoom, 0);
+        if (position != 0) {
+            EXPECT_EQ(wf::ZoomBarPosition(zoom), position) << "position " << position;
+        }
+    }
+    // Walking out by lines visits every position once, and back in as well (−1 only on the way in).
+    int zoom = 400, steps = 0;
+    while (wf::CanZoomOut(zoom, limit) && steps < 1000)
+        zoom = wf::ZoomBarLineLeft(zoom, limit), ++steps;
+    EXPECT_EQ(zoom, limit);
+    EXPECT_EQ(steps, 400 + 6 + 16 - 1);
+    for (steps = 0; wf::CanZoomIn(zoom) && steps < 1000; ++steps)
+        zoom = wf::ZoomBarLineRight(zoom);
+    EXPECT_EQ(steps, 400 + 7 + 16 - 1);
+}
+
+// Zooming keeps the point under the anchor (the centre, marker 1, the pointer) in place; a drag moves the
+// trace by its pixels.
+TEST(WaveformAxis, ZoomAboutAnAnchorAndDrag) {
+    const struct {
+        int from, to;
+        std::int32_t first;
+        int offset;
+        int anchor;
+    } cases[] = {
+        {20, 25, 1000, 0, 626},     {20, 1, 1000, 7, 300},      {1, -7, 5000, 0, 900},
+        {-7, -150, 500000, 0, 626}, {-150, 20, 50000, 0, 1000}, {-2, 3, 20000, 0, 127},
+    };
+    for (const auto& c : cases) {
+        wf::Axis axis;
+        axis.traceLeft = 126;
+        axis.traceWidth = 1000;
+        axis.lineCount = 1000000;
+        axis.zoom = c.from;
+        axis.firstLine = c.first;
+        axis.pixelOffset = c.offset;
+        const std::int32_t before = axis.LineAt(c.anchor);
+        axis.ZoomAbout(c.to, c.anchor);
+        EXPECT_EQ(axis.zoom, c.to);
+        // At a coarser zoom the anchor's pixel holds |Zoom| lines, the one before among them.
+        const std::int32_t after = axis.LineAt(c.anchor);
+        EXPECT_LE(std::abs(after - before), std::max(wf::SamplesPerPixel(c.to), wf::SamplesPerPixel(c.from)))
+            << c.from << " to " << c.to;
+    }
+    // Near the start the trace cannot move right of its first line.
+    wf::Axis axis;
+    axis.traceLeft = 126;
+    axis.traceWidth = 1000;
+    axis.lineCount = 1000000;
+    axis.zoom = 20;
+    axis.firstLine = 2;
+    axis.ZoomAbout(1, 626);
+    EXPECT_EQ(axis.firstLine, 0);
+    // Zoom to Fit shows it all from the start.
+    axis.Fit();
+    EXPECT_EQ(axis.zoom, -1000);
+    EXPECT_EQ(axis.firstLine, 0);
+    EXPECT_EQ(axis.LastVisibleLine(), 999999);
+
+    axis.zoom = 20;
+    axis.firstLine = 100;
+    axis.ScrollByPixels(-30); // dragged left: later lines come in
+    EXPECT_EQ(axis.firstLine, 101);
+    EXPECT_EQ(axis.pixelOffset, 10);
+    axis.ScrollByPixels(10'000'000);
+    EXPECT_EQ(axis.firstLine, 0);
+    axis.zoom = -7;
+    axis.firstLine = 700;
+    axis.ScrollByPixels(-10);
+    EXPECT_EQ(axis.firstLine, 770);
+    axis.ScrollByPixels(-10'000'000);
+    EXPECT_EQ(axis.firstLine, axis.MaxFirstLine());
 }
 
 TEST(WaveformAxis, VisibleSamplesAtPositiveAndCompressedZoom) {

@@ -24,6 +24,13 @@ int XOf(display::ui::WaveformPane* pane, std::int32_t line) {
     return static_cast<int>(pane->AxisNow().XOfLine(line));
 }
 
+// One wheel message at (300, 100) of the view.
+void Wheel(QWidget* view, QPoint angle, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWheelEvent wheel(QPointF(300, 100), view->mapToGlobal(QPointF(300, 100)), {}, angle, Qt::NoButton,
+                      modifiers, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &wheel);
+}
+
 TEST_F(TraceUiTest, WaveformMarkerClicksPickTheSampleUnderThePointer) {
     trace::CVantorDoc& doc = MakeDoc(5000, 4999);
     auto& frame = MakeWindow(doc, TraceViewKind::Waveform);
@@ -136,11 +143,21 @@ TEST_F(TraceUiTest, WaveformKeysWheelAndBars) {
     QTest::keyClick(view, Qt::Key_Up);
     EXPECT_EQ(pane->FirstSample(), 1000);
     EXPECT_EQ(pane->FirstSignal(), 0);
-    // A wheel turn of three notches in one message moves one wheel step: four pixel steps.
-    QWheelEvent wheel(QPointF(100, 100), QPointF(100, 100), {}, QPoint(0, -360), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(view, &wheel);
+    // A Shift+wheel turn of three notches in one message moves one wheel step along the samples: four
+    // pixel steps. The plain wheel moves the rows, one row per message, while they do not all fit.
+    Wheel(view, QPoint(0, -360), Qt::ShiftModifier);
     EXPECT_EQ(pane->PixelOffset(), 4);
+    ASSERT_TRUE(pane->CanScrollVertically());
+    const int firstRow = pane->FirstSignal();
+    Wheel(view, QPoint(0, -360));
+    EXPECT_GT(pane->FirstSignal(), firstRow);
+    EXPECT_EQ(view->VerticalBar()->value(), pane->RowScrollPosition());
+    Wheel(view, QPoint(0, 120));
+    EXPECT_EQ(pane->FirstSignal(), firstRow);
+    EXPECT_EQ(pane->PixelOffset(), 4);
+    // A sideways wheel moves the samples.
+    Wheel(view, QPoint(120, 0));
+    EXPECT_EQ(pane->PixelOffset(), 0);
 
     // The sample axis: few visible samples against 100 000 lines still get a page of 250; the bar's
     // position follows the first line.
@@ -168,6 +185,153 @@ TEST_F(TraceUiTest, WaveformKeysWheelAndBars) {
     rows->setSliderDown(false);
     EXPECT_EQ(pane->RowScrollPosition(), 63);
     EXPECT_EQ(pane->FirstSample(), 100000 - visible);
+}
+
+// Zoom to Fit shows the whole trace; the zoom bar reaches out to it past -7 and back; Zoom In and Out
+// keep the middle (or marker 1 when it is on screen) in place, Ctrl+wheel the point under the pointer.
+TEST_F(TraceUiTest, WaveformZoomsOutToTheWholeTraceAboutItsAnchor) {
+    trace::CVantorDoc& doc = MakeDoc(100000, 99999);
+    auto& frame = MakeWindow(doc, TraceViewKind::Waveform);
+    CTraceView* view = frame.View();
+    display::ui::WaveformPane* pane = view->Waveform();
+    QScrollBar* zoom = view->ZoomBar();
+    const int width = pane->AxisNow().traceWidth;
+    const int fit = -((doc.SampleCount() + width - 1) / width);
+    EXPECT_EQ(pane->ZoomOutLimit(), fit);
+    EXPECT_LT(zoom->minimum(), -7);
+    ASSERT_TRUE(view->CanRun(CTraceView::Command::ZoomFit));
+
+    view->Run(CTraceView::Command::ZoomFit);
+    EXPECT_EQ(pane->Zoom(), fit);
+    EXPECT_EQ(view->FirstShownSample(), 0);
+    EXPECT_EQ(pane->LastVisibleSample(), doc.SampleCount() - 1);
+    EXPECT_EQ(zoom->value(), zoom->minimum());
+    EXPECT_FALSE(view->CanRun(CTraceView::Command::ZoomOut));
+    EXPECT_FALSE(pane->CanScrollHorizontally());
+    QImage image(pane->size(), QImage::Format_RGB32);
+    pane->Render(image);
+    EXPECT_TRUE(pane->TracesDrawn());
+    EXPECT_EQ(frame.PositionBar()->FirstShown(), 0);
+
+    // The bar steps back in level by level to -7 and on as before.
+    for (int i = 0; i < 40 && pane->Zoom() < -7; ++i)
+        zoom->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(pane->Zoom(), -7);
+    zoom->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(pane->Zoom(), -10);
+    EXPECT_EQ(zoom->value(), -8);
+    zoom->triggerAction(QAbstractSlider::SliderToMinimum);
+    EXPECT_EQ(pane->Zoom(), fit);
+    view->ApplyZoom(20);
+    zoom->setSliderDown(true);
+    zoom->setSliderPosition(zoom->minimum());
+    zoom->setSliderDown(false);
+    EXPECT_EQ(pane->Zoom(), fit);
+
+    // Zoom In keeps the sample in the middle where it is.
+    view->ApplyZoom(20);
+    view->ScrollTo(50000);
+    const wf::Axis before = pane->AxisNow();
+    const int middle = before.traceLeft + before.traceWidth / 2;
+    const std::int32_t centre = before.LineAt(middle);
+    view->Run(CTraceView::Command::ZoomOut);
+    EXPECT_EQ(pane->Zoom(), 15);
+    EXPECT_NEAR(pane->AxisNow().LineAt(middle), centre, 1);
+    view->Run(CTraceView::Command::ZoomOut);
+    view->Run(CTraceView::Command::ZoomOut);
+    view->Run(CTraceView::Command::ZoomOut);
+    EXPECT_EQ(pane->Zoom(), -1);
+    EXPECT_NEAR(pane->AxisNow().LineAt(middle), centre, 1);
+    view->Run(CTraceView::Command::ZoomIn);
+    EXPECT_EQ(pane->Zoom(), 4);
+    EXPECT_NEAR(pane->AxisNow().LineAt(middle), centre, 1);
+
+    // With marker 1 on screen the zoom keeps marker 1 in place.
+    view->ApplyZoom(20);
+    view->ScrollTo(50000);
+    doc.SetMarker(1, 50010);
+    const int markerX = XOf(pane, 50010);
+    view->Run(CTraceView::Command::ZoomIn);
+    EXPECT_EQ(pane->Zoom(), 25);
+    EXPECT_EQ(XOf(pane, 50010), markerX);
+    view->Run(CTraceView::Command::ZoomOut);
+    view->Run(CTraceView::Command::ZoomOut);
+    EXPECT_EQ(XOf(pane, 50010), markerX);
+    doc.SetMarker(1, -1);
+
+    // Ctrl+wheel zooms about the pointer: a notch a zoom step, the sample under it stays.
+    view->ApplyZoom(20);
+    view->ScrollTo(50000);
+    const std::int32_t underPointer = pane->AxisNow().LineAt(300);
+    Wheel(view, QPoint(0, 120), Qt::ControlModifier);
+    EXPECT_EQ(pane->Zoom(), 25);
+    EXPECT_EQ(pane->AxisNow().LineAt(300), underPointer);
+    Wheel(view, QPoint(0, -240), Qt::ControlModifier);
+    EXPECT_EQ(pane->Zoom(), 15);
+    EXPECT_EQ(pane->AxisNow().LineAt(300), underPointer);
+    // Half a notch waits for the other half.
+    Wheel(view, QPoint(0, 60), Qt::ControlModifier);
+    EXPECT_EQ(pane->Zoom(), 15);
+    Wheel(view, QPoint(0, 60), Qt::ControlModifier);
+    EXPECT_EQ(pane->Zoom(), 20);
+    EXPECT_EQ(zoom->value(), 20);
+}
+
+// A middle-button drag pans the trace and the rows; the bars and the other views follow.
+TEST_F(TraceUiTest, WaveformMiddleButtonDragPans) {
+    trace::CVantorDoc& doc = MakeDoc(5000, 4999);
+    auto& frame = MakeWindow(doc, TraceViewKind::Waveform);
+    auto& other = MakeWindow(doc, TraceViewKind::Waveform);
+    CTraceView* view = frame.View();
+    display::ui::WaveformPane* pane = view->Waveform();
+    view->ScrollTo(1000);
+    QTest::mousePress(pane, Qt::MiddleButton, Qt::NoModifier, QPoint(500, 100));
+    QTest::mouseMove(pane, QPoint(400, 100));
+    QTest::mouseMove(pane, QPoint(300, 120));
+    QTest::mouseRelease(pane, Qt::MiddleButton, Qt::NoModifier, QPoint(300, 120));
+    // 200 pixels to the left at 20 pixels a sample: 10 samples on.
+    EXPECT_EQ(pane->FirstSample(), 1010);
+    EXPECT_EQ(pane->PixelOffset(), 0);
+    EXPECT_EQ(view->HorizontalBar()->value(), 1010 * 10000 / 10000);
+    EXPECT_EQ(other.View()->FirstShownSample(), 1010);
+    EXPECT_EQ(frame.PositionBar()->FirstShown(), 1010);
+    // No marker was set by the middle button.
+    EXPECT_EQ(doc.Marker(1), -1);
+    EXPECT_EQ(doc.Marker(2), -1);
+    // Dragging down shows the rows above, of which there are none here.
+    EXPECT_EQ(pane->RowScrollPosition(), 0);
+}
+
+// The keys move the trace as soon as its window is activated, not the setup list of its bar.
+TEST_F(TraceUiTest, KeysWorkAsSoonAsTheWindowIsActive) {
+    QMdiArea area;
+    area.resize(1200, 800);
+    area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    trace::CVantorDoc& doc = MakeDoc(50000, 49999);
+    auto* first = new trace::ui::CChildFrame(doc, services, TraceViewKind::Waveform);
+    auto* second = new trace::ui::CChildFrame(doc, services, TraceViewKind::State);
+    for (auto* f : {first, second}) {
+        area.addSubWindow(f);
+        f->show();
+    }
+    QApplication::processEvents();
+    area.setActiveSubWindow(second);
+    area.setActiveSubWindow(first);
+    QApplication::processEvents();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), first->View());
+    const std::int32_t start = first->View()->FirstShownSample();
+    const int setup = first->SetupList()->currentIndex();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+    EXPECT_GT(first->View()->FirstShownSample(), start);
+    EXPECT_EQ(first->SetupList()->currentIndex(), setup);
+    // A click in the pane keeps the keys with the view.
+    area.setActiveSubWindow(second);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), second->View());
+    QTest::mouseClick(second->View()->Pane(), Qt::LeftButton, Qt::NoModifier, QPoint(40, 60));
+    EXPECT_EQ(QApplication::focusWidget(), second->View());
 }
 
 TEST_F(TraceUiTest, WaveformDrawsNoTracesUntilTheSpanHasArrived) {
@@ -255,9 +419,11 @@ TEST_F(TraceUiTest, WaveformNameColumnResizesAndMovesRows) {
     ASSERT_NE(bus->radix, signals::kBinary);
     EXPECT_TRUE(frame.View()->RunSignalCommand(bus, 20010));
     EXPECT_EQ(bus->radix, signals::kBinary);
-    for (auto& signal : doc.StateList())
-        if (signal->IsStart() && signal->groupName == "AD[63:0]")
+    for (auto& signal : doc.StateList()) {
+        if (signal->IsStart() && signal->groupName == "AD[63:0]") {
             EXPECT_NE(signal->radix, signals::kBinary);
+        }
+    }
 }
 
 // Normal and power zoom views of one document move, and centre on the go-to commands, each among
@@ -411,6 +577,11 @@ TEST(WaveformBusKinds, EveryKindDraws) {
                 pane->Render(image);
                 EXPECT_TRUE(pane->TracesDrawn()) << "zoom " << zoom;
             }
+            view.Run(CTraceView::Command::ZoomFit);
+            QImage image(980, 580, QImage::Format_RGB32);
+            pane->Render(image);
+            EXPECT_TRUE(pane->TracesDrawn()) << "at fit";
+            EXPECT_EQ(pane->LastVisibleSample(), view.Source().SampleCount() - 1);
         }
         EXPECT_TRUE(messages.Messages().empty());
     }

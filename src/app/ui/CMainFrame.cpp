@@ -192,6 +192,8 @@ void CMainFrame::BuildMenus() {
         {"goSample", "Go to &Sample #...", "Go to Sample", ""},
         {"zoomIn", "Zoom &In", "Zoom In", "zoomin"},
         {"zoomOut", "Zoom &Out", "Zoom Out", "zoomout"},
+        {"zoomFit", "Zoom to &Fit", "Zoom to Fit", ""},
+        {"rulerSamples", "Ruler in Sample &Numbers", "Waveform ruler in sample numbers instead of times", ""},
         {"findPattern", "&Find Pattern...", "Search Pattern", "find"},
         {"findNext", "Find &Next", "Search Forward", "findnext"},
         {"findPrevious", "Find &Previous", "Search Backward", "findprev"},

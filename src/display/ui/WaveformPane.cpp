@@ -1,16 +1,17 @@
 #include "display/ui/WaveformPane.h"
 
-#include "display/BusRowWalk.h"
 #include "display/ColumnSelection.h"
-#include "display/ui/PaneStyle.h"
+#include "display/WaveformRuler.h"
+#include "display/WaveformScan.h"
 #include "display/WaveformText.h"
+#include "display/ui/PaneStyle.h"
 
-#include "signals/CatalogTypes.h"
+#include "platform/Profile.h"
+#include "platform/ProfileKeys.h"
 #include "signals/SignalDef.h"
 #include "signals/SignalList.h"
 #include "signals/SignalListEditing.h"
 #include "trace/CVantorDoc.h"
-#include "trace/SampleTimes.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -18,8 +19,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <array>
-#include <cstring>
 
 namespace display::ui {
 
@@ -28,6 +27,7 @@ namespace wf = display::waveform;
 namespace {
 
 constexpr int kTickHeight = 7;
+constexpr int kMinorTickHeight = 3;
 constexpr int kGlyphWidth = 6;
 constexpr int kLevelInset = 2;
 
@@ -44,7 +44,7 @@ void RaisedEdge(QPainter& p, const QRect& r, bool sunken) {
 
 WaveformPane::WaveformPane(platform::Profile* profile, QWidget* parent)
     : QWidget(parent), profile(profile), valueFont(ValueFont()), labelFont(ArialFont(10, false)),
-      titleFont(ArialFont(13, true)), nameFont(ArialFont(12, true)) {
+      titleFont(ArialFont(13, true)), nameFont(ArialFont(12, true)), rulerFont(ArialFont(10, false)) {
     charWidth = std::max(1, QFontMetrics(valueFont).horizontalAdvance('0'));
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -139,12 +139,37 @@ template <typename Change> void WaveformPane::Move(Change&& change) {
 }
 
 void WaveformPane::SetZoom(int zoom) {
-    if (zoom == 0 || zoom < wf::kMinZoom || zoom > wf::kMaxZoom || zoom == axis.zoom)
+    if (zoom == 0 || zoom > wf::kMaxZoom || zoom == axis.zoom)
         return;
     axis.zoom = zoom;
     axis.pixelOffset = 0;
     Sync(width(), height());
     RedrawTraces();
+}
+
+void WaveformPane::ZoomAbout(int zoom, int anchorX) {
+    if (zoom == 0 || zoom > wf::kMaxZoom || zoom == axis.zoom)
+        return;
+    Move([this, zoom, anchorX] { axis.ZoomAbout(zoom, anchorX); });
+}
+
+int WaveformPane::ZoomAnchorX() const {
+    const wf::Axis now = AxisNow();
+    if (source) {
+        const std::int32_t marker = source->MarkerLine(1);
+        if (now.ShowsLine(marker))
+            return static_cast<int>(now.XOfLine(marker));
+    }
+    return now.traceLeft + now.traceWidth / 2;
+}
+
+void WaveformPane::ZoomToFit() {
+    Move([this] { axis.Fit(); });
+}
+
+int WaveformPane::ZoomOutLimit() const {
+    const wf::Axis now = AxisNow();
+    return wf::OutLimit(now.lineCount, now.traceWidth);
 }
 
 std::int32_t WaveformPane::VisibleSamples() const {
@@ -195,6 +220,10 @@ void WaveformPane::StepLeft(int times) {
     });
 }
 
+void WaveformPane::ScrollByPixels(int dx) {
+    Move([this, dx] { axis.ScrollByPixels(dx); });
+}
+
 void WaveformPane::PageDown() {
     Move([this] { rows.PageDown(); });
 }
@@ -228,13 +257,16 @@ bool WaveformPane::LoadColours() {
     if (!profile)
         return false;
     const app::DisplaySettings now = app::DisplaySettings::Load(*profile);
-    const bool changed = now.waveformBackground != colours.waveformBackground ||
+    const bool samples =
+        profile->GetInt(platform::keys::kDisplay, platform::keys::kRulerSampleNumbers, 0) != 0;
+    const bool changed = samples != rulerSamples || now.waveformBackground != colours.waveformBackground ||
                          now.waveformAlternate != colours.waveformAlternate ||
                          now.waveformAlternateBackground != colours.waveformAlternateBackground ||
                          now.waveformTrigger != colours.waveformTrigger ||
                          now.waveformMarker1 != colours.waveformMarker1 ||
                          now.waveformMarker2 != colours.waveformMarker2;
     colours = now;
+    rulerSamples = samples;
     return changed;
 }
 
@@ -292,7 +324,7 @@ void WaveformPane::Draw(QImage& target, int parts) {
     }
     if (parts & kTraces) {
         p.fillRect(axis.traceLeft - 1, 0, std::max(0, w - axis.traceLeft + 1), h, back);
-        DrawHeader(p, w);
+        DrawHeader(p, context, w);
         p.save();
         p.setClipRect(axis.traceLeft, wf::kHeaderHeight, std::max(0, w - axis.traceLeft),
                       std::max(0, h - wf::kHeaderHeight));
@@ -307,28 +339,39 @@ void WaveformPane::Draw(QImage& target, int parts) {
     p.drawLine(nameWidth + valueWidth, 0, nameWidth + valueWidth, h);
 }
 
-void WaveformPane::DrawHeader(QPainter& p, int w) {
+void WaveformPane::DrawHeader(QPainter& p, const trace::ListingContext& context, int w) {
     const int bottom = wf::kHeaderHeight - 1;
-    p.setPen(Qt::black);
-    QVector<QLine> ticks;
     const int right = std::min(w, axis.TraceRight());
-    if (axis.zoom >= 1 && axis.lineCount > 0) {
-        const std::int32_t last = axis.LastVisibleLine();
-        for (std::int32_t line = axis.firstLine; line <= last + 1; ++line) {
-            const std::int64_t x = axis.XOfLine(line);
-            if (x >= axis.traceLeft && x < right)
-                ticks.push_back(QLine(static_cast<int>(x), bottom - kTickHeight, static_cast<int>(x), bottom));
-        }
+    if (source && axis.lineCount > 0) {
+        // The ruler: round numbers of samples from the trigger, labelled with their time or number.
+        const QFontMetrics metrics(rulerFont);
+        const int spacing = metrics.horizontalAdvance("-888.888us") + 16;
+        const std::int32_t triggerLine = source->MarkerLine(0);
+        const wf::Ruler ruler = wf::MakeRuler(axis, triggerLine >= 0 ? triggerLine : 0, spacing);
+        QVector<QLine> ticks;
+        for (int x : ruler.minor)
+            ticks.push_back(QLine(x, bottom - kMinorTickHeight, x, bottom));
+        for (const wf::RulerMark& mark : ruler.major)
+            ticks.push_back(QLine(mark.x, bottom - kTickHeight, mark.x, bottom));
+        p.setPen(Qt::black);
         p.drawLines(ticks);
-    } else if (axis.lineCount > 0) {
-        // A tick at every pixel makes a solid band.
-        p.fillRect(axis.traceLeft, bottom - kTickHeight, std::max(0, right - axis.traceLeft), kTickHeight,
-                   Qt::black);
+        p.setFont(rulerFont);
+        for (const wf::RulerMark& mark : ruler.major) {
+            const std::int32_t sample = source->SampleOfLine(mark.line);
+            if (sample < 0)
+                continue;
+            const QString text = QString::fromStdString(wf::RulerLabel(context, sample, rulerSamples));
+            const int width = metrics.horizontalAdvance(text);
+            if (mark.x + 2 + width > right)
+                continue;
+            p.drawText(QRect(mark.x + 2, 0, width + 1, bottom - 1), Qt::AlignLeft | Qt::AlignTop, text);
+        }
     }
     if (!source)
         return;
     // Glyphs of the trigger and the markers on screen.
-    const std::uint32_t colour[3] = {colours.waveformTrigger, colours.waveformMarker1, colours.waveformMarker2};
+    const std::uint32_t colour[3] = {colours.waveformTrigger, colours.waveformMarker1,
+                                     colours.waveformMarker2};
     const int half = kGlyphWidth / 2;
     for (int i = 0; i < 3; ++i) {
         const std::int32_t line = source->MarkerLine(i);
@@ -356,8 +399,7 @@ void WaveformPane::DrawHeader(QPainter& p, int w) {
     const int mid = wf::kHeaderHeight / 2 - 1;
     p.setPen(Qt::black);
     p.drawLine(span.left, mid, span.right, mid);
-    const QString text =
-        QString::fromStdString(source->ElapsedText(source->Marker(1), source->Marker(2)));
+    const QString text = QString::fromStdString(source->ElapsedText(source->Marker(1), source->Marker(2)));
     if (text.isEmpty())
         return;
     const QFontMetrics metrics(labelFont);
@@ -366,9 +408,8 @@ void WaveformPane::DrawHeader(QPainter& p, int w) {
     if (!wf::TimeTextFits(textWidth, headerWidth))
         return;
     const QRect box((span.left + span.right - textWidth) / 2 - 2, 0, textWidth + 4, wf::kHeaderHeight - 1);
-    const QRect inside = box.translated(std::clamp(axis.traceLeft - box.left(), 0, headerWidth) -
-                                            std::max(0, box.right() - right + 1),
-                                        0);
+    const QRect inside = box.translated(
+        std::clamp(axis.traceLeft - box.left(), 0, headerWidth) - std::max(0, box.right() - right + 1), 0);
     p.fillRect(inside, ColourOf(colours.waveformBackground));
     p.setFont(labelFont);
     p.drawText(inside, Qt::AlignCenter, text);
@@ -377,7 +418,8 @@ void WaveformPane::DrawHeader(QPainter& p, int w) {
 void WaveformPane::DrawMarkers(QPainter& p, int h) {
     if (!source)
         return;
-    const std::uint32_t colour[3] = {colours.waveformTrigger, colours.waveformMarker1, colours.waveformMarker2};
+    const std::uint32_t colour[3] = {colours.waveformTrigger, colours.waveformMarker1,
+                                     colours.waveformMarker2};
     for (int i = 0; i < 3; ++i) {
         const std::int32_t line = source->MarkerLine(i);
         if (!axis.ShowsLine(line))
@@ -396,19 +438,22 @@ void WaveformPane::DrawTraces(QPainter& p, const trace::ListingContext& context,
     // Row backgrounds first, so the alternate colour shows under a row that has no data yet.
     ForEachRow(h, [&](int i, int top, int rh) {
         if ((i & 1) && colours.waveformAlternate)
-            p.fillRect(axis.traceLeft, top, w - axis.traceLeft, rh, ColourOf(colours.WaveformRowBackground(i)));
+            p.fillRect(axis.traceLeft, top, w - axis.traceLeft, rh,
+                       ColourOf(colours.WaveformRowBackground(i)));
     });
     const std::int32_t last = axis.LastVisibleLine();
     if (last < 0)
         return;
     const trace::TraceViewSource& src = *source;
-    const std::int32_t missing = wf::FirstMissingSample(
-        axis.firstLine, last, [&](std::int32_t line) { return src.SampleOfLine(line); },
-        [&](std::int32_t sample) { return src.IsLoaded(sample); });
+    const std::int32_t missing = src.FirstMissingSample(axis.firstLine, last);
     if (missing >= 0) {
         src.RequestSample(missing);
         return;
     }
+    const std::int32_t before = axis.firstLine > 0 ? src.SampleOfLine(axis.firstLine - 1) : -1;
+    const wf::SpanScan scan(src.Changes(), axis, before >= 0 && src.IsLoaded(before));
+    if (scan.Columns().empty())
+        return;
     tracesDrawn = true;
     ForEachRow(h, [&](int i, int top, int rh) {
         const signals::SignalDef& signal = (*list)[static_cast<std::size_t>(i)];
@@ -417,193 +462,65 @@ void WaveformPane::DrawTraces(QPainter& p, const trace::ListingContext& context,
         const int high = top + kLevelInset;
         const int low = top + rh - 1 - kLevelInset;
         if (signal.IsStart() || signal.IsDecoded())
-            DrawBus(p, context, signal, high, low, last);
+            DrawBus(p, scan, context, signal, high, low);
         else
-            DrawSingle(p, context, signal, high, low, last);
+            DrawSingle(p, scan, context, signal, high, low);
     });
 }
-
-namespace {
-
-// The pixel columns of the span: at a positive zoom one per line, Zoom pixels wide; at a compressed
-// zoom one per pixel, holding |Zoom| lines. Calls visit(x, firstLine, endLine) and returns the x where
-// the last line drawn ends.
-template <typename Visit>
-int ForEachColumn(const wf::Axis& axis, std::int32_t last, int right, Visit&& visit) {
-    if (axis.zoom > 0) {
-        for (std::int32_t line = axis.firstLine; line <= last; ++line)
-            visit(static_cast<int>(std::max<std::int64_t>(axis.XOfLine(line), axis.traceLeft)), line, line + 1);
-        return static_cast<int>(std::min<std::int64_t>(axis.XOfLine(last + 1), right));
-    }
-    const int k = wf::SamplesPerPixel(axis.zoom);
-    int x = axis.traceLeft;
-    for (std::int64_t line = axis.firstLine; line <= last && x < right; line += k, ++x)
-        visit(x, static_cast<std::int32_t>(line), static_cast<std::int32_t>(std::min<std::int64_t>(line + k, last + 1)));
-    return x;
-}
-
-} // namespace
 
 namespace {
 
 // Edges of neighbouring pixel columns merge into one filled block: a busy signal at a compressed zoom
 // changes in almost every column, and one rectangle draws faster than hundreds of lines.
-class EdgeBlocks {
-public:
-    EdgeBlocks(int high, int low) : high(high), low(low) {}
-    void Add(int x) {
-        if (start >= 0 && x <= end + 1) {
-            end = x;
-            return;
-        }
-        Flush();
-        start = end = x;
+void FillEdges(QPainter& p, const std::vector<int>& edges, int high, int low, const QColor& colour) {
+    std::size_t i = 0;
+    while (i < edges.size()) {
+        const int start = edges[i];
+        int end = start;
+        while (++i < edges.size() && edges[i] <= end + 1)
+            end = edges[i];
+        p.fillRect(QRect(start, high, end - start + 1, low - high + 1), colour);
     }
-    void Flush() {
-        if (start >= 0)
-            rects.push_back(QRect(start, high, end - start + 1, low - high + 1));
-        start = -1;
-    }
-    void Fill(QPainter& p, const QColor& colour) {
-        Flush();
-        for (const QRect& r : rects)
-            p.fillRect(r, colour);
-    }
-
-private:
-    int high;
-    int low;
-    int start = -1;
-    int end = -1;
-    QVector<QRect> rects;
-};
+}
 
 } // namespace
 
-void WaveformPane::DrawSingle(QPainter& p, const trace::ListingContext& context, const signals::SignalDef& signal,
-                              int high, int low, std::int32_t last) {
-    const trace::TraceViewSource& src = *source;
-    const bool direct = src.LinesAreSamples();
-    const std::uint32_t samples = signal.NumSamples();
-    // A display list's signal reads its bit from the records: read it there without the detour.
-    const int bitIndex = signal.dataIndex;
-    const std::uint8_t* records = signal.IsView() && bitIndex >= 0 && bitIndex < signals::kSampleBits &&
-                                          samples <= context.sampleCount
-                                      ? context.records
-                                      : nullptr;
-    const std::size_t byteOffset = records ? static_cast<std::size_t>(bitIndex / 8) : 0;
-    const int shift = bitIndex % 8;
-    auto bitOf = [&](std::uint32_t sample) {
-        if (records)
-            return (records[std::size_t(sample) * signals::kSampleBytes + byteOffset] >> shift) & 1;
-        return signal.DataBit(sample) ? 1 : 0;
-    };
+void WaveformPane::DrawSingle(QPainter& p, const wf::SpanScan& scan, const trace::ListingContext& context,
+                              const signals::SignalDef& signal, int high, int low) {
+    const wf::SingleRow row = wf::ScanSingle(scan, context, signal);
     QVector<QLine> levels;
-    EdgeBlocks edges(high, low);
-    int level = -1;
-    int segment = axis.traceLeft;
-    bool segmentHasEdge = false;
-    auto y = [&](int l) { return l ? high : low; };
-    const int end = ForEachColumn(axis, last, axis.TraceRight(), [&](int x, std::int32_t from, std::int32_t to) {
-        int first = -1;
-        int now = level;
-        bool mixed = false;
-        for (std::int32_t line = from; line < to; ++line) {
-            const std::int32_t sample = direct ? line : src.SampleOfLine(line);
-            if (sample < 0 || static_cast<std::uint32_t>(sample) >= samples)
-                continue;
-            const int bit = bitOf(static_cast<std::uint32_t>(sample));
-            if (first < 0)
-                first = bit;
-            else if (bit != now)
-                mixed = true;
-            now = bit;
-        }
-        if (first < 0)
-            return;
-        if (level < 0) {
-            level = now;
-            segment = x;
-            return;
-        }
-        if (first != level || mixed) {
-            // The level changes at this column: the level line so far (unless the edges on both of
-            // its ends already cover it), then the edge.
-            if (x - segment > 1 || !segmentHasEdge)
-                levels.push_back(QLine(segment, y(level), x, y(level)));
-            edges.Add(x);
-            segment = x;
-            segmentHasEdge = true;
-        }
-        level = now;
-    });
-    if (level >= 0)
-        levels.push_back(QLine(segment, y(level), end, y(level)));
+    levels.reserve(static_cast<qsizetype>(row.levels.size()));
+    for (const wf::LevelSegment& s : row.levels)
+        levels.push_back(QLine(s.x0, s.high ? high : low, s.x1, s.high ? high : low));
     const QColor colour = ColourOf(signal.color);
     p.setPen(colour);
     p.drawLines(levels);
-    edges.Fill(p, colour);
+    FillEdges(p, row.edges, high, low, colour);
 }
 
-void WaveformPane::DrawBus(QPainter& p, const trace::ListingContext& context, const signals::SignalDef& signal,
-                           int high, int low, std::int32_t last) {
-    const trace::TraceViewSource& src = *source;
-    const bool direct = src.LinesAreSamples();
-    const std::uint32_t samples = signal.NumSamples();
-    wf::BusRowWalk walk(signal, signal.showValue);
-    if (signal.IsStart() && signal.IsView() && samples <= context.sampleCount)
-        walk.CompareRecords(context.records, trace::GroupMemberBits(*List(), signal));
-    // The value before the span, so that a change right at its left edge shows.
-    if (axis.firstLine > 0) {
-        const std::int32_t before = direct ? axis.firstLine - 1 : src.SampleOfLine(axis.firstLine - 1);
-        if (before >= 0 && static_cast<std::uint32_t>(before) < samples)
-            walk.Before(static_cast<std::uint32_t>(before));
-    }
-    EdgeBlocks edges(high, low);
-    const int right = axis.TraceRight();
-    std::int32_t lastDrawn = -1;
-    const int end = ForEachColumn(axis, last, right, [&](int x, std::int32_t from, std::int32_t to) {
-        bool transition = false;
-        for (std::int32_t line = from; line < to; ++line) {
-            const std::int32_t sample = direct ? line : src.SampleOfLine(line);
-            if (sample < 0 || static_cast<std::uint32_t>(sample) >= samples)
-                continue;
-            lastDrawn = line;
-            transition = walk.Next(line, static_cast<std::uint32_t>(sample)) || transition;
-        }
-        if (transition && x > axis.traceLeft)
-            edges.Add(x);
-    });
-    if (lastDrawn < 0)
-        return;
-    const int railEnd =
-        lastDrawn == last ? end : static_cast<int>(std::min<std::int64_t>(axis.XOfLine(lastDrawn + 1), right));
-    const QColor colour = ColourOf(signal.color);
-    p.setPen(colour);
-    const QLine rails[2] = {QLine(axis.traceLeft, high, railEnd, high), QLine(axis.traceLeft, low, railEnd, low)};
-    p.drawLines(rails, 2);
-    edges.Fill(p, colour);
-    if (!signal.showValue)
-        return;
-
-    // Value labels, one per run wide enough to hold at least the ellipsis.
+void WaveformPane::DrawBus(QPainter& p, const wf::SpanScan& scan, const trace::ListingContext& context,
+                           const signals::SignalDef& signal, int high, int low) {
+    // Value labels go on runs wide enough to hold at least the ellipsis.
     const QFontMetrics metrics(labelFont);
     const int minPixels = metrics.horizontalAdvance(QString::fromUtf8("\u2026")) + 2;
-    const std::int32_t minLines =
-        axis.zoom > 0 ? (minPixels + axis.zoom - 1) / axis.zoom : minPixels * wf::SamplesPerPixel(axis.zoom);
-    const std::vector<wf::ValueRun> runs = walk.TakeRuns(context, minLines);
+    const wf::BusRow row = wf::ScanBus(scan, context, signal, minPixels);
+    if (!row.drawn)
+        return;
+    const QColor colour = ColourOf(signal.color);
+    p.setPen(colour);
+    const QLine rails[2] = {QLine(axis.traceLeft, high, row.railEnd, high),
+                            QLine(axis.traceLeft, low, row.railEnd, low)};
+    p.drawLines(rails, 2);
+    FillEdges(p, row.edges, high, low, colour);
     p.setFont(labelFont);
-    for (const wf::ValueRun& run : runs) {
-        if (run.text.empty())
+    for (const wf::RowLabel& label : row.labels) {
+        const int room = label.right - label.left - 2;
+        const QString text = metrics.elidedText(QString::fromStdString(label.text), Qt::ElideRight, room);
+        if (text.isEmpty())
             continue;
-        const int x0 = static_cast<int>(std::max<std::int64_t>(axis.XOfLine(run.firstLine), axis.traceLeft));
-        const int x1 = static_cast<int>(std::min<std::int64_t>(axis.XOfLine(run.endLine), railEnd));
-        if (x1 - x0 < minPixels)
-            continue;
-        const QRect box(x0 + 1, high, x1 - x0 - 2, low - high);
-        const QString text = metrics.elidedText(QString::fromStdString(run.text), Qt::ElideRight, box.width());
-        if (!text.isEmpty())
-            p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, text);
+        const int width = std::min(room, metrics.horizontalAdvance(text));
+        const QRect box(wf::LabelLeft(label, width), high, width, low - high);
+        p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip, text);
     }
 }
 
@@ -684,6 +601,13 @@ void WaveformPane::mousePressEvent(QMouseEvent* event) {
     const wf::PaneHit hit = wf::HitTest(x, y, nameWidth, valueWidth, rows);
     signals::SignalDef* signal = SignalAt(hit.signal);
     signals::SignalList& list = *List();
+    if (event->button() == Qt::MiddleButton) {
+        // A middle-button drag pans the trace and the rows, as in the common waveform viewers.
+        drag = Drag::Pan;
+        panFrom = event->position().toPoint();
+        setCursor(Qt::ClosedHandCursor);
+        return;
+    }
     if (hit.kind == wf::PaneHit::Trace) {
         if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton)
             return;
@@ -756,6 +680,17 @@ void WaveformPane::mouseMoveEvent(QMouseEvent* event) {
         return;
     case Drag::MoveSignal:
         return;
+    case Drag::Pan: {
+        const QPoint now = event->position().toPoint();
+        const QPoint delta = now - panFrom;
+        panFrom = now;
+        Move([this, delta] {
+            axis.ScrollByPixels(delta.x());
+            rows.SetScrollPosition(rows.ScrollPosition() - delta.y());
+        });
+        Q_EMIT Panned();
+        return;
+    }
     case Drag::None:
         break;
     }
@@ -774,10 +709,16 @@ void WaveformPane::mouseReleaseEvent(QMouseEvent* event) {
     const int y = static_cast<int>(event->position().y());
     Sync(width(), height());
     const wf::PaneHit hit = wf::HitTest(x, y, nameWidth, valueWidth, rows);
+    if (event->button() == Qt::MiddleButton && drag == Drag::Pan) {
+        drag = Drag::None;
+        setCursor(Qt::ArrowCursor);
+        return;
+    }
     if (event->button() == Qt::LeftButton) {
         if (drag == Drag::MoveSignal && dragSignal && List()) {
-            signals::SignalDef* target =
-                hit.kind == wf::PaneHit::Name || hit.kind == wf::PaneHit::RowEdge ? SignalAt(hit.signal) : nullptr;
+            signals::SignalDef* target = hit.kind == wf::PaneHit::Name || hit.kind == wf::PaneHit::RowEdge
+                                             ? SignalAt(hit.signal)
+                                             : nullptr;
             if (target && target != dragSignal) {
                 signals::Move(*List(), *dragSignal, target);
                 Q_EMIT LayoutChanged();

@@ -20,6 +20,10 @@ class SignalDef;
 class SignalList;
 } // namespace signals
 
+namespace display::waveform {
+class SpanScan;
+}
+
 namespace display::ui {
 
 // The waveform: one row per signal of the shown list along a horizontal sample axis, single bits as
@@ -51,7 +55,17 @@ public:
 
     // The zoom: pixels per sample above 0, samples per pixel below.
     int Zoom() const { return axis.zoom; }
+    // Sets the zoom, keeping the first line at the left edge.
     void SetZoom(int zoom);
+    // Sets the zoom, keeping the point of the trace under `anchorX` in place.
+    void ZoomAbout(int zoom, int anchorX);
+    // Where the zoom commands zoom about: marker 1 while it is on screen, else the middle of the trace
+    // area.
+    int ZoomAnchorX() const;
+    // The whole trace from its first line.
+    void ZoomToFit();
+    // How far out the zoom may go for the trace shown at the pane's width.
+    int ZoomOutLimit() const;
 
     // The sample axis.
     std::int32_t VisibleSamples() const;
@@ -65,6 +79,8 @@ public:
     // Steps of one pixel (of |Zoom| samples when compressed), drawn once at the end.
     void StepRight(int times = 1);
     void StepLeft(int times = 1);
+    // Moves the trace by `dx` pixels (a drag to the right shows earlier samples).
+    void ScrollByPixels(int dx);
     bool CanScrollHorizontally() const;
 
     // The signal rows.
@@ -93,6 +109,9 @@ public:
 Q_SIGNALS:
     // The rows changed height or order, or the columns their width: the view updates its bars.
     void LayoutChanged();
+    // A middle-button drag moved the trace or the rows: the view follows with its bars and the other
+    // views.
+    void Panned();
     // Right button released over a name: the signal popup menu for it.
     void NameMenuRequested(signals::SignalDef* signal, const QPoint& globalPos);
 
@@ -104,7 +123,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    enum class Drag { None, NameColumn, ValueColumn, RowHeight, MoveSignal };
+    enum class Drag { None, NameColumn, ValueColumn, RowHeight, MoveSignal, Pan };
     enum Part { kTraces = 1, kNames = 2, kValues = 4, kAll = 7 };
 
     signals::SignalList* List() const;
@@ -117,13 +136,13 @@ private:
     // Calls visit(index, top, height) for each shown row from the first signal down to `height`.
     template <typename Visit> void ForEachRow(int height, Visit&& visit) const;
     void Draw(QImage& target, int parts);
-    void DrawHeader(QPainter& p, int width);
+    void DrawHeader(QPainter& p, const trace::ListingContext& context, int width);
     void DrawMarkers(QPainter& p, int height);
     void DrawTraces(QPainter& p, const trace::ListingContext& context, int width, int height);
-    void DrawSingle(QPainter& p, const trace::ListingContext& context, const signals::SignalDef& signal, int top,
-                    int bottom, std::int32_t lastLine);
-    void DrawBus(QPainter& p, const trace::ListingContext& context, const signals::SignalDef& signal, int top,
-                 int bottom, std::int32_t lastLine);
+    void DrawSingle(QPainter& p, const waveform::SpanScan& scan, const trace::ListingContext& context,
+                    const signals::SignalDef& signal, int high, int low);
+    void DrawBus(QPainter& p, const waveform::SpanScan& scan, const trace::ListingContext& context,
+                 const signals::SignalDef& signal, int high, int low);
     void DrawNames(QPainter& p, int height);
     void DrawValues(QPainter& p, const trace::ListingContext& context, int height);
     void RedrawParts(int parts);
@@ -143,11 +162,14 @@ private:
     Drag drag = Drag::None;
     signals::SignalDef* dragSignal = nullptr;
     int dragTop = 0;
+    QPoint panFrom;
     app::DisplaySettings colours;
     QFont valueFont;
     QFont labelFont;
     QFont titleFont;
     QFont nameFont;
+    QFont rulerFont;
+    bool rulerSamples = false; // the ruler counts samples instead of showing times
     QImage image;
 };
 

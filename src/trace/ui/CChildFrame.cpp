@@ -153,6 +153,13 @@ CChildFrame::CChildFrame(CVantorDoc& document, const TraceWindowServices& servic
             this->services.openPowerZoom(this);
     });
     app::ui::InstallHelpKey(this, kHelpPage);
+    // An activated window hands the keys to its view, so that arrows and pages move the trace at once
+    // rather than the setup list.
+    connect(this, &QMdiSubWindow::windowStateChanged, this,
+            [this](Qt::WindowStates was, Qt::WindowStates now) {
+                if (!(was & Qt::WindowActive) && (now & Qt::WindowActive) && view)
+                    view->setFocus(Qt::ActiveWindowFocusReason);
+            });
     connect(setupList, &QComboBox::activated, this, &CChildFrame::ChooseSetupEntry);
 
     SetCaptureState(doc.IsRealTime() ? CaptureDisplayState::Idle : CaptureDisplayState::Saved, -1);

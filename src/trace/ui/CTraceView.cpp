@@ -55,10 +55,13 @@ CTraceView::CTraceView(CVantorDoc& document, CChildFrame* frame, const TraceWind
     if (IsStateListing()) {
         statePane = new display::ui::StateListPane(services.profile, this);
         statePane->setFocusProxy(this);
+        // A click in the pane gives the view the keys.
+        statePane->setFocusPolicy(Qt::ClickFocus);
         ConnectStateBars();
     } else {
         waveformPane = new display::ui::WaveformPane(services.profile, this);
         waveformPane->setFocusProxy(this);
+        waveformPane->setFocusPolicy(Qt::ClickFocus);
         zoomBar = new QScrollBar(Qt::Horizontal, this);
         zoomBar->setRange(display::waveform::kMinZoom, display::waveform::kMaxZoom);
         zoomBar->setPageStep(5);
@@ -115,9 +118,14 @@ void CTraceView::ConnectWaveformBars() {
     connect(verticalBar, &QScrollBar::sliderReleased, this,
             [this] { verticalBar->setValue(waveformPane->RowScrollPosition()); });
     connect(zoomBar, &QScrollBar::actionTriggered, this, &CTraceView::OnZoomAction);
-    connect(zoomBar, &QScrollBar::sliderReleased, this,
-            [this] { ApplyZoom(display::waveform::ZoomFromThumb(zoomBar->sliderPosition())); });
+    connect(zoomBar, &QScrollBar::sliderReleased, this, [this] {
+        ApplyZoom(display::waveform::ZoomFromThumb(zoomBar->sliderPosition(), waveformPane->ZoomOutLimit()));
+    });
     connect(waveformPane, &display::ui::WaveformPane::LayoutChanged, this, [this] { UpdateScrollBars(); });
+    connect(waveformPane, &display::ui::WaveformPane::Panned, this, [this] {
+        UpdateScrollBars();
+        AfterAxisMove();
+    });
     connect(waveformPane, &display::ui::WaveformPane::NameMenuRequested, this, &CTraceView::ShowSignalMenu);
 }
 
@@ -185,7 +193,11 @@ void CTraceView::UpdateWaveformBars() {
     verticalBar->setSingleStep(1);
     verticalBar->setEnabled(waveformPane->CanScrollVertically());
     verticalBar->setValue(waveformPane->RowScrollPosition());
-    zoomBar->setValue(waveformPane->Zoom());
+    // The bar reaches out as far as the trace needs, and at least to -7.
+    const int zoom = waveformPane->Zoom();
+    zoomBar->setRange(display::waveform::ZoomBarMinimum(std::min(waveformPane->ZoomOutLimit(), zoom)),
+                      display::waveform::kMaxZoom);
+    zoomBar->setValue(display::waveform::ZoomBarPosition(zoom));
 }
 
 void CTraceView::UpdateScrollBars() {
@@ -346,22 +358,29 @@ void CTraceView::OnZoomAction(int action) {
         return;
     namespace wf = display::waveform;
     const int zoom = waveformPane->Zoom();
+    const int limit = waveformPane->ZoomOutLimit();
     int next = zoom;
     switch (action) {
     case QAbstractSlider::SliderSingleStepAdd:
         next = wf::ZoomBarLineRight(zoom);
         break;
     case QAbstractSlider::SliderSingleStepSub:
-        next = wf::ZoomBarLineLeft(zoom);
+        next = wf::ZoomBarLineLeft(zoom, limit);
         break;
     case QAbstractSlider::SliderPageStepAdd:
         next = wf::ZoomBarPageRight(zoom);
         break;
     case QAbstractSlider::SliderPageStepSub:
-        next = wf::ZoomBarPageLeft(zoom);
+        next = wf::ZoomBarPageLeft(zoom, limit);
         break;
     case QAbstractSlider::SliderMove:
-        next = wf::ZoomFromThumb(zoomBar->sliderPosition());
+        next = wf::ZoomFromThumb(zoomBar->sliderPosition(), limit);
+        break;
+    case QAbstractSlider::SliderToMinimum:
+        next = limit;
+        break;
+    case QAbstractSlider::SliderToMaximum:
+        next = wf::kMaxZoom;
         break;
     default:
         return;
@@ -370,13 +389,19 @@ void CTraceView::OnZoomAction(int action) {
     const bool tracking = action == QAbstractSlider::SliderMove;
     ApplyZoom(next);
     if (!tracking)
-        zoomBar->setSliderPosition(waveformPane->Zoom());
+        zoomBar->setSliderPosition(wf::ZoomBarPosition(waveformPane->Zoom()));
 }
 
 void CTraceView::ApplyZoom(int zoom) {
+    if (waveformPane)
+        ZoomAt(zoom, waveformPane->ZoomAnchorX());
+}
+
+void CTraceView::ZoomAt(int zoom, int x) {
     if (!waveformPane)
         return;
-    waveformPane->SetZoom(zoom);
+    // No further out than the whole trace.
+    waveformPane->ZoomAbout(std::max(zoom, waveformPane->ZoomOutLimit()), x);
     UpdateScrollBars();
     UpdatePositionRange();
 }
@@ -425,16 +450,41 @@ void CTraceView::keyPressEvent(QKeyEvent* event) {
 }
 
 void CTraceView::wheelEvent(QWheelEvent* event) {
-    const int delta = event->angleDelta().y();
-    if (delta == 0)
-        return;
-    // One step per message, however far the wheel turned.
+    const QPoint angle = event->angleDelta();
     if (waveformPane) {
+        namespace wf = display::waveform;
+        const Qt::KeyboardModifiers modifiers = event->modifiers();
+        if (modifiers & Qt::ControlModifier) {
+            // Ctrl+wheel zooms about the pointer, a step of the zoom commands per notch.
+            wheelZoom += angle.y() != 0 ? angle.y() : angle.x();
+            const int x = static_cast<int>(event->position().x());
+            for (; wheelZoom >= 120; wheelZoom -= 120)
+                ZoomAt(wf::ZoomIn(waveformPane->Zoom()), x);
+            for (; wheelZoom <= -120; wheelZoom += 120)
+                ZoomAt(wf::ZoomOut(waveformPane->Zoom(), waveformPane->ZoomOutLimit()), x);
+            event->accept();
+            return;
+        }
+        // Shift+wheel and a sideways wheel scroll the samples; the wheel scrolls the rows, or the
+        // samples when every row fits.
+        const bool sideways = (modifiers & Qt::ShiftModifier) || angle.y() == 0;
+        const int delta = angle.y() != 0 ? angle.y() : angle.x();
+        if (delta == 0)
+            return;
+        // One step per message, however far the wheel turned: a row, or four steps of the samples.
+        if (!sideways && waveformPane->CanScrollVertically()) {
+            delta > 0 ? waveformPane->PageUp() : waveformPane->PageDown();
+            updatingBars = true;
+            verticalBar->setValue(waveformPane->RowScrollPosition());
+            updatingBars = false;
+            return;
+        }
         delta > 0 ? waveformPane->StepLeft(kWaveformStep) : waveformPane->StepRight(kWaveformStep);
-    } else if (delta > 0) {
-        statePane->LineUp();
     } else {
-        statePane->LineDown();
+        const int delta = angle.y();
+        if (delta == 0)
+            return;
+        delta > 0 ? statePane->LineUp() : statePane->LineDown();
     }
     WriteBackAxis();
     AfterAxisMove();
@@ -737,7 +787,10 @@ bool CTraceView::CanRun(Command command) const {
     case Command::ZoomIn:
         return waveformPane && display::waveform::CanZoomIn(waveformPane->Zoom());
     case Command::ZoomOut:
-        return waveformPane && display::waveform::CanZoomOut(waveformPane->Zoom());
+        return waveformPane &&
+               display::waveform::CanZoomOut(waveformPane->Zoom(), waveformPane->ZoomOutLimit());
+    case Command::ZoomFit:
+        return waveformPane && Source().LineCount() > 0;
     }
     return false;
 }
@@ -794,7 +847,12 @@ void CTraceView::Run(Command command) {
         ApplyZoom(display::waveform::ZoomIn(waveformPane->Zoom()));
         break;
     case Command::ZoomOut:
-        ApplyZoom(display::waveform::ZoomOut(waveformPane->Zoom()));
+        ApplyZoom(display::waveform::ZoomOut(waveformPane->Zoom(), waveformPane->ZoomOutLimit()));
+        break;
+    case Command::ZoomFit:
+        waveformPane->ZoomToFit();
+        UpdateScrollBars();
+        UpdatePositionRange();
         break;
     }
 }

@@ -55,8 +55,10 @@ public:
     QScrollBar* HorizontalBar() const { return horizontalBar; }
     // The waveform's zoom control; null in a state view.
     QScrollBar* ZoomBar() const { return zoomBar; }
-    // Sets the waveform's zoom and follows it with the bars.
+    // Sets the waveform's zoom about the middle of the trace area (or marker 1 while it is on screen)
+    // and follows it with the bars; ZoomAt zooms about the x of the pointer.
     void ApplyZoom(int zoom);
+    void ZoomAt(int zoom, int x);
     QTimer* StatusTimer() { return &timer; }
     // The Trace Status window while a capture runs with it wanted; null otherwise.
     CTraceStatusWindow* StatusWindow() const;
@@ -91,7 +93,8 @@ public:
         FindPrevious,
         Filter,
         ZoomIn,
-        ZoomOut
+        ZoomOut,
+        ZoomFit
     };
     bool CanRun(Command command) const;
     void Run(Command command);
@@ -142,6 +145,7 @@ private:
     bool firstUpdateDone = false;
     bool updatingBars = false;
     bool statusWanted = false;
+    int wheelZoom = 0; // Ctrl+wheel turn not yet a whole notch
     // Owned by the top window, which may go first.
     QPointer<CTraceStatusWindow> statusWindow;
 };

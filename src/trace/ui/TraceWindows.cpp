@@ -4,8 +4,11 @@
 #include "app/TraceNewRules.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CNewTraceWindowDialog.h"
+#include "display/ui/WaveformPane.h"
 #include "link/AnalyzerLink.h"
 #include "platform/MessageSink.h"
+#include "platform/Profile.h"
+#include "platform/ProfileKeys.h"
 #include "platform/ui/DocTemplate.h"
 #include "trace/CVantorDoc.h"
 #include "trace/TraceBlocks.h"
@@ -109,6 +112,7 @@ void TraceWindows::Install(app::ui::CMainFrame& frame, platform::DocTemplateRegi
         {"filter", Command::Filter},
         {"zoomIn", Command::ZoomIn},
         {"zoomOut", Command::ZoomOut},
+        {"zoomFit", Command::ZoomFit},
     };
     routed.clear();
     for (const auto& [name, command] : commands) {
@@ -123,6 +127,19 @@ void TraceWindows::Install(app::ui::CMainFrame& frame, platform::DocTemplateRegi
             RefreshCommands();
         });
         routed.push_back({action, command});
+    }
+    // The waveform ruler's choice of times or sample numbers is kept in the settings for every window.
+    if (QAction* ruler = frame.Action("rulerSamples"); ruler && services.profile) {
+        ruler->setCheckable(true);
+        ruler->setChecked(
+            services.profile->GetInt(platform::keys::kDisplay, platform::keys::kRulerSampleNumbers, 0) != 0);
+        connect(ruler, &QAction::toggled, this, [this](bool on) {
+            services.profile->SetInt(platform::keys::kDisplay, platform::keys::kRulerSampleNumbers,
+                                     on ? 1 : 0);
+            for (CChildFrame* f : frames)
+                if (f->View() && f->View()->Waveform())
+                    f->View()->Waveform()->Redraw();
+        });
     }
     connect(&area, &QMdiArea::subWindowActivated, this, [this] { RefreshCommands(); });
     commandTimer.setInterval(250);
