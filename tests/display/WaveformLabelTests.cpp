@@ -11,7 +11,7 @@
 #include "signals/SignalCatalogs.h"
 #include "signals/SignalDef.h"
 #include "signals/SignalList.h"
-#include "sim/TrafficDocument.h"
+#include "support/TrafficDocument.h"
 #include "trace/CVantorDoc.h"
 #include "trace/ChangeSummary.h"
 #include "trace/ListingValue.h"
@@ -66,7 +66,7 @@ struct BusTrace {
         context.board = bus.board;
         context.messages = &messages;
         doc = std::make_unique<trace::CVantorDoc>(context, false);
-        sim::FillDocumentWithTraffic(*doc, bus.traffic, 2000, 1999, 30u << 2);
+        testsupport::FillDocumentWithTraffic(*doc, bus.traffic, 2000, 1999, 30u << 2);
     }
     signals::SignalCatalogs catalogs;
     platform::RecordingMessageSink messages;

@@ -7,7 +7,7 @@
 #include "link/BoardModel.h"
 #include "platform/RecordingMessageSink.h"
 #include "signals/SignalCatalogs.h"
-#include "sim/TrafficDocument.h"
+#include "support/TrafficDocument.h"
 #include "trace/CVantorDoc.h"
 #include "trace/TraceViewSource.h"
 
@@ -96,7 +96,7 @@ TEST(WaveformRuler, LabelsAreTimesFromTheTriggerOrSampleNumbers) {
     context.messages = &messages;
     trace::CVantorDoc doc(context, false);
     // 30 ns between samples; the trigger at index 1000.
-    sim::FillDocumentWithTraffic(doc, {}, 1000, 999, 30u << 2);
+    testsupport::FillDocumentWithTraffic(doc, {}, 1000, 999, 30u << 2);
     trace::ListingContext listing = trace::TraceViewSource(doc, false).MakeListingContext();
     const struct {
         std::int32_t sample;
