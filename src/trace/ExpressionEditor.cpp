@@ -1,5 +1,7 @@
 #include "trace/ExpressionEditor.h"
 
+#include <algorithm>
+
 namespace trace {
 
 int ExpressionEditor::TokenCount() const {
@@ -47,7 +49,35 @@ bool ExpressionEditor::OperandExpected() const {
 
 bool ExpressionEditor::TokenEnabled(int token) const {
     const bool operand = (token >= 1 && token <= 8) || token == kTokenNot || token == kTokenOpen;
-    return operand == OperandExpected();
+    if (operand != OperandExpected())
+        return false;
+    return token != kTokenClose || (OpenParentheses() > 0 && LowestOpenCount() >= 0);
+}
+
+int ExpressionEditor::OpenParentheses() const {
+    int open = 0;
+    const int count = TokenCount();
+    for (int k = 0; k < count; ++k) {
+        const int token = value.Token(EventExpression::kSlots - 1 - k);
+        open += token == kTokenOpen ? 1 : token == kTokenClose ? -1 : 0;
+    }
+    return open;
+}
+
+int ExpressionEditor::LowestOpenCount() const {
+    int open = 0;
+    int lowest = 0;
+    const int count = TokenCount();
+    for (int k = 0; k < count; ++k) {
+        const int token = value.Token(EventExpression::kSlots - 1 - k);
+        open += token == kTokenOpen ? 1 : token == kTokenClose ? -1 : 0;
+        lowest = std::min(lowest, open);
+    }
+    return lowest;
+}
+
+bool ExpressionEditor::CanAccept() const {
+    return OpenParentheses() == 0 && LowestOpenCount() >= 0;
 }
 
 } // namespace trace

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -168,8 +169,9 @@ TEST(ExpressionEditor, OperandAndOperatorEnabling) {
     EXPECT_FALSE(e.ClearEnabled());
     e.Add(1);
     EXPECT_EQ(e.Text(), "E1");
-    EXPECT_TRUE(enabled({kTokenAnd, kTokenOr, kTokenXor, kTokenClose}));
-    EXPECT_TRUE(disabled({1, 2, 8, kTokenNot, kTokenOpen}));
+    // No "(" is open: ")" stays off with the other operands.
+    EXPECT_TRUE(enabled({kTokenAnd, kTokenOr, kTokenXor}));
+    EXPECT_TRUE(disabled({1, 2, 8, kTokenNot, kTokenOpen, kTokenClose}));
     EXPECT_TRUE(e.ClearEnabled());
     e.Add(kTokenAnd);
     e.Add(kTokenNot);
@@ -181,6 +183,40 @@ TEST(ExpressionEditor, OperandAndOperatorEnabling) {
     // The first token sits in slot 15.
     EXPECT_EQ(e.Value().Token(15), 1);
     EXPECT_EQ(e.Value().Token(14), kTokenAnd);
+}
+
+// ")" is offered only while a "(" is open, and only a balanced expression is taken.
+TEST(ExpressionEditor, ParenthesesBalance) {
+    using namespace trace;
+    const struct {
+        std::vector<int> tokens;
+        bool closeEnabled;
+        bool acceptable;
+    } cases[] = {
+        {{}, false, true},
+        {{1}, false, true},
+        {{kTokenOpen, 1}, true, false},
+        {{kTokenOpen, 1, kTokenClose}, false, true},
+        {{kTokenOpen, kTokenOpen, 1, kTokenClose}, true, false},
+        {{kTokenOpen, kTokenOpen, 1, kTokenClose, kTokenClose}, false, true},
+        {{kTokenNot, kTokenOpen, 1, kTokenOr, 2, kTokenClose, kTokenAnd, 3}, false, true},
+        {{kTokenOpen}, false, false}, // an operand is expected after "("
+    };
+    for (const auto& c : cases) {
+        ExpressionEditor e;
+        for (int t : c.tokens)
+            e.Add(t);
+        SCOPED_TRACE(e.Text());
+        EXPECT_EQ(e.TokenEnabled(kTokenClose), c.closeEnabled);
+        EXPECT_EQ(e.CanAccept(), c.acceptable);
+    }
+    // Tokens read from a file are not checked as they are typed: "E1)" is refused on OK, and taking
+    // the ")" back makes it acceptable again.
+    ExpressionEditor read(ParseExpression("E1)"));
+    EXPECT_FALSE(read.CanAccept());
+    read.Backspace();
+    EXPECT_TRUE(read.CanAccept());
+    EXPECT_TRUE(ExpressionEditor(EventExpression::All()).CanAccept());
 }
 
 TEST(ExpressionEditor, AllFullAndBackspace) {
