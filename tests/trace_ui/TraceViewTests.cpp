@@ -342,6 +342,9 @@ TEST_F(TraceUiTest, SingleBitPatternCellCycles) {
         if (!s->grouped && !s->Decoded())
             bit = s;
     ASSERT_NE(bit, nullptr);
+    std::vector<std::string> titles;
+    for (signals::SignalDef* s : pane.Columns())
+        titles.push_back(trace::ListingColumnTitle(*s));
     const QString start = pane.CellText(*bit, 3);
     EXPECT_EQ(start, "X");
     pane.EditCell(*bit, 3);
@@ -349,6 +352,12 @@ TEST_F(TraceUiTest, SingleBitPatternCellCycles) {
     pane.EditCell(*bit, 3);
     EXPECT_EQ(pane.CellText(*bit, 3), "X");
     EXPECT_EQ(pane.CellText(*bit, 2), "X");
+    // The edit repacks every group; the headers keep their names ("COMMAND", "=<>", ...).
+    std::vector<std::string> after;
+    for (signals::SignalDef* s : pane.Columns())
+        after.push_back(trace::ListingColumnTitle(*s));
+    EXPECT_EQ(after, titles);
+    EXPECT_NE(std::find(after.begin(), after.end(), "COMMAND"), after.end());
 }
 
 } // namespace
