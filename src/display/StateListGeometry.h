@@ -77,6 +77,8 @@ int DraggedWidth(int x, int leftEdge, int minWidth);
 // The auto width of a column: the label or the value characters, whichever is wider, plus two
 // characters.
 int AutoWidth(int labelWidth, int valueChars, int charWidth);
+// The sample column: eight characters, or the widest sample number and two more.
+int SampleColumnWidth(int numberChars, int charWidth);
 
 // A click on the row of `clicked` sets the marker there, or clears it when it is already there.
 std::int32_t ToggledMarker(std::int32_t current, std::int32_t clicked);

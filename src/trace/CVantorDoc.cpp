@@ -471,7 +471,7 @@ std::string CVantorDoc::ElapsedText(std::int32_t a, std::int32_t b, const signal
     const SampleTimes* times = TimesFor(list);
     if (times == nullptr)
         return {};
-    return TimeText(times->Between(a, b), picoseconds);
+    return TimeText(times->Between(a, b), b < a, {picoseconds, times->MinStep()});
 }
 
 ListingContext CVantorDoc::MakeListingContext(const signals::SignalList& list, bool powerZoom) {

@@ -165,8 +165,8 @@ public:
     bool CanFind() const;
     bool CanFilter(bool powerZoomView) const;
 
-    // The time from sample a to sample b in the list's time stamps; empty when either is -1 or the list
-    // has no time group.
+    // The time from sample a to sample b in the list's time stamps, negative when b lies before a, with
+    // the digits of the trace's finest step; empty when either is -1 or the list has no time group.
     std::string ElapsedText(std::int32_t a, std::int32_t b, const signals::SignalList& list,
                             bool picoseconds);
     // Everything a listing cell of `list` needs (the caller sets previousSample as it draws the rows).

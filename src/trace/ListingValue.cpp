@@ -8,6 +8,7 @@
 #include "trace/SampleTimes.h"
 #include "trace/TimeText.h"
 
+#include <algorithm>
 #include <array>
 
 namespace trace {
@@ -74,6 +75,11 @@ std::string DecodedName(const signals::SignalDef& signal, std::uint32_t index) {
         return {};
     const std::string* name = signal.DecodedValue(index);
     return name ? *name : std::string();
+}
+
+// ACCUM and the marker times show the finest step of the trace's time stamps.
+TimeStyle AccumStyle(const ListingContext& context) {
+    return {context.powerZoom, context.times != nullptr ? context.times->MinStep() : 0};
 }
 
 std::string TimeSum(const ListingContext& context, std::int32_t from, std::int32_t to) {
@@ -155,6 +161,54 @@ const std::string& ListingColumnTitle(const signals::SignalDef& signal) {
     return signal.grouped ? signal.groupName : signal.name;
 }
 
+int ListingValueChars(const ListingContext& context, const signals::SignalDef& signal) {
+    const std::uint64_t total = context.times != nullptr ? context.times->Total() : 0;
+    const TimeStyle plain{context.powerZoom, 0};
+    if (signal.Decoded() != nullptr) {
+        int chars = signal.Decoded()->valueWidth;
+        switch (signal.Decoded()->decodeKind) {
+        case kAccum:
+        case kDelta: {
+            // ACCUM runs from the trigger to either end; the DELTA text (marker 1 to marker 2) spans at
+            // most the whole trace, either way round.
+            if (context.times == nullptr)
+                break;
+            const TimeStyle style = AccumStyle(context);
+            const std::int32_t last = static_cast<std::int32_t>(context.times->Count()) - 1;
+            const bool accum = signal.Decoded()->decodeKind == kAccum;
+            const std::uint64_t before = accum ? context.times->Between(context.trigger, 0) : total;
+            const std::uint64_t after = accum ? context.times->Between(context.trigger, last) : total;
+            if (accum && context.trigger < 0)
+                break;
+            chars = std::max({chars, TimeTextWidth(before, true, style), TimeTextWidth(after, false, style)});
+            break;
+        }
+        case kTimeStamp:
+            // A stamp, or under a filter the time since the row above: never more than the whole trace.
+            chars = std::max(chars, TimeTextWidth(total, false, plain));
+            break;
+        case kSample:
+            chars = std::max(chars, ListingSampleChars(context.sampleNumberOffset,
+                                                       static_cast<std::int32_t>(context.sampleCount) - 1 +
+                                                           context.sampleNumberOffset));
+            break;
+        default:
+            break;
+        }
+        return chars;
+    }
+    if (signal.IsStart()) {
+        if (signal.radix == signals::kTime)
+            return TimeTextWidth(total, false, plain);
+        return signals::ValueChars(signal.groupBitCount, signal.radix);
+    }
+    return 1;
+}
+
+int ListingSampleChars(std::int32_t first, std::int32_t last) {
+    return static_cast<int>(std::max(std::to_string(first).size(), std::to_string(last).size()));
+}
+
 std::string BlankDisabledLanes(const std::string& hexText, std::uint8_t byteEnables) {
     std::string text = hexText;
     int digit = 0;
@@ -196,14 +250,11 @@ std::string ListingValueText(const ListingContext& context, const signals::Signa
         switch (kind) {
         case kDelta:
             return {};
-        case kAccum: {
-            if (context.trigger < 0)
+        case kAccum:
+            if (context.trigger < 0 || context.times == nullptr)
                 return {};
-            std::string text = TimeSum(context, context.trigger, index);
-            if (!text.empty() && index < context.trigger)
-                text.insert(text.begin(), '-');
-            return text;
-        }
+            return TimeText(context.times->Between(context.trigger, index), index < context.trigger,
+                            AccumStyle(context));
         case kName:
             return DecodedName(signal, i);
         case kTimeStamp:

@@ -39,6 +39,12 @@ struct ListingContext {
 std::string ListingValueText(const ListingContext& context, const signals::SignalDef& signal,
                              std::int32_t index);
 
+// The characters of the widest text the column of `signal` can show in this trace (at least the catalog's
+// value width), for sizing it.
+int ListingValueChars(const ListingContext& context, const signals::SignalDef& signal);
+// The characters of the widest sample number from `first` to `last`.
+int ListingSampleChars(std::int32_t first, std::int32_t last);
+
 // The column title: the group name of a grouped signal, else its name.
 const std::string& ListingColumnTitle(const signals::SignalDef& signal);
 

@@ -158,7 +158,9 @@ TEST_F(RealTimeDocTest, ElapsedTimeBetweenMarkers) {
         tracedoc::SetBits(records + i * 18, 110, 18, (static_cast<std::uint64_t>(i + 1) << 2) | 0); // i+1 ns
     doc->TakeNotices();
     EXPECT_EQ(doc->ElapsedText(0, 4, doc->StateList(), false), "14ns"); // 2 + 3 + 4 + 5
-    EXPECT_EQ(doc->ElapsedText(4, 1, doc->WaveformList(), false), "12ns");
+    // From a later sample to an earlier one the time is negative: a marker before the trigger.
+    EXPECT_EQ(doc->ElapsedText(4, 1, doc->WaveformList(), false), "-12ns");
+    EXPECT_EQ(doc->ElapsedText(2, 0, doc->StateList(), false), "-5ns");
     EXPECT_EQ(doc->ElapsedText(-1, 4, doc->StateList(), false), "");
 }
 

@@ -11,6 +11,7 @@
 #include "platform/RealClock.h"
 #include "sim/SimCapture.h"
 #include "sim/SimPortFactory.h"
+#include "trace/ListingValue.h"
 #include "trace/StateListing.h"
 #include "trace/ui/CTraceSetupDialog.h"
 #include "trace/ui/CTraceStatusWindow.h"
@@ -136,6 +137,19 @@ TEST_F(TraceCaptureTest, CaptureFromTheWindowSaveAndOpenAgain) {
     const std::int32_t trigger = doc.Marker(trace::CVantorDoc::kTriggerMarker);
     EXPECT_EQ(frame->BeforeCounter()->text().toInt(), trigger);
     EXPECT_EQ(frame->PositionBar()->SampleCount(), doc.SampleCount());
+
+    // The time columns followed the samples as they arrived: every cell of the trace fits its column.
+    display::ui::StateListPane* pane = frame->View()->Pane();
+    const trace::ListingContext cells = doc.MakeListingContext(doc.StateList(), false);
+    for (const signals::SignalDef* column : pane->Columns()) {
+        if (trace::ListingColumnTitle(*column) == "VIGILOR")
+            continue; // cut with an ellipsis by design
+        std::size_t widest = 0;
+        for (std::int32_t i = 0; i < doc.SampleCount(); ++i)
+            widest = std::max(widest, trace::ListingValueText(cells, *column, i).size());
+        EXPECT_LE(static_cast<int>(widest) * pane->CharWidth(), column->EffectiveWidth() - 5)
+            << trace::ListingColumnTitle(*column);
+    }
 
     // The listing shows decoded bus cycles.
     const std::vector<std::string> listing = Listing(doc);

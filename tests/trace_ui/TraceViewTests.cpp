@@ -150,6 +150,43 @@ TEST_F(TraceUiTest, TimeFieldsFollowTheMarkers) {
     EXPECT_EQ(frame.StateLabel()->text(), "SAVED");
 }
 
+// Every cell fits its column, the sign of a time before the trigger included, and the marker fields
+// read as the ACCUM cells of the marker rows: negative before the trigger.
+TEST_F(TraceUiTest, TimeColumnsAndMarkerFieldsKeepTheirSign) {
+    trace::CVantorDoc& doc = MakeDoc(500, 499);
+    auto& frame = MakeFrame(doc, 20);
+    display::ui::StateListPane* pane = frame.View()->Pane();
+    const trace::ListingContext context = doc.MakeListingContext(doc.StateList(), false);
+    const int cw = pane->CharWidth();
+    const signals::SignalDef* accum = nullptr;
+    for (std::int32_t top : {0, 490, doc.SampleCount() - 20}) {
+        frame.View()->ScrollTo(top);
+        for (std::int32_t sample = pane->TopSample(); sample <= pane->LastVisibleSample(); ++sample) {
+            const int number = static_cast<int>(QString::number(sample + doc.FirstSampleNumber()).size());
+            EXPECT_LE(number * cw, pane->SampleColumnWidth()) << sample;
+            for (const signals::SignalDef* column : pane->Columns()) {
+                if (trace::ListingColumnTitle(*column) == "ACCUM")
+                    accum = column;
+                const std::string text = trace::ListingValueText(context, *column, sample);
+                // The text is centred in the cell inset by two pixels on either side.
+                EXPECT_LE(static_cast<int>(text.size()) * cw, column->EffectiveWidth() - 5)
+                    << trace::ListingColumnTitle(*column) << " " << text;
+            }
+        }
+    }
+    ASSERT_NE(accum, nullptr);
+    EXPECT_EQ(trace::ListingValueText(context, *accum, 0), "-15.00us");
+
+    doc.SetMarker(1, 100);
+    doc.SetMarker(2, 600);
+    EXPECT_EQ(frame.TimeField(1)->text().toStdString(), trace::ListingValueText(context, *accum, 100));
+    EXPECT_EQ(frame.TimeField(1)->text(), "-12.00us");
+    EXPECT_EQ(frame.TimeField(2)->text(), "3.000us");
+    EXPECT_EQ(frame.TimeField(0)->text(), "15.00us");
+    doc.SetMarker(2, 50);
+    EXPECT_EQ(frame.TimeField(0)->text(), "-1.500us");
+}
+
 // The DELTA column's pixels: the T on the trigger row, the square and triangle on the marker rows
 // and the line between them.
 TEST_F(TraceUiTest, DeltaMarksAreDrawn) {

@@ -41,9 +41,13 @@ StateListPane::StateListPane(platform::Profile* profile, QWidget* parent)
 void StateListPane::Attach(trace::CVantorDoc* document) {
     doc = document;
     anchor = nullptr;
-    if (doc)
+    autoWidths.clear();
+    if (doc) {
+        const trace::ListingContext context = doc->MakeListingContext(doc->StateList(), false);
         for (signals::SignalDef* column : Columns())
-            AutoSize(*column);
+            AutoSize(*column, context);
+        FitSampleColumn();
+    }
     SyncVertical();
     SyncHorizontal();
     Redraw();
@@ -60,14 +64,48 @@ std::vector<signals::SignalDef*> StateListPane::Columns() const {
 }
 
 void StateListPane::AutoSize(signals::SignalDef& signal) {
+    if (doc)
+        AutoSize(signal, doc->MakeListingContext(doc->StateList(), false));
+}
+
+void StateListPane::AutoSize(signals::SignalDef& signal, const trace::ListingContext& context) {
+    signal.width = AutoWidthOf(signal, context);
+    autoWidths[&signal] = signal.width;
+}
+
+int StateListPane::AutoWidthOf(const signals::SignalDef& signal, const trace::ListingContext& context) const {
     const int label =
         QFontMetrics(valueFont).horizontalAdvance(QString::fromStdString(trace::ListingColumnTitle(signal)));
-    int chars = 1;
-    if (signal.Decoded() != nullptr)
-        chars = signal.Decoded()->valueWidth;
-    else if (signal.IsStart())
-        chars = signals::ValueChars(signal.groupBitCount, signal.radix);
-    signal.width = listing::AutoWidth(label, chars, charWidth);
+    return listing::AutoWidth(label, trace::ListingValueChars(context, signal), charWidth);
+}
+
+void StateListPane::FitSampleColumn() {
+    if (!doc || sampleColumnResized)
+        return;
+    const std::int32_t first = doc->FirstSampleNumber();
+    sampleColumnWidth = listing::SampleColumnWidth(
+        trace::ListingSampleChars(first, first + doc->SampleCount() - 1), charWidth);
+}
+
+bool StateListPane::RefitColumns() {
+    if (!doc)
+        return false;
+    // Times grow as the samples arrive; a column the user has not resized since it was sized follows.
+    const trace::ListingContext context = doc->MakeListingContext(doc->StateList(), false);
+    bool changed = false;
+    for (signals::SignalDef* column : Columns()) {
+        const auto it = autoWidths.find(column);
+        if (it == autoWidths.end() || it->second != column->width)
+            continue;
+        const int width = AutoWidthOf(*column, context);
+        if (width != column->width) {
+            column->width = it->second = width;
+            changed = true;
+        }
+    }
+    if (changed)
+        Redraw();
+    return changed;
 }
 
 int StateListPane::VisibleRows() const {
@@ -419,6 +457,7 @@ void StateListPane::mouseMoveEvent(QMouseEvent* event) {
     const int y = static_cast<int>(event->position().y());
     if (drag == Drag::SampleColumn) {
         sampleColumnWidth = listing::DraggedWidth(x, 0, MinColumnWidth());
+        sampleColumnResized = true;
         Redraw();
         return;
     }

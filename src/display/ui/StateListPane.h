@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -16,7 +17,8 @@ class Profile;
 }
 namespace trace {
 class CVantorDoc;
-}
+struct ListingContext;
+} // namespace trace
 
 namespace display::ui {
 
@@ -65,8 +67,11 @@ public:
     int MinColumnWidth() const { return 3 * charWidth; }
     // The shown columns (effective width above 0) in list order.
     std::vector<signals::SignalDef*> Columns() const;
-    // Auto width of one column.
+    // Auto width of one column: its title or the widest text it can show in this trace.
     void AutoSize(signals::SignalDef& signal);
+    // Widens (or narrows) the auto-sized columns that the user has not resized to the texts of the samples
+    // that have arrived since; true when a width changed.
+    bool RefitColumns();
 
 Q_SIGNALS:
     // The user moved the listing (not used for marker clicks, which go through the document).
@@ -92,6 +97,9 @@ private:
     void SelectColumn(signals::SignalDef& column, Qt::KeyboardModifiers modifiers);
     signals::SignalDef* ColumnAt(int x, listing::HeaderHit* hit = nullptr) const;
     void ClickRow(int y, int marker);
+    void AutoSize(signals::SignalDef& signal, const trace::ListingContext& context);
+    int AutoWidthOf(const signals::SignalDef& signal, const trace::ListingContext& context) const;
+    void FitSampleColumn();
 
     platform::Profile* profile;
     trace::CVantorDoc* doc = nullptr;
@@ -99,6 +107,9 @@ private:
     listing::HorizontalScroll horizontal;
     std::int32_t topSample = 0;
     int sampleColumnWidth = 0;
+    bool sampleColumnResized = false;
+    // The width each column was last auto-sized to; a column whose width differs was resized by hand.
+    std::unordered_map<const signals::SignalDef*, int> autoWidths;
     int charWidth = 8;
     signals::SignalDef* anchor = nullptr;
     Drag drag = Drag::None;

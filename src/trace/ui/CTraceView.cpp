@@ -531,8 +531,9 @@ void CTraceView::RefreshTimes() {
     const std::int32_t m2 = source.Marker(2);
     signals::SignalList& list = ShownList();
     const bool ps = IsPowerZoom();
-    frame->SetTimes(doc.ElapsedText(m1, m2, list, ps), doc.ElapsedText(m1, trigger, list, ps),
-                    doc.ElapsedText(m2, trigger, list, ps));
+    // The marker fields read as the markers' ACCUM cells: the time of the marker from the trigger.
+    frame->SetTimes(doc.ElapsedText(m1, m2, list, ps), doc.ElapsedText(trigger, m1, list, ps),
+                    doc.ElapsedText(trigger, m2, list, ps));
 }
 
 void CTraceView::RedrawPane() {
@@ -566,8 +567,12 @@ void CTraceView::StatusTick() {
     statusWindow = nullptr;
     if (doc.CapturePending())
         doc.TakeOverCapture();
-    frame->SetCaptureState(upload.IsUploading() ? CaptureDisplayState::Reading : CaptureDisplayState::Idle,
-                           -1);
+    const bool reading = upload.IsUploading();
+    // The whole trace is in: the time columns take the width of its ends.
+    if (!reading && frame->CaptureState() != CaptureDisplayState::Idle && statePane &&
+        statePane->RefitColumns())
+        UpdateScrollBars();
+    frame->SetCaptureState(reading ? CaptureDisplayState::Reading : CaptureDisplayState::Idle, -1);
 }
 
 void CTraceView::MarkerMoved(int which, std::int32_t marker) {
@@ -684,8 +689,11 @@ void CTraceView::OnDocUpdate(CVantorDoc&, int hint, const TraceDocUpdate& data) 
         } else if (!IsPowerZoom()) {
             const std::int64_t first = FirstShownSample();
             const std::int64_t last = first + VisibleCount() - 1;
-            if (data.first <= last && std::int64_t{data.first} + data.count - 1 >= first)
+            if (data.first <= last && std::int64_t{data.first} + data.count - 1 >= first) {
+                if (statePane && statePane->RefitColumns())
+                    UpdateScrollBars();
                 RedrawPane();
+            }
         }
         break;
     case kHintGoToSample:
