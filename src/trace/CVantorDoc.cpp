@@ -218,6 +218,7 @@ void CVantorDoc::BeginCapture() {
         notices.clear();
     }
     PrepareArrays(0, 0);
+    triggered = true;
     markers = {-1, -1, -1};
     powerZoomMarkers = {-1, -1, -1};
     UpdateAllViews(kHintCaptureStarted);
@@ -231,6 +232,10 @@ void CVantorDoc::TakeOverCapture() {
         notices.clear();
     }
     PrepareArrays(upload.Before(), upload.After());
+    // A capture stopped before it triggered has no trigger sample: no trigger row, no time from it.
+    triggered = upload.Triggered();
+    if (!triggered)
+        markers[kTriggerMarker] = -1;
     // The upload's buffer may be smaller than the counts say (nothing was read in demo mode).
     if (upload.SampleCount() < sampleCount) {
         sampleCount = lineCount = std::max(0, upload.SampleCount());
@@ -238,7 +243,8 @@ void CVantorDoc::TakeOverCapture() {
         ResizeList(stateList, static_cast<std::uint32_t>(sampleCount));
         loaded.Reset(static_cast<std::uint32_t>(sampleCount), false);
         filterPass.Reset(static_cast<std::uint32_t>(sampleCount), true);
-        markers[kTriggerMarker] = std::min(markers[kTriggerMarker], std::max(0, sampleCount - 1));
+        if (markers[kTriggerMarker] >= 0)
+            markers[kTriggerMarker] = std::min(markers[kTriggerMarker], std::max(0, sampleCount - 1));
     }
     UpdateAllViews(kHintCaptureTakenOver);
     upload.AttachConsumer(this);
@@ -264,6 +270,7 @@ void CVantorDoc::TakeOverFileSamples() {
         lineCount = sampleCount;
     }
     firstSampleNumber = ownSamples.FirstSampleNumber();
+    triggered = true;
     // The trigger sample is number 0 when the file holds it, else the sample nearest to it.
     const std::int32_t trigger = -firstSampleNumber;
     markers[kTriggerMarker] = sampleCount == 0 ? 0 : std::clamp(trigger, 0, sampleCount - 1);
@@ -474,6 +481,15 @@ std::string CVantorDoc::ElapsedText(std::int32_t a, std::int32_t b, const signal
     return TimeText(times->Between(a, b), b < a, {picoseconds, times->MinStep()});
 }
 
+std::string CVantorDoc::TimeFromTriggerText(int marker, const signals::SignalList& list, bool powerZoomView) {
+    if (!powerZoomView && !triggered)
+        return kNotTriggered;
+    if (marker < 1 || marker > 2)
+        return {};
+    const auto& marks = powerZoomView ? powerZoomMarkers : markers;
+    return ElapsedText(marks[kTriggerMarker], marks[static_cast<std::size_t>(marker)], list, powerZoomView);
+}
+
 ListingContext CVantorDoc::MakeListingContext(const signals::SignalList& list, bool powerZoom) {
     ListingContext listing;
     listing.list = &list;
@@ -491,6 +507,7 @@ ListingContext CVantorDoc::MakeListingContext(const signals::SignalList& list, b
             static_cast<std::uint32_t>(std::max(0, std::min(sampleCount, Upload().SampleCount())));
         listing.sampleNumberOffset = firstSampleNumber;
         listing.trigger = markers[0];
+        listing.triggered = triggered;
         listing.filtered = IsFiltered();
     }
     return listing;

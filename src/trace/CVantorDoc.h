@@ -68,6 +68,9 @@ public:
     bool IsRealTime() const { return realTime; }
     bool CapturePending() const { return capturePending; }
     bool HasCapture() const { return hasCapture; }
+    // False after taking over a capture that was stopped before its trigger fired: the trace then has
+    // no trigger marker.
+    bool Triggered() const { return triggered; }
     bool IsModified() const { return modified; }
     void SetModified(bool on) { modified = on; }
     const TraceDocContext& Context() const { return context; }
@@ -169,6 +172,9 @@ public:
     // the digits of the trace's finest step; empty when either is -1 or the list has no time group.
     std::string ElapsedText(std::int32_t a, std::int32_t b, const signals::SignalList& list,
                             bool picoseconds);
+    // The time of marker 1 or 2 from the trigger (the power zoom markers in a power zoom view), as the
+    // marker's ACCUM cell shows it; "not triggered" when the capture's trigger never fired.
+    std::string TimeFromTriggerText(int marker, const signals::SignalList& list, bool powerZoomView);
     // Everything a listing cell of `list` needs (the caller sets previousSample as it draws the rows).
     ListingContext MakeListingContext(const signals::SignalList& list, bool powerZoom);
     // The running time sums over the list's time group (built once per capture or file); null without one.
@@ -194,6 +200,7 @@ private:
     bool realTime;
     bool capturePending = false;
     bool hasCapture = false;
+    bool triggered = true;
     bool modified = false;
     std::string path;
     std::string description;

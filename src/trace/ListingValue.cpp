@@ -169,6 +169,8 @@ int ListingValueChars(const ListingContext& context, const signals::SignalDef& s
         switch (signal.Decoded()->decodeKind) {
         case kAccum:
         case kDelta: {
+            if (signal.Decoded()->decodeKind == kAccum && !context.triggered)
+                chars = std::max(chars, static_cast<int>(std::char_traits<char>::length(kNotTriggered)));
             // ACCUM runs from the trigger to either end; the DELTA text (marker 1 to marker 2) spans at
             // most the whole trace, either way round.
             if (context.times == nullptr)
@@ -251,6 +253,8 @@ std::string ListingValueText(const ListingContext& context, const signals::Signa
         case kDelta:
             return {};
         case kAccum:
+            if (!context.triggered)
+                return kNotTriggered;
             if (context.trigger < 0 || context.times == nullptr)
                 return {};
             return TimeText(context.times->Between(context.trigger, index), index < context.trigger,

@@ -14,6 +14,9 @@ namespace trace {
 
 class SampleTimes;
 
+// What the ACCUM column and the times from the trigger show for a capture whose trigger never fired.
+inline constexpr const char* kNotTriggered = "not triggered";
+
 // What the text of a state listing cell depends on besides the column and the sample: the trace, its
 // numbering and markers, the board that captured it and the row drawn before.
 struct ListingContext {
@@ -22,6 +25,7 @@ struct ListingContext {
     std::uint32_t sampleCount = 0;
     std::int32_t sampleNumberOffset = 0; // sample number of index 0 (-255 on the power zoom display)
     std::int32_t trigger = -1;           // trigger sample index; -1 when there is none
+    bool triggered = true;               // false: a capture stopped before its trigger fired
     bool powerZoom = false;              // times are picoseconds
     bool filtered = false;               // a filter hides samples: TIME shows the time since the row above
     std::int32_t previousSample = -1;    // the sample of the row drawn above; -1 for the first row

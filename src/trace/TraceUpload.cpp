@@ -18,6 +18,7 @@ namespace {
 
 constexpr std::uint8_t kStateActive = 0x80;
 constexpr std::uint8_t kStateBufferFull = 0x10;
+constexpr std::uint8_t kStateTriggered = 0x20;
 constexpr int kStatusPeriodMs = 200;
 
 // A link without a connection completes a command inside Submit, so a completion that submits the next
@@ -164,8 +165,10 @@ void TraceUpload::BeginUpload() {
         forwardBlock = backwardBlock = requestedBlock = -1;
         forwardTurn = true;
         powerZoomState = 0;
+        triggered = true;
         if (demo)
             return;
+        triggered = (status.captureState & kStateTriggered) != 0;
         before = static_cast<int>(status.samplesBeforeTrigger);
         after = static_cast<int>(status.samplesAfterTrigger);
         if (before == 0 && after <= 0)
@@ -430,6 +433,11 @@ int TraceUpload::Before() const {
 int TraceUpload::After() const {
     std::lock_guard guard(lock);
     return after;
+}
+
+bool TraceUpload::Triggered() const {
+    std::lock_guard guard(lock);
+    return triggered;
 }
 
 int TraceUpload::SampleCount() const {

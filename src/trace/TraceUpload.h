@@ -60,6 +60,9 @@ public:
     bool IsUploading() const;
     int Before() const;
     int After() const;
+    // Whether the trigger fired in the capture being uploaded (the status at its stop said so). A capture
+    // stopped before it triggered holds only samples before a trigger that never came.
+    bool Triggered() const;
     int SampleCount() const;
     int BlockCount() const;
     int FirstSampleNumber() const;
@@ -139,6 +142,7 @@ private:
     bool abort = false;
     int before = 0;
     int after = 0;
+    bool triggered = true;
     int firstSampleNumber = 0;
     int powerZoomState = 0;
     TraceBlockConsumer* consumer = nullptr;

@@ -214,8 +214,9 @@ TEST(SignalListDefault, EveryBusKindBuildsWellFormedLists) {
             for (const auto& s : list) {
                 EXPECT_EQ(s->HasMask(), IsPatternKind(kind)) << s->name;
                 EXPECT_TRUE(s->dataIndex >= 0 && s->dataIndex < 144) << s->name;
-                if (kind == ListKind::StimulusPattern)
+                if (kind == ListKind::StimulusPattern) {
                     EXPECT_FALSE(s->IsDecoded() && s->Decoded()->name == "ANOMALY");
+                }
             }
         }
     }
@@ -479,8 +480,9 @@ TEST(SignalListDecode, ViewListsMatchAReferenceOverRandomSamples) {
                         ReferenceDecode(*s.Decoded(), records, i, static_cast<int>(kind));
                     const std::string* actual = s.DecodedValue(i);
                     ASSERT_EQ(expected == nullptr, actual == nullptr) << s.groupName << " sample " << i;
-                    if (expected)
+                    if (expected) {
                         ASSERT_EQ(*expected, *actual) << s.groupName << " sample " << i;
+                    }
                 }
             }
         }

@@ -71,8 +71,9 @@ TEST_F(RealTimeDocTest, BlocksArriveThroughTheNoticeQueue) {
     // The lists read the arrived samples: AD[7:0] of sample 35 holds 35.
     auto context = doc->MakeListingContext(doc->StateList(), false);
     for (const auto& signal : doc->StateList())
-        if (trace::ListingColumnTitle(*signal) == "AD[63:0]")
+        if (trace::ListingColumnTitle(*signal) == "AD[63:0]") {
             EXPECT_EQ(trace::ListingValueText(context, *signal, 35), "00000000 00000023");
+        }
     // A block outside the trace is refused.
     doc->DeliverBlock(80, 32, upload.Sample(0), false);
     EXPECT_EQ(doc->TakeNotices(), 0);

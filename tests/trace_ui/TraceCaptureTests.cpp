@@ -201,6 +201,50 @@ TEST_F(TraceCaptureTest, SetupMayNotChangeWhileTheCaptureRunsAndStopEndsIt) {
     EXPECT_EQ(doc.SampleCount(), windows->AnalyzerUpload().SampleCount());
 }
 
+// A capture stopped before its trigger fired has no trigger: no red T row at the end of the trace,
+// and "not triggered" where the times from the trigger would be.
+TEST_F(TraceCaptureTest, AStoppedCaptureThatNeverTriggeredShowsNoTrigger) {
+    trace::ui::CChildFrame* frame = windows->NewRealTimeWindow();
+    ASSERT_NE(frame, nullptr);
+    trace::CVantorDoc& doc = frame->Document();
+    doc.Setup().Level(0).ifCondition = trace::EventExpression::None(); // never triggers
+    frame->View()->StatusTimer()->stop();
+    frame->StartButton()->click();
+    ASSERT_TRUE(windows->AnalyzerUpload().IsCaptureActive());
+    ASSERT_TRUE(Pump([&] {
+        frame->View()->StatusTick();
+        return link->GetCaptureStatus().samplesBeforeTrigger > 40;
+    }));
+    frame->StopButton()->click();
+    ASSERT_TRUE(Pump([&] {
+        frame->View()->StatusTick();
+        doc.TakeNotices();
+        return !windows->AnalyzerUpload().IsUploading() && frame->StateLabel()->text() == "IDLE" &&
+               doc.SampleCount() > 0 && doc.IsLoaded(doc.SampleCount() - 1);
+    }));
+    EXPECT_FALSE(doc.Triggered());
+    EXPECT_EQ(doc.Marker(trace::CVantorDoc::kTriggerMarker), -1);
+    EXPECT_EQ(frame->PositionBar()->Trigger(), -1);
+    EXPECT_FALSE(frame->View()->CanRun(trace::ui::CTraceView::Command::Trigger));
+    EXPECT_EQ(frame->TimeField(1)->text(), "not triggered");
+    EXPECT_EQ(frame->TimeField(2)->text(), "not triggered");
+
+    // The last rows, where the trigger row used to be drawn: no row in the trigger colour, and ACCUM
+    // says why.
+    trace::ui::CTraceView* view = frame->View();
+    view->ScrollTo(doc.SampleCount() - 1);
+    display::ui::StateListPane* pane = view->Pane();
+    QImage image(pane->size(), QImage::Format_RGB32);
+    pane->Render(image);
+    const QRgb trigger = QColor(0xFF, 0, 0).rgb(); // the default trigger colour 0x0000FF
+    for (int y = 19 + 7; y < image.height(); y += 15)
+        EXPECT_NE(image.pixel(2, y), trigger) << y;
+    const std::vector<std::string> listing = Listing(doc);
+    ASSERT_GT(listing.size(), 1u);
+    const std::string& last = listing.back();
+    EXPECT_NE(last.find("\tnot triggered"), std::string::npos) << last;
+}
+
 // A capture of the simulated Osprey, which records the power zoom around the trigger, shown as a
 // waveform and as a state listing of the same document, with markers shared between them, and in a
 // power zoom window.

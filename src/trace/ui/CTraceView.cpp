@@ -526,14 +526,11 @@ void CTraceView::RefreshTimes() {
     if (!frame)
         return;
     const TraceViewSource source = Source();
-    const std::int32_t trigger = source.Marker(CVantorDoc::kTriggerMarker);
-    const std::int32_t m1 = source.Marker(1);
-    const std::int32_t m2 = source.Marker(2);
     signals::SignalList& list = ShownList();
     const bool ps = IsPowerZoom();
     // The marker fields read as the markers' ACCUM cells: the time of the marker from the trigger.
-    frame->SetTimes(doc.ElapsedText(m1, m2, list, ps), doc.ElapsedText(trigger, m1, list, ps),
-                    doc.ElapsedText(trigger, m2, list, ps));
+    frame->SetTimes(doc.ElapsedText(source.Marker(1), source.Marker(2), list, ps),
+                    doc.TimeFromTriggerText(1, list, ps), doc.TimeFromTriggerText(2, list, ps));
 }
 
 void CTraceView::RedrawPane() {
