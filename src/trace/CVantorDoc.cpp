@@ -8,6 +8,7 @@
 #include "trace/EventPattern.h"
 #include "trace/ListingValue.h"
 #include "trace/TimeText.h"
+#include "trace/TraceSetupFile.h"
 
 #include <algorithm>
 
@@ -38,11 +39,14 @@ CVantorDoc::CVantorDoc(const TraceDocContext& context, bool realTime, const CVan
         ResizeList(powerZoomList, 0);
         setup.CopyFrom(source->setup);
         setupName = setup.Name();
+        // What ran in the source is what this document runs: the copy counts as loaded.
+        setupOrigin = setup;
     } else if (context.catalogs != nullptr) {
         signals::BuildDefault(waveformList, *context.catalogs, board, 0, signals::ListKind::Waveform);
         signals::BuildDefault(stateList, *context.catalogs, board, 0, signals::ListKind::State);
         signals::BuildDefault(powerZoomList, *context.catalogs, board, 0, signals::ListKind::Waveform);
         setup.Reset(*context.catalogs, board);
+        setupOrigin = setup;
     }
     if (context.catalogs != nullptr) {
         signals::BuildDefault(searchPattern, *context.catalogs, board, 1, signals::ListKind::TracePattern);
@@ -78,6 +82,43 @@ void CVantorDoc::SetDescription(const std::string& text) {
 
 void CVantorDoc::SetSetupName(const std::string& text) {
     setupName = text;
+    UpdateAllViews(kHintSetupName);
+}
+
+bool CVantorDoc::ChooseSetupFile(const std::string& file, const std::string& name,
+                                 const signals::SignalCatalogs& catalogs, platform::MessageSink& messages) {
+    setupFile = file;
+    const bool read = TraceSetupFile::LoadSetupFile(setup, file, catalogs, messages);
+    setupOrigin = setup;
+    SetSetupName(name);
+    return read;
+}
+
+void CVantorDoc::ChooseNewSetup(const signals::SignalCatalogs& catalogs) {
+    setup.Reset(catalogs, context.board);
+    setupOrigin = setup;
+    setupFile.clear();
+    SetSetupName(kNoSetupName);
+}
+
+void CVantorDoc::SetSetupOrigin(const std::string& file, const TraceSetup& fileSetup) {
+    setupFile = file;
+    setupOrigin = fileSetup;
+}
+
+bool CVantorDoc::IsSetupEdited() const {
+    return realTime && !SameSetup(setup, setupOrigin);
+}
+
+bool CVantorDoc::ReadSetupForStart(const signals::SignalCatalogs& catalogs, platform::MessageSink& messages) {
+    if (setupFile.empty() || IsSetupEdited())
+        return true;
+    const bool read = TraceSetupFile::LoadSetupFile(setup, setupFile, catalogs, messages);
+    setupOrigin = setup;
+    return read;
+}
+
+void CVantorDoc::SetupChanged() {
     UpdateAllViews(kHintSetupName);
 }
 

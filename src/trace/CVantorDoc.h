@@ -84,7 +84,27 @@ public:
     const std::string& SetupFile() const { return setupFile; }
     void SetSetupFile(const std::string& text) { setupFile = text; }
     const std::string& SetupName() const { return setupName; }
-    void SetSetupName(const std::string& text); // hint 11
+    // Hint 11: the windows show the entry of the name and the setup's modified state again.
+    void SetSetupName(const std::string& text);
+
+    // The setup and its file. The document remembers the setup as it was last read from its file (or
+    // reset for "<New>", or written by the setup dialog): a real-time setup that differs from it has been
+    // edited since, shows as modified and runs as edited; one that does not is read again at Start, so a
+    // file another program changed is picked up.
+    // Reads `path` into the setup as the setup list's entry `name`; false (with the file's message) when
+    // it could not be read. Hint 11.
+    bool ChooseSetupFile(const std::string& path, const std::string& name,
+                         const signals::SignalCatalogs& catalogs, platform::MessageSink& messages);
+    // "<New>": a reset setup without a file. Hint 11.
+    void ChooseNewSetup(const signals::SignalCatalogs& catalogs);
+    // The setup dialog opened or saved `path` holding `fileSetup`: that is now the setup's file.
+    void SetSetupOrigin(const std::string& path, const TraceSetup& fileSetup);
+    bool IsSetupEdited() const;
+    // Start: reads the setup's file again unless the setup was edited since it was loaded. False when
+    // that read failed (the setup is then not to be sent).
+    bool ReadSetupForStart(const signals::SignalCatalogs& catalogs, platform::MessageSink& messages);
+    // The setup dialog changed the setup: the windows show its entry and modified state again (hint 11).
+    void SetupChanged();
 
     signals::SignalList& WaveformList() { return waveformList; }
     signals::SignalList& StateList() { return stateList; }
@@ -209,6 +229,7 @@ private:
     signals::SignalList powerZoomList{signals::ListKind::Waveform};
     TraceUpload ownSamples;
     TraceSetup setup;
+    TraceSetup setupOrigin; // the setup as last read from or written to setupFile (reset for "<New>")
     std::string setupFile;
     std::string setupName = kNoSetupName;
     SampleBits loaded;

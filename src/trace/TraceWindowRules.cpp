@@ -44,6 +44,10 @@ int ChooseSetupEntry(const std::vector<SetupListEntry>& entries, const std::stri
     return 0;
 }
 
+std::string SetupEntryText(const std::string& name, bool edited) {
+    return edited ? name + " *" : name;
+}
+
 std::string TraceDocumentTitle(bool realTime, const std::string& path) {
     if (realTime)
         return "New";

@@ -18,6 +18,8 @@ struct SetupListEntry {
 std::vector<SetupListEntry> SetupListEntries(const std::filesystem::path& folder);
 // The entry whose name begins with `setupName` (case-blind); 0 ("<New>") when none does.
 int ChooseSetupEntry(const std::vector<SetupListEntry>& entries, const std::string& setupName);
+// The list's text of an entry: its name, with " *" while the setup was edited since it was loaded.
+std::string SetupEntryText(const std::string& name, bool edited);
 
 // What a trace window shows of its document: the waveform, the state listing, or the power zoom
 // capture (always as a waveform).

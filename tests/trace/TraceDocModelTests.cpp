@@ -5,6 +5,10 @@
 #include "trace/EventPattern.h"
 #include "trace/ListingValue.h"
 #include "trace/TraceDataFile.h"
+#include "trace/TraceSetupFile.h"
+
+#include <filesystem>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -163,6 +167,70 @@ TEST_F(RealTimeDocTest, ElapsedTimeBetweenMarkers) {
     EXPECT_EQ(doc->ElapsedText(4, 1, doc->WaveformList(), false), "-12ns");
     EXPECT_EQ(doc->ElapsedText(2, 0, doc->StateList(), false), "-5ns");
     EXPECT_EQ(doc->ElapsedText(-1, 4, doc->StateList(), false), "");
+}
+
+// The setup of the real-time document remembers how it was loaded: an edit since then marks it
+// edited (sizing a column does not), Start keeps an edited setup and reads an unedited one again from
+// its file, which another program may have changed.
+TEST_F(RealTimeDocTest, StartReadsTheSetupFileOnlyWhenTheSetupWasNotEdited) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("tracedoc-setup-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string file = (folder / "door.tsp").string();
+    trace::TraceSetup onDisk;
+    onDisk.Reset(catalogs, tracedoc::kPci32);
+    onDisk.SetName("DoorbellTest");
+    WantAdByte(onDisk.Events(), 0x10);
+    ASSERT_TRUE(trace::TraceSetupFile::SaveSetupFile(onDisk, file, messages));
+
+    Capture(0, 0);
+    log.entries.clear();
+    EXPECT_FALSE(doc->IsSetupEdited());
+    ASSERT_TRUE(doc->ChooseSetupFile(file, "DoorbellTest", catalogs, messages));
+    EXPECT_EQ(log.Hints(), std::vector<int>{trace::kHintSetupName});
+    EXPECT_EQ(doc->SetupFile(), file);
+    EXPECT_EQ(doc->SetupName(), "DoorbellTest");
+    EXPECT_TRUE(SameSetup(doc->Setup(), onDisk));
+    doc->Setup().Events()[0].width += 40;
+    EXPECT_FALSE(doc->IsSetupEdited());
+
+    // Edited: Start runs it as it is, whatever the file now holds.
+    WantAdByte(doc->Setup().Events(), 0x20);
+    EXPECT_TRUE(doc->IsSetupEdited());
+    const trace::TraceSetup edited = doc->Setup();
+    trace::TraceSetup other = onDisk;
+    other.SetTriggerPosition(5);
+    ASSERT_TRUE(trace::TraceSetupFile::SaveSetupFile(other, file, messages));
+    EXPECT_TRUE(doc->ReadSetupForStart(catalogs, messages));
+    EXPECT_TRUE(doc->Setup() == edited);
+    EXPECT_TRUE(doc->IsSetupEdited());
+
+    // Chosen again, then changed on disk: Start reads the change.
+    ASSERT_TRUE(doc->ChooseSetupFile(file, "DoorbellTest", catalogs, messages));
+    EXPECT_FALSE(doc->IsSetupEdited());
+    other.SetClock(trace::kClock15ns);
+    ASSERT_TRUE(trace::TraceSetupFile::SaveSetupFile(other, file, messages));
+    EXPECT_TRUE(doc->ReadSetupForStart(catalogs, messages));
+    EXPECT_EQ(doc->Setup().Clock(), trace::kClock15ns);
+    EXPECT_FALSE(doc->IsSetupEdited());
+
+    // A file gone: the read fails and the setup is not to be sent.
+    std::filesystem::remove(file);
+    EXPECT_FALSE(doc->ReadSetupForStart(catalogs, messages));
+    EXPECT_TRUE(messages.Contains("Error opening file " + file + "."));
+
+    // "<New>": a reset setup without a file, not edited until it is changed.
+    doc->ChooseNewSetup(catalogs);
+    EXPECT_EQ(doc->SetupName(), "<New>");
+    EXPECT_EQ(doc->SetupFile(), "");
+    EXPECT_FALSE(doc->IsSetupEdited());
+    doc->Setup().SetDescription("first try");
+    EXPECT_TRUE(doc->IsSetupEdited());
+    EXPECT_TRUE(doc->ReadSetupForStart(catalogs, messages));
+    EXPECT_EQ(doc->Setup().Description(), "first try");
+    // A document read from a file never counts as edited.
+    EXPECT_FALSE(FileDoc()->IsSetupEdited());
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(TraceDocTest, FindInSamplesFromMarkerOne) {

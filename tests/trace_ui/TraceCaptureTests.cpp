@@ -9,10 +9,13 @@
 #include "platform/PollingWaitHelper.h"
 #include "platform/ProfileKeys.h"
 #include "platform/RealClock.h"
+#include "sim/SimBoard.h"
 #include "sim/SimCapture.h"
 #include "sim/SimPortFactory.h"
 #include "trace/ListingValue.h"
 #include "trace/StateListing.h"
+#include "trace/TraceBlocks.h"
+#include "trace/TraceSetupFile.h"
 #include "trace/ui/CTraceSetupDialog.h"
 #include "trace/ui/CTraceStatusWindow.h"
 #include "trace/ui/TraceWindows.h"
@@ -21,6 +24,7 @@
 
 #include <QMdiArea>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 #include <unistd.h>
@@ -199,6 +203,117 @@ TEST_F(TraceCaptureTest, SetupMayNotChangeWhileTheCaptureRunsAndStopEndsIt) {
         return !windows->AnalyzerUpload().IsUploading() && frame->StateLabel()->text() == "IDLE";
     }));
     EXPECT_EQ(doc.SampleCount(), windows->AnalyzerUpload().SampleCount());
+}
+
+// Sets event E1 to want `value` in AD[7:0], as an edit of the event grid does.
+void WantAdByte(trace::TraceSetup& setup, std::uint8_t value) {
+    for (auto& signal : setup.Events())
+        if (signal->baseName == "AD" && signal->bitIndex >= 0 && signal->bitIndex < 8) {
+            signal->SetDataBit(0, ((value >> signal->bitIndex) & 1) != 0);
+            signal->SetMaskBit(0, true);
+        }
+}
+
+// What the user set up is what runs: a setup edited in Trace Setup since its file was chosen shows as
+// modified in every window of the live trace, and Start sends it as edited instead of reading the file
+// again. An unedited setup is read again, so a file another program changed is picked up.
+TEST_F(TraceCaptureTest, StartRunsTheSetupAsEditedAndTheListShowsItModified) {
+    trace::TraceSetup saved;
+    saved.Reset(catalogs, link->Capabilities());
+    saved.SetName("DoorbellTest");
+    WantAdByte(saved, 0x10);
+    const std::filesystem::path file = folder / "doorbell.tsp";
+    ASSERT_TRUE(trace::TraceSetupFile::SaveSetupFile(saved, file, messages));
+    profile.SetString(platform::keys::kSetup, platform::keys::kLastSetupDir, folder.string());
+    ports->Capture().SetSamplesPerSecond(20); // runs until it is stopped
+
+    trace::ui::CChildFrame* state = windows->NewRealTimeWindow();
+    ASSERT_NE(state, nullptr);
+    trace::CVantorDoc& doc = state->Document();
+    windows->askNewTraceWindow = [] { return std::optional<bool>(true); };
+    state->ViewSwitchButton()->click();
+    trace::ui::CChildFrame* wave = nullptr;
+    for (trace::ui::CChildFrame* f : windows->Frames())
+        if (f->Kind() == trace::TraceViewKind::Waveform)
+            wave = f;
+    ASSERT_NE(wave, nullptr);
+    for (trace::ui::CChildFrame* f : {state, wave})
+        f->View()->StatusTimer()->stop();
+    const auto sentEvents = [&] {
+        auto guard = ports->Board().Lock();
+        return ports->Board().Memory().Read(20, 240);
+    };
+    const auto both = [&](const std::string& text) {
+        EXPECT_EQ(state->SetupList()->currentText().toStdString(), text);
+        EXPECT_EQ(wave->SetupList()->currentText().toStdString(), text);
+    };
+
+    // Choosing the entry reads the file and sends it.
+    ASSERT_EQ(state->SetupList()->count(), 2);
+    state->SetupList()->setCurrentIndex(1);
+    Q_EMIT state->SetupList()->activated(1);
+    both("DoorbellTest");
+    EXPECT_EQ(sentEvents(), trace::TraceBlocks::EventBlock(saved.Events(), 8));
+    // Looking at the setup (the dialog sizes the grid's columns) is no edit.
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<trace::ui::CTraceSetupDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->accept();
+    });
+    wave->OpenSetupDialog();
+    both("DoorbellTest");
+
+    // An edit in Trace Setup: E1 now wants 0x20.
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<trace::ui::CTraceSetupDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        WantAdByte(doc.Setup(), 0x20);
+        dialog->MarkModified();
+        dialog->accept();
+    });
+    state->OpenSetupDialog();
+    trace::TraceSetup edited = doc.Setup();
+    EXPECT_FALSE(edited == saved);
+    both("DoorbellTest *");
+
+    // Start runs the edited setup and keeps it.
+    wave->StartButton()->click();
+    EXPECT_EQ(sentEvents(), trace::TraceBlocks::EventBlock(edited.Events(), 8));
+    EXPECT_TRUE(doc.Setup() == edited);
+    both("DoorbellTest *");
+    wave->StopButton()->click();
+    ASSERT_TRUE(Pump([&] {
+        wave->View()->StatusTick();
+        return !windows->AnalyzerUpload().IsUploading();
+    }));
+
+    // Choosing the entry again loads the file; another program then changes it, and Start, with the
+    // setup as loaded, reads it again.
+    wave->SetupList()->setCurrentIndex(1);
+    Q_EMIT wave->SetupList()->activated(1);
+    both("DoorbellTest");
+    trace::TraceSetup changed = saved;
+    WantAdByte(changed, 0x30);
+    ASSERT_TRUE(trace::TraceSetupFile::SaveSetupFile(changed, file, messages));
+    state->StartButton()->click();
+    EXPECT_EQ(sentEvents(), trace::TraceBlocks::EventBlock(changed.Events(), 8));
+    both("DoorbellTest");
+    state->StopButton()->click();
+    ASSERT_TRUE(Pump([&] {
+        state->View()->StatusTick();
+        return !windows->AnalyzerUpload().IsUploading();
+    }));
+
+    // "<New>" resets the setup in both windows; the dialog it opens is cancelled.
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<trace::ui::CTraceSetupDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->reject();
+    });
+    state->SetupList()->setCurrentIndex(0);
+    Q_EMIT state->SetupList()->activated(0);
+    both("<New>");
+    EXPECT_EQ(doc.SetupFile(), "");
 }
 
 // A capture stopped before its trigger fired has no trigger: no red T row at the end of the trace,

@@ -166,7 +166,8 @@ CChildFrame::CChildFrame(CVantorDoc& document, const TraceWindowServices& servic
 void CChildFrame::FollowKind() {
     const bool state = kind == TraceViewKind::State;
     viewSwitchButton->setIcon(app::ui::ToolIcon(state ? "waveform" : "state"));
-    viewSwitchButton->setToolTip(state ? "Show the waveform of this trace" : "Show the state listing of this trace");
+    viewSwitchButton->setToolTip(state ? "Show the waveform of this trace"
+                                       : "Show the state listing of this trace");
 }
 
 void CChildFrame::ChangeKind(TraceViewKind next) {
@@ -218,8 +219,9 @@ void CChildFrame::SetTimes(const std::string& a, const std::string& b, const std
 }
 
 void CChildFrame::RebuildTitle() {
-    setWindowTitle(QString::fromStdString(TraceFrameTitle(
-        kind == TraceViewKind::PowerZoom, TraceDocumentTitle(doc.IsRealTime(), doc.Path()), doc.Description())));
+    setWindowTitle(QString::fromStdString(TraceFrameTitle(kind == TraceViewKind::PowerZoom,
+                                                          TraceDocumentTitle(doc.IsRealTime(), doc.Path()),
+                                                          doc.Description())));
 }
 
 void CChildFrame::FillSetupList() {
@@ -241,39 +243,45 @@ void CChildFrame::FillSetupList() {
 }
 
 void CChildFrame::FollowSetupName() {
+    filling = true;
     if (!doc.IsRealTime()) {
         if (entries.size() != 1 || entries[0].name != doc.SetupName()) {
-            filling = true;
             entries = {{doc.SetupName(), {}}};
             setupList->clear();
             setupList->addItem(QString::fromStdString(doc.SetupName()));
-            filling = false;
         }
         setupList->setCurrentIndex(0);
+        filling = false;
         return;
     }
-    setupList->setCurrentIndex(trace::ChooseSetupEntry(entries, doc.SetupName()));
+    // Every window of the document shows the same entry, marked while the setup differs from its file.
+    const int chosen = trace::ChooseSetupEntry(entries, doc.SetupName());
+    const bool edited = doc.IsSetupEdited();
+    for (int i = 0; i < static_cast<int>(entries.size()) && i < setupList->count(); ++i)
+        setupList->setItemText(i, QString::fromStdString(SetupEntryText(
+                                      entries[static_cast<std::size_t>(i)].name, i == chosen && edited)));
+    setupList->setCurrentIndex(chosen);
+    filling = false;
 }
 
 void CChildFrame::ChooseSetupEntry(int index) {
-    if (filling || index < 0 || index >= static_cast<int>(entries.size()) || !doc.IsRealTime())
+    if (filling || index < 0 || index >= static_cast<int>(entries.size()) || !doc.IsRealTime() ||
+        !services.catalogs || !services.messages)
         return;
     const SetupListEntry& entry = entries[static_cast<std::size_t>(index)];
     if (!entry.path.empty()) {
         if (services.profile)
             services.profile->SetString(platform::keys::kSetup, platform::keys::kLastSetupFile, entry.path);
-        doc.SetSetupFile(entry.path);
-        const bool read =
-            services.catalogs && services.messages &&
-            TraceSetupFile::LoadSetupFile(doc.Setup(), entry.path, *services.catalogs, *services.messages);
-        doc.SetSetupName(entry.name);
+        // Copies: choosing refills the list of every window, this one's included.
+        const std::string path = entry.path;
+        const std::string name = entry.name;
+        const bool read = doc.ChooseSetupFile(path, name, *services.catalogs, *services.messages);
         if (read && services.link && services.waiter)
             SendTraceSetup(*services.link, *services.waiter, *services.messages, doc.Setup(),
                            doc.Setup().EventCount(), view);
         return;
     }
-    if (services.catalogs)
-        doc.Setup().Reset(*services.catalogs, doc.Context().board);
+    doc.ChooseNewSetup(*services.catalogs);
     if (services.profile)
         services.profile->SetString(platform::keys::kSetup, platform::keys::kLastSetupFile, "");
     OpenSetupDialog();
@@ -287,11 +295,9 @@ void CChildFrame::Start() {
     }
     if (!services.link || !services.waiter || !services.messages)
         return;
-    const int index = setupList->currentIndex();
-    bool send = true;
-    if (index > 0 && index < static_cast<int>(entries.size()) && services.catalogs)
-        send = TraceSetupFile::LoadSetupFile(doc.Setup(), entries[static_cast<std::size_t>(index)].path,
-                                             *services.catalogs, *services.messages);
+    // What the user set up is what runs: the file is read again only when the setup was not edited
+    // since it was loaded.
+    const bool send = !services.catalogs || doc.ReadSetupForStart(*services.catalogs, *services.messages);
     if (send)
         SendTraceSetup(*services.link, *services.waiter, *services.messages, doc.Setup(),
                        doc.Setup().EventCount(), view);
@@ -318,6 +324,8 @@ void CChildFrame::OpenSetupDialog() {
     CTraceSetupDialog dialog(doc, services, path, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
+    if (dialog.FileSetup())
+        doc.SetSetupOrigin(dialog.Path(), *dialog.FileSetup());
     if (dialog.Modified() && doc.IsRealTime() && !doc.Upload().IsCaptureActive()) {
         doc.SetModified(true);
         if (services.link && services.waiter)
@@ -331,8 +339,10 @@ void CChildFrame::OpenSetupDialog() {
             services.profile->SetString(platform::keys::kSetup, platform::keys::kLastSetupFile, p);
         }
         doc.SetSetupName(doc.Setup().Name());
+        return;
     }
-    FillSetupList();
+    // Every window of the document lists LastSetupDir again and marks the entry when edited.
+    doc.SetupChanged();
 }
 
 bool CChildFrame::SaveTrace(const std::string& path) {

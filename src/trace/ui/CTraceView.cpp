@@ -704,8 +704,9 @@ void CTraceView::OnDocUpdate(CVantorDoc&, int hint, const TraceDocUpdate& data) 
             frame->RebuildTitle();
         break;
     case kHintSetupName:
+        // The folder may have changed with a setup saved elsewhere: every window lists it again.
         if (frame)
-            frame->FollowSetupName();
+            frame->FillSetupList();
         break;
     case kHintFilterApplied:
         UpdateScrollBars();
