@@ -492,6 +492,16 @@ int TraceUpload::LoadedBlockCount() const {
     return loadedCount;
 }
 
+int TraceUpload::LoadedSampleCount() const {
+    std::lock_guard guard(lock);
+    if (loadedCount == 0)
+        return 0;
+    const int lastSize = sampleCount - (blockCount - 1) * kBlockSamples;
+    const bool lastLoaded =
+        loadedBlocks.size() == static_cast<std::size_t>(blockCount) && loadedBlocks.back();
+    return loadedCount * kBlockSamples - (lastLoaded ? kBlockSamples - lastSize : 0);
+}
+
 bool TraceUpload::PowerZoomLoaded() const {
     std::lock_guard guard(lock);
     return powerZoomState == 3;

@@ -82,6 +82,8 @@ public:
     // Every block of the buffer has been read.
     bool IsComplete() const;
     int LoadedBlockCount() const;
+    // The samples of the loaded blocks (the last block may be short).
+    int LoadedSampleCount() const;
 
     bool PowerZoomLoaded() const;
     // Copies power zoom record i (0..510) when the power zoom capture is loaded.

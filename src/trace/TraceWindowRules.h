@@ -37,4 +37,11 @@ std::uint32_t CaptureStateColor(CaptureDisplayState state);
 // The counters' text: seven digits with leading zeros.
 std::string CounterText(long value);
 
+// The trace bar's progress while the samples are read: "37% of 1025 samples".
+std::string ReadingProgressText(int loadedSamples, int sampleCount);
+// What the main status bar says while the samples are read, and while the capture runs (at the 1-based
+// `level`, with the analyzer's counts).
+std::string ReadingPromptText(int loadedSamples, int sampleCount);
+std::string CapturePromptText(int level, long before, long after, bool triggered);
+
 } // namespace trace

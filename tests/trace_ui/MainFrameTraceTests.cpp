@@ -132,6 +132,26 @@ TEST_F(MainFrameTraceTest, NewStateOpensTheOneRealTimeWindow) {
     frame->Action("defineSignals")->trigger();
 }
 
+// The main status bar's prompt pane follows the live capture: what it is doing while it runs and is
+// read, and nothing once the trace is in.
+TEST_F(MainFrameTraceTest, ThePromptPaneFollowsTheCapture) {
+    Make("SIM");
+    frame->Action("newState")->trigger();
+    ASSERT_EQ(TraceFrames(), 1);
+    trace::ui::CChildFrame* live = windows->Frames()[0];
+    live->View()->StatusTimer()->stop();
+    EXPECT_EQ(frame->PaneText(0), "");
+    live->StartButton()->click();
+    live->View()->StatusTick();
+    EXPECT_TRUE(frame->PaneText(0).startsWith("Capturing")) << frame->PaneText(0).toStdString();
+    live->StopButton()->click();
+    ASSERT_TRUE(Pump([&] {
+        live->View()->StatusTick();
+        return !windows->AnalyzerUpload().IsUploading() && live->StateLabel()->text() == "IDLE";
+    }));
+    EXPECT_EQ(frame->PaneText(0), "");
+}
+
 TEST_F(MainFrameTraceTest, DemoModeOpensTheStoredCaptureAndStartMakesARealTimeWindow) {
     Make("COM7"); // nothing answers there
     ASSERT_TRUE(link->IsDemoMode());

@@ -26,11 +26,95 @@
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <unistd.h>
 
 namespace traceui {
 namespace {
+
+// The simulated board's serial line behind a gate. Armed with an allowance, the line hands over that
+// many more bytes and then nothing, as a stalled line would, until the gate opens: a test can look at
+// an upload halfway through without racing it.
+class GatedPortFactory : public analyzer::PortFactory {
+public:
+    explicit GatedPortFactory(analyzer::PortFactory& inner) : inner(inner) {}
+
+    void Arm(std::size_t allowance) {
+        std::lock_guard guard(lock);
+        armed = true;
+        left = allowance;
+    }
+    void Open() {
+        {
+            std::lock_guard guard(lock);
+            armed = false;
+        }
+        opened.notify_all();
+    }
+    // A read is waiting at the closed gate.
+    bool Holding() const {
+        std::lock_guard guard(lock);
+        return holding;
+    }
+
+    std::unique_ptr<analyzer::SerialPort> OpenSerialPort(const std::string& name) override {
+        std::unique_ptr<analyzer::SerialPort> port = inner.OpenSerialPort(name);
+        return port ? std::make_unique<Port>(std::move(port), *this) : nullptr;
+    }
+    UsbOpenResult OpenUsbDevice(platform::MessageSink& messages) override {
+        return inner.OpenUsbDevice(messages);
+    }
+
+private:
+    class Port : public analyzer::SerialPort {
+    public:
+        Port(std::unique_ptr<analyzer::SerialPort> inner, GatedPortFactory& gate)
+            : inner(std::move(inner)), gate(gate) {}
+        const std::string& Name() const override { return inner->Name(); }
+        bool ReadState(int& error) override { return inner->ReadState(error); }
+        bool ApplySettings(std::uint32_t rate, int& error) override {
+            return inner->ApplySettings(rate, error);
+        }
+        bool ApplyTimeouts(int& error) override { return inner->ApplyTimeouts(error); }
+        bool SetRate(std::uint32_t rate, int& error) override { return inner->SetRate(rate, error); }
+        bool Write(const std::uint8_t* data, std::size_t count, int& error) override {
+            return inner->Write(data, count, error);
+        }
+        void Close() override { inner->Close(); }
+        int Read(std::uint8_t* buffer, std::size_t max, int& error) override {
+            std::unique_lock guard(gate.lock);
+            if (gate.armed && gate.left == 0) {
+                // Nothing arrives for as long as a read waits, or until the gate opens.
+                gate.holding = true;
+                gate.opened.wait_for(guard, std::chrono::milliseconds(100), [&] { return !gate.armed; });
+                gate.holding = false;
+                if (gate.armed)
+                    return 0;
+            }
+            const std::size_t allowed = gate.armed ? std::min(max, gate.left) : max;
+            guard.unlock();
+            const int n = inner->Read(buffer, allowed, error);
+            guard.lock();
+            if (gate.armed && n > 0)
+                gate.left -= std::min(gate.left, static_cast<std::size_t>(n));
+            return n;
+        }
+
+    private:
+        std::unique_ptr<analyzer::SerialPort> inner;
+        GatedPortFactory& gate;
+    };
+
+    analyzer::PortFactory& inner;
+    mutable std::mutex lock;
+    std::condition_variable opened;
+    bool armed = false;
+    bool holding = false;
+    std::size_t left = 0;
+};
 
 class TraceCaptureTest : public ::testing::Test {
 protected:
@@ -40,8 +124,9 @@ protected:
         profile.SetString(platform::keys::kSetup, platform::keys::kComPort, "SIM");
         ports = std::make_unique<sim::SimPortFactory>(board);
         ports->Capture().SetSamplesPerSecond(1000);
+        gate = std::make_unique<GatedPortFactory>(*ports);
         link = std::make_unique<analyzer::AnalyzerLink>(profile, messages, clock, waiter);
-        link->SetPortFactory(ports.get());
+        link->SetPortFactory(gate.get());
         app::ConnectSequence(*link, profile, waiter).Run();
         ASSERT_TRUE(link->IsConnected());
         ASSERT_FALSE(link->IsDemoMode());
@@ -53,6 +138,7 @@ protected:
         services.waiter = &waiter;
         services.clock = &clock;
         services.catalogs = &catalogs;
+        services.showPrompt = [this](const std::string& text) { prompt = text; };
         windows = std::make_unique<trace::ui::TraceWindows>(services, area);
         folder = std::filesystem::temp_directory_path() / ("tracewin-capture-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
@@ -77,7 +163,9 @@ protected:
     platform::RealClock clock;
     platform::PollingWaitHelper waiter{clock};
     std::unique_ptr<sim::SimPortFactory> ports;
+    std::unique_ptr<GatedPortFactory> gate;
     std::unique_ptr<analyzer::AnalyzerLink> link;
+    std::string prompt; // what the main status bar would say
     signals::SignalCatalogs catalogs;
     QMdiArea area;
     std::unique_ptr<trace::ui::TraceWindows> windows;
@@ -203,6 +291,55 @@ TEST_F(TraceCaptureTest, SetupMayNotChangeWhileTheCaptureRunsAndStopEndsIt) {
         return !windows->AnalyzerUpload().IsUploading() && frame->StateLabel()->text() == "IDLE";
     }));
     EXPECT_EQ(doc.SampleCount(), windows->AnalyzerUpload().SampleCount());
+}
+
+// While the samples are read the trace bar shows how many have arrived, and the main status bar says
+// what is happening, from the capture to the end of the upload.
+TEST_F(TraceCaptureTest, ProgressWhileCapturingAndReading) {
+    ports->Capture().SetSamplesPerSecond(20); // runs until it is stopped
+    trace::ui::CChildFrame* frame = windows->NewRealTimeWindow();
+    ASSERT_NE(frame, nullptr);
+    trace::CVantorDoc& doc = frame->Document();
+    trace::ui::CTraceView* view = frame->View();
+    view->StatusTimer()->stop();
+    frame->StartButton()->click();
+    ASSERT_TRUE(Pump([&] {
+        view->StatusTick();
+        return link->GetCaptureStatus().samplesAfterTrigger > 2;
+    }));
+    EXPECT_EQ(prompt.rfind("Capturing, triggered: ", 0), 0u) << prompt;
+    EXPECT_TRUE(frame->ProgressLabel()->text().isEmpty());
+
+    // The buffer fills and the upload begins; the line stalls after the power zoom records and about a
+    // third of the samples.
+    gate->Arm((511 + 350) * trace::kRecordBytes);
+    ports->Capture().SetSamplesPerSecond(1e6);
+    ASSERT_TRUE(Pump([&] {
+        view->StatusTick();
+        return gate->Holding() && !windows->AnalyzerUpload().IsCaptureActive();
+    }));
+    view->StatusTick();
+    trace::TraceUpload& upload = windows->AnalyzerUpload();
+    ASSERT_TRUE(upload.IsUploading());
+    const int loaded = upload.LoadedSampleCount();
+    EXPECT_GT(loaded, 0);
+    EXPECT_LT(loaded, upload.SampleCount());
+    EXPECT_EQ(frame->StateLabel()->text(), "READING");
+    EXPECT_EQ(frame->ProgressLabel()->text().toStdString(),
+              trace::ReadingProgressText(loaded, upload.SampleCount()));
+    EXPECT_EQ(prompt, trace::ReadingPromptText(loaded, upload.SampleCount()));
+
+    gate->Open();
+    ASSERT_TRUE(Pump([&] {
+        view->StatusTick();
+        return !upload.IsUploading() && frame->StateLabel()->text() == "IDLE";
+    }));
+    EXPECT_TRUE(upload.IsComplete());
+    EXPECT_EQ(upload.LoadedSampleCount(), upload.SampleCount());
+    EXPECT_EQ(doc.SampleCount(), upload.SampleCount());
+    EXPECT_TRUE(frame->ProgressLabel()->text().isEmpty());
+    EXPECT_EQ(prompt, "");
+    EXPECT_TRUE(messages.Messages().empty()) << messages.Messages().front();
 }
 
 // Sets event E1 to want `value` in AD[7:0], as an edit of the event grid does.

@@ -292,4 +292,19 @@ TEST(TraceWindowRules, TitlesAndCounters) {
     EXPECT_STREQ(trace::CaptureStateWord(trace::CaptureDisplayState::Reading), "READING");
 }
 
+// What the trace bar and the main status bar say while a capture runs and while it is read.
+TEST(TraceWindowRules, CaptureAndReadingProgress) {
+    EXPECT_EQ(trace::ReadingProgressText(384, 1025), "37% of 1025 samples");
+    EXPECT_EQ(trace::ReadingProgressText(0, 1025), "0% of 1025 samples");
+    EXPECT_EQ(trace::ReadingProgressText(1025, 1025), "100% of 1025 samples");
+    EXPECT_EQ(trace::ReadingProgressText(4000000, 4194304), "95% of 4194304 samples");
+    EXPECT_EQ(trace::ReadingProgressText(0, 0), "0% of 0 samples");
+    EXPECT_EQ(trace::ReadingPromptText(384, 1025),
+              "Reading the trace from the analyzer: 384 of 1025 samples (37%)");
+    EXPECT_EQ(trace::CapturePromptText(2, 1200, 0, false),
+              "Capturing at level L2, waiting for the trigger: 1200 samples stored");
+    EXPECT_EQ(trace::CapturePromptText(1, 512, 40, true),
+              "Capturing, triggered: 512 samples before the trigger, 40 after");
+}
+
 } // namespace

@@ -284,6 +284,10 @@ QString CMainFrame::PaneText(int pane) const {
     return pane >= 0 && pane < 5 && panes[pane] ? panes[pane]->text() : QString();
 }
 
+void CMainFrame::ShowPrompt(const QString& text) {
+    panes[0]->setText(text);
+}
+
 void CMainFrame::RefreshStatusBar() {
     const std::string model = services.link.GetModelName();
     const analyzer::BusConfig bus = services.link.ReadBusConfig();

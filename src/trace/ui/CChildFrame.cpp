@@ -122,6 +122,10 @@ CChildFrame::CChildFrame(CVantorDoc& document, const TraceWindowServices& servic
         c->setFrameShadow(QFrame::Sunken);
         row->addWidget(c);
     }
+    // Last on the line, so that nothing moves when it appears.
+    progressLabel = new QLabel(bar);
+    progressLabel->setObjectName("progress");
+    row->addWidget(progressLabel);
     row->addStretch(1);
     positionBar = new TracePositionBar(bar);
     lines->addWidget(positionBar);
@@ -216,6 +220,10 @@ void CChildFrame::SetTimes(const std::string& a, const std::string& b, const std
     timeFields[0]->setText(QString::fromStdString(a));
     timeFields[1]->setText(QString::fromStdString(b));
     timeFields[2]->setText(QString::fromStdString(c));
+}
+
+void CChildFrame::SetProgress(const std::string& text) {
+    progressLabel->setText(QString::fromStdString(text));
 }
 
 void CChildFrame::RebuildTitle() {

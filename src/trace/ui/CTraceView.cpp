@@ -32,6 +32,7 @@ std::vector<CTraceView*>& Registry() {
 }
 
 constexpr int kStatusPeriodMs = 200;
+constexpr std::uint8_t kStateTriggered = 0x20;
 // An arrow, a key or a wheel message moves the waveform by four of its steps.
 constexpr int kWaveformStep = 4;
 
@@ -547,8 +548,12 @@ void CTraceView::StatusTick() {
     TraceUpload& upload = doc.Upload();
     const analyzer::CaptureStatus status = services.link->GetCaptureStatus();
     if (upload.IsCaptureActive()) {
+        const int level = (status.captureState & 7) + 1;
         frame->SetCounters(status.samplesBeforeTrigger, status.samplesAfterTrigger);
-        frame->SetCaptureState(CaptureDisplayState::Active, (status.captureState & 7) + 1);
+        frame->SetCaptureState(CaptureDisplayState::Active, level);
+        frame->SetProgress({});
+        ShowPrompt(CapturePromptText(level, status.samplesBeforeTrigger, status.samplesAfterTrigger,
+                                     (status.captureState & kStateTriggered) != 0));
         frame->PositionBar()->SetCaptureCounts(static_cast<std::int32_t>(status.samplesBeforeTrigger),
                                                static_cast<std::int32_t>(status.samplesAfterTrigger));
         if (statusWanted) {
@@ -570,6 +575,23 @@ void CTraceView::StatusTick() {
         statePane->RefitColumns())
         UpdateScrollBars();
     frame->SetCaptureState(reading ? CaptureDisplayState::Reading : CaptureDisplayState::Idle, -1);
+    if (reading) {
+        const int loaded = upload.LoadedSampleCount();
+        frame->SetProgress(ReadingProgressText(loaded, upload.SampleCount()));
+        ShowPrompt(ReadingPromptText(loaded, upload.SampleCount()));
+    } else {
+        frame->SetProgress({});
+        ShowPrompt({});
+    }
+}
+
+void CTraceView::ShowPrompt(const std::string& text) {
+    // Only this view's own prompt is taken back; the bar is not cleared on every idle tick.
+    if (!services.showPrompt || (text.empty() && !promptShown) || text == lastPrompt)
+        return;
+    services.showPrompt(text);
+    promptShown = !text.empty();
+    lastPrompt = text;
 }
 
 void CTraceView::MarkerMoved(int which, std::int32_t marker) {

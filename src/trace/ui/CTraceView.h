@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace display::ui {
@@ -128,6 +129,7 @@ private:
     void ShowSignalMenu(signals::SignalDef* signal, const QPoint& globalPos);
     signals::SignalList& ShownList() const;
     void MarkerMoved(int which, std::int32_t marker);
+    void ShowPrompt(const std::string& text);
 
     CVantorDoc& doc;
     CChildFrame* frame;
@@ -142,6 +144,8 @@ private:
     bool firstUpdateDone = false;
     bool updatingBars = false;
     bool statusWanted = false;
+    bool promptShown = false;
+    std::string lastPrompt;
     // Owned by the top window, which may go first.
     QPointer<CTraceStatusWindow> statusWindow;
 };

@@ -93,6 +93,8 @@ void TraceWindows::Install(app::ui::CMainFrame& frame, platform::DocTemplateRegi
         return f != nullptr && f->Document().IsRealTime();
     };
     frame.SetTraceHooks(hooks);
+    // The trace windows made from now on tell the main frame's prompt pane what a capture is doing.
+    services.showPrompt = [&frame](const std::string& text) { frame.ShowPrompt(QString::fromStdString(text)); };
 
     // The Search menu's commands go to the active trace view; their enabling follows it.
     using Command = CTraceView::Command;
