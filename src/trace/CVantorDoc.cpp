@@ -464,6 +464,10 @@ bool CVantorDoc::CanFilter(bool powerZoomView) const {
     return !(realTime && (Upload().IsCaptureActive() || Upload().IsUploading()));
 }
 
+bool CVantorDoc::CanCopy(bool powerZoomView) const {
+    return lineCount > 0 && CanFilter(powerZoomView);
+}
+
 bool CVantorDoc::CanGoTo(GoTo what, bool powerZoomView) const {
     return GoToIndex(what, 0, powerZoomView) >= 0;
 }

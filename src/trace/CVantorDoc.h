@@ -187,6 +187,9 @@ public:
     std::int32_t GoToIndex(GoTo what, std::int32_t number = 0, bool powerZoomView = false) const;
     bool CanFind() const;
     bool CanFilter(bool powerZoomView) const;
+    // Copy of listing rows: there are samples and, for the real-time document, they have been read (not
+    // in a power zoom view, which has no listing).
+    bool CanCopy(bool powerZoomView) const;
 
     // The time from sample a to sample b in the list's time stamps, negative when b lies before a, with
     // the digits of the trace's finest step; empty when either is -1 or the list has no time group.

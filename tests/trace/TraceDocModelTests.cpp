@@ -4,9 +4,11 @@
 
 #include "trace/EventPattern.h"
 #include "trace/ListingValue.h"
+#include "trace/StateListing.h"
 #include "trace/TraceDataFile.h"
 #include "trace/TraceSetupFile.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <unistd.h>
 
@@ -231,6 +233,22 @@ TEST_F(RealTimeDocTest, StartReadsTheSetupFileOnlyWhenTheSetupWasNotEdited) {
     // A document read from a file never counts as edited.
     EXPECT_FALSE(FileDoc()->IsSetupEdited());
     std::filesystem::remove_all(folder);
+}
+
+// The listing as one text, as Copy puts it on the clipboard: the lines of Write, each ended by a line
+// feed. A live capture is copied once it has been read.
+TEST_F(RealTimeDocTest, ListingTextIsTheWrittenLines) {
+    Capture(5, 10);
+    std::string written;
+    trace::StateListing::Write(
+        *doc, [&](const std::string& line) { written += line + "\n"; }, -2, 3);
+    EXPECT_EQ(trace::StateListing::Text(*doc, -2, 3), written);
+    EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 7);
+    EXPECT_TRUE(doc->CanCopy(false));
+    EXPECT_FALSE(doc->CanCopy(true));
+    // An empty capture has nothing to copy.
+    Capture(0, 0);
+    EXPECT_FALSE(doc->CanCopy(false));
 }
 
 TEST_F(TraceDocTest, FindInSamplesFromMarkerOne) {

@@ -23,6 +23,8 @@
 #include "display/ui/CDefineSignalDialog.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QTimer>
 
@@ -118,6 +120,7 @@ TEST_F(MainFrameTraceTest, NewStateOpensTheOneRealTimeWindow) {
     windows->RefreshCommands();
     EXPECT_TRUE(frame->Action("findPattern")->isEnabled());
     EXPECT_FALSE(frame->Action("goMarker1")->isEnabled());
+    EXPECT_FALSE(frame->Action("editCopy")->isEnabled());
     EXPECT_FALSE(frame->Action("goStart")->isEnabled());
     // Define Signals opens the table of the bus signals.
     EXPECT_TRUE(frame->Action("defineSignals")->isEnabled());
@@ -167,6 +170,12 @@ TEST_F(MainFrameTraceTest, DemoModeOpensTheStoredCaptureAndStartMakesARealTimeWi
     EXPECT_TRUE(frame->Action("goTrigger")->isEnabled());
     frame->Action("goEnd")->trigger();
     EXPECT_EQ(demo->View()->Pane()->LastVisibleSample(), demo->Document().SampleCount() - 1);
+    // Edit > Copy (Ctrl+C) goes to the trace window: the rows on screen as the listing's text.
+    ASSERT_TRUE(frame->Action("editCopy")->isEnabled());
+    EXPECT_EQ(frame->Action("editCopy")->shortcut(), QKeySequence(QKeySequence::Copy));
+    frame->Action("editCopy")->trigger();
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith("SAMPLE\t"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text().count('\n'), demo->View()->VisibleCount() + 1);
 
     // Start in the saved trace asks for a real-time window with the same lists and setup.
     demo->StartButton()->click();

@@ -6,16 +6,20 @@
 #include "signals/CatalogTypes.h"
 #include "signals/ValueText.h"
 #include "trace/ListingValue.h"
+#include "trace/StateListing.h"
 
 #include "display/SignalMenuModel.h"
 #include "display/ui/CChangeSignalDialog.h"
 #include "display/ui/CCommandDialog.h"
 #include "display/ui/PatternPane.h"
 #include "display/ui/SignalMenu.h"
+#include "display/ui/WaveformPane.h"
 #include "signals/SignalListEditing.h"
 #include "trace/ui/CGoToSampleDialog.h"
 #include "trace/ui/CPatternDialog.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -24,6 +28,7 @@ namespace traceui {
 namespace {
 
 using trace::ui::CTraceView;
+using Command = trace::ui::CTraceView::Command;
 
 TEST_F(TraceUiTest, SampleAxisOfHundredThousandLines) {
     trace::CVantorDoc& doc = MakeDoc(50000, 49999);
@@ -134,6 +139,79 @@ TEST_F(TraceUiTest, MarkerClicksToggleAndOtherViewsFollow) {
     // A click in the header sets no marker.
     QTest::mouseClick(pane, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     EXPECT_EQ(doc.Marker(1), -1);
+}
+
+// Edit > Copy puts the selected rows, or the rows on screen, on the clipboard as the command line's
+// listing of the same samples: the title line, then one tab-separated line per row.
+TEST_F(TraceUiTest, CopyTakesTheSelectedRowsOrTheVisibleOnes) {
+    trace::CVantorDoc& doc = MakeDoc(500, 499);
+    auto& frame = MakeFrame(doc, 20);
+    CTraceView* view = frame.View();
+    display::ui::StateListPane* pane = view->Pane();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const auto listing = [&](std::int32_t from, std::int32_t to) {
+        return QString::fromStdString(trace::StateListing::Text(doc, from, to));
+    };
+    const auto rowY = [](int row) { return 19 + row * 15 + 7; };
+    const int x = pane->SampleColumnWidth() + 20;
+    view->ScrollTo(100);
+    ASSERT_TRUE(view->CanRun(Command::Copy));
+
+    // Nothing selected: the twenty rows on screen, samples 100..119 (numbers -400..-381).
+    view->Run(Command::Copy);
+    EXPECT_EQ(clipboard->text(), listing(-400, -381));
+    const QStringList lines = clipboard->text().split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 21);
+    EXPECT_TRUE(lines[0].startsWith("SAMPLE\tCOMMAND\t")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith("-400\t")) << lines[1].toStdString();
+
+    // A drag from row 3 to row 6 selects samples 103..106; the press still sets marker 1.
+    QTest::mousePress(pane, Qt::LeftButton, Qt::NoModifier, QPoint(x, rowY(3)));
+    QTest::mouseMove(pane, QPoint(x, rowY(6)));
+    QTest::mouseRelease(pane, Qt::LeftButton, Qt::NoModifier, QPoint(x, rowY(6)));
+    EXPECT_EQ(doc.Marker(1), 103);
+    view->Run(Command::Copy);
+    EXPECT_EQ(clipboard->text(), listing(-397, -394));
+    EXPECT_EQ(clipboard->text().count('\n'), 5);
+    // Shift+click extends from the row last pressed, leaving marker 1 where it is.
+    QTest::mouseClick(pane, Qt::LeftButton, Qt::ShiftModifier, QPoint(x, rowY(1)));
+    EXPECT_EQ(doc.Marker(1), 103);
+    view->Run(Command::Copy);
+    EXPECT_EQ(clipboard->text(), listing(-399, -397));
+    // A plain click selects nothing: the rows on screen again.
+    QTest::mouseClick(pane, Qt::LeftButton, Qt::NoModifier, QPoint(x, rowY(8)));
+    view->Run(Command::Copy);
+    EXPECT_EQ(clipboard->text(), listing(-400, -381));
+
+    // Under a filter the hidden samples stay out, as in the command line's listing; a filter clears the
+    // selection, whose lines no longer mean the same samples.
+    QTest::mousePress(pane, Qt::LeftButton, Qt::NoModifier, QPoint(x, rowY(2)));
+    QTest::mouseMove(pane, QPoint(x, rowY(4)));
+    QTest::mouseRelease(pane, Qt::LeftButton, Qt::NoModifier, QPoint(x, rowY(4)));
+    for (auto& signal : doc.FilterPattern())
+        if (signal->name == "FRAME") {
+            signal->SetDataBit(0, false);
+            signal->SetMaskBit(0, true);
+        }
+    doc.ApplyFilter(0);
+    ASSERT_TRUE(doc.IsFiltered());
+    view->ScrollTo(0);
+    view->Run(Command::Copy);
+    const std::int32_t first = doc.SampleOfLine(0) + doc.FirstSampleNumber();
+    const std::int32_t last = doc.SampleOfLine(19) + doc.FirstSampleNumber();
+    EXPECT_EQ(clipboard->text(), listing(first, last));
+    EXPECT_EQ(clipboard->text().count('\n'), 21);
+
+    // The waveform copies the samples it shows; a power zoom view has no listing to copy.
+    auto& wave = MakeWindow(doc, trace::TraceViewKind::Waveform);
+    EXPECT_TRUE(wave.View()->CanRun(Command::Copy));
+    wave.View()->Run(Command::Copy);
+    const std::int32_t waveFirst = wave.View()->FirstShownSample() + doc.FirstSampleNumber();
+    const std::int32_t waveLast = wave.View()->Waveform()->LastVisibleSample() + doc.FirstSampleNumber();
+    EXPECT_EQ(clipboard->text(), listing(waveFirst, waveLast));
+    AddPowerZoom(doc);
+    auto& zoom = MakeWindow(doc, trace::TraceViewKind::PowerZoom);
+    EXPECT_FALSE(zoom.View()->CanRun(Command::Copy));
 }
 
 TEST_F(TraceUiTest, TimeFieldsFollowTheMarkers) {
@@ -293,8 +371,6 @@ TEST_F(TraceUiTest, ColumnsAreAutoSizedOnAttach) {
 
 namespace traceui {
 namespace {
-
-using Command = trace::ui::CTraceView::Command;
 
 // Answers the next modal dialog with `answer`.
 template <typename Dialog> void OnNextDialog(std::function<void(Dialog&)> answer) {

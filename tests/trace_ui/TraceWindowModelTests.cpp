@@ -292,6 +292,34 @@ TEST(TraceWindowRules, TitlesAndCounters) {
     EXPECT_STREQ(trace::CaptureStateWord(trace::CaptureDisplayState::Reading), "READING");
 }
 
+// Rows selected in the listing by a drag or a Shift+click, from the row last pressed.
+TEST(StateListGeometry, RowSelection) {
+    RowSelection selection;
+    EXPECT_TRUE(selection.Empty());
+    EXPECT_FALSE(selection.Contains(0));
+    selection.Press(12);
+    EXPECT_TRUE(selection.Empty()); // a click selects nothing
+    selection.ExtendTo(12);
+    EXPECT_TRUE(selection.Empty());
+    selection.ExtendTo(15);
+    EXPECT_FALSE(selection.Empty());
+    EXPECT_EQ(selection.First(), 12);
+    EXPECT_EQ(selection.Last(), 15);
+    selection.ExtendTo(9); // back past the anchor
+    EXPECT_EQ(selection.First(), 9);
+    EXPECT_EQ(selection.Last(), 12);
+    EXPECT_TRUE(selection.Contains(10));
+    EXPECT_FALSE(selection.Contains(13));
+    selection.Press(30);
+    EXPECT_TRUE(selection.Empty());
+    selection.ExtendTo(31);
+    EXPECT_EQ(selection.First(), 30);
+    selection.Clear();
+    EXPECT_TRUE(selection.Empty());
+    selection.ExtendTo(5); // without an anchor nothing is selected
+    EXPECT_TRUE(selection.Empty());
+}
+
 // What the trace bar and the main status bar say while a capture runs and while it is read.
 TEST(TraceWindowRules, CaptureAndReadingProgress) {
     EXPECT_EQ(trace::ReadingProgressText(384, 1025), "37% of 1025 samples");

@@ -148,7 +148,7 @@ void CMainFrame::BuildMenus() {
 
     QMenu* edit = menuBar()->addMenu("&Edit");
     AddAction(edit, "editCut", "Cu&t", "Cut", "cut");
-    AddAction(edit, "editCopy", "&Copy", "Copy", "copy");
+    AddAction(edit, "editCopy", "&Copy", "Copy", "copy")->setShortcut(QKeySequence::Copy);
     AddAction(edit, "editPaste", "&Paste", "Paste", "paste");
     edit->addSeparator();
     connect(AddAction(edit, "defineSignals", "&Define Signals"), &QAction::triggered, this, [this] {

@@ -33,6 +33,9 @@ StateListPane::StateListPane(platform::Profile* profile, QWidget* parent)
     : QWidget(parent), profile(profile), valueFont(ValueFont()), headerFont(ArialFont(12, true)) {
     charWidth = std::max(1, QFontMetrics(valueFont).horizontalAdvance('0'));
     sampleColumnWidth = 8 * charWidth;
+    // Selected rows keep their colours (trigger, markers) under a see-through shade.
+    selectionShade = palette().color(QPalette::Highlight);
+    selectionShade.setAlpha(90);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     LoadColours();
@@ -41,6 +44,7 @@ StateListPane::StateListPane(platform::Profile* profile, QWidget* parent)
 void StateListPane::Attach(trace::CVantorDoc* document) {
     doc = document;
     anchor = nullptr;
+    selection.Clear();
     autoWidths.clear();
     if (doc) {
         const trace::ListingContext context = doc->MakeListingContext(doc->StateList(), false);
@@ -378,6 +382,8 @@ void StateListPane::DrawRows(QPainter& p, int w, int h) {
             left += cw;
         }
         p.restore();
+        if (selection.Contains(line))
+            p.fillRect(QRect(0, y, w, listing::kRowPitch - 1), selectionShade);
         context.previousSample = sample;
     }
 }
@@ -446,10 +452,41 @@ void StateListPane::mousePressEvent(QMouseEvent* event) {
     }
     if (y > listing::kHeaderHeight) {
         if (event->button() == Qt::LeftButton)
-            ClickRow(y, 1);
+            PressRow(y, event->modifiers());
         else if (event->button() == Qt::RightButton)
             ClickRow(y, 2);
     }
+}
+
+std::int32_t StateListPane::RowLineAt(int y) const {
+    const std::int32_t line = listing::LineAt(y, vertical.topLine);
+    if (!doc || doc->LineCount() == 0)
+        return -1;
+    return std::clamp<std::int32_t>(line, 0, doc->LineCount() - 1);
+}
+
+void StateListPane::PressRow(int y, Qt::KeyboardModifiers modifiers) {
+    // Shift extends the selection from the row last pressed; a press without it sets marker 1 and
+    // starts a selection that a drag makes.
+    const std::int32_t line = RowLineAt(y);
+    if ((modifiers & Qt::ShiftModifier) && selection.anchor >= 0 && line >= 0) {
+        selection.ExtendTo(line);
+        Redraw();
+        return;
+    }
+    const bool hadSelection = !selection.Empty();
+    selection.Press(line);
+    selecting = line >= 0;
+    ClickRow(y, 1);
+    if (hadSelection)
+        Redraw();
+}
+
+void StateListPane::ClearSelection() {
+    if (selection.Empty() && selection.anchor < 0)
+        return;
+    selection.Clear();
+    Redraw();
 }
 
 void StateListPane::mouseMoveEvent(QMouseEvent* event) {
@@ -466,6 +503,14 @@ void StateListPane::mouseMoveEvent(QMouseEvent* event) {
         Redraw();
         return;
     }
+    if (selecting && (event->buttons() & Qt::LeftButton)) {
+        const std::int32_t line = RowLineAt(y);
+        if (line >= 0 && line != selection.end) {
+            selection.ExtendTo(line);
+            Redraw();
+        }
+        return;
+    }
     if (drag == Drag::None) {
         listing::HeaderHit hit;
         ColumnAt(x, &hit);
@@ -479,6 +524,7 @@ void StateListPane::mouseReleaseEvent(QMouseEvent* event) {
     const int x = static_cast<int>(event->position().x());
     const int y = static_cast<int>(event->position().y());
     if (event->button() == Qt::LeftButton) {
+        selecting = false;
         if (drag == Drag::MoveColumn && dragColumn && doc) {
             signals::SignalDef* target = ColumnAt(x);
             if (target && target != dragColumn) {

@@ -4,6 +4,7 @@
 #include "display/StateListGeometry.h"
 #include "signals/SignalDef.h"
 
+#include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QWidget>
@@ -69,6 +70,12 @@ public:
     std::vector<signals::SignalDef*> Columns() const;
     // Auto width of one column: its title or the widest text it can show in this trace.
     void AutoSize(signals::SignalDef& signal);
+    // The rows selected for Copy (display lines), made by a drag over the rows or a Shift+click.
+    bool HasSelection() const { return !selection.Empty(); }
+    std::int32_t SelectionFirstLine() const { return selection.First(); }
+    std::int32_t SelectionLastLine() const { return selection.Last(); }
+    void ClearSelection();
+
     // Widens (or narrows) the auto-sized columns that the user has not resized to the texts of the samples
     // that have arrived since; true when a width changed.
     bool RefitColumns();
@@ -97,6 +104,9 @@ private:
     void SelectColumn(signals::SignalDef& column, Qt::KeyboardModifiers modifiers);
     signals::SignalDef* ColumnAt(int x, listing::HeaderHit* hit = nullptr) const;
     void ClickRow(int y, int marker);
+    void PressRow(int y, Qt::KeyboardModifiers modifiers);
+    // The display line of the row at `y`, kept inside the trace; -1 without lines.
+    std::int32_t RowLineAt(int y) const;
     void AutoSize(signals::SignalDef& signal, const trace::ListingContext& context);
     int AutoWidthOf(const signals::SignalDef& signal, const trace::ListingContext& context) const;
     void FitSampleColumn();
@@ -108,6 +118,9 @@ private:
     std::int32_t topSample = 0;
     int sampleColumnWidth = 0;
     bool sampleColumnResized = false;
+    listing::RowSelection selection;
+    bool selecting = false; // the left button went down on a row and is held
+    QColor selectionShade;
     // The width each column was last auto-sized to; a column whose width differs was resized by hand.
     std::unordered_map<const signals::SignalDef*, int> autoWidths;
     int charWidth = 8;

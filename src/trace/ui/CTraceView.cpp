@@ -10,12 +10,15 @@
 #include "platform/ProfileKeys.h"
 #include "signals/SignalUpdate.h"
 #include "trace/CVantorDoc.h"
+#include "trace/StateListing.h"
 #include "trace/TraceUpload.h"
 #include "trace/ui/CChildFrame.h"
 #include "trace/ui/CGoToSampleDialog.h"
 #include "trace/ui/CPatternDialog.h"
 #include "trace/ui/CTraceStatusWindow.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -731,6 +734,9 @@ void CTraceView::OnDocUpdate(CVantorDoc&, int hint, const TraceDocUpdate& data) 
             frame->FillSetupList();
         break;
     case kHintFilterApplied:
+        // The selected lines no longer stand for the same samples.
+        if (statePane)
+            statePane->ClearSelection();
         UpdateScrollBars();
         RedrawPane();
         break;
@@ -766,6 +772,8 @@ bool CTraceView::CanRun(Command command) const {
         return waveformPane && display::waveform::CanZoomIn(waveformPane->Zoom());
     case Command::ZoomOut:
         return waveformPane && display::waveform::CanZoomOut(waveformPane->Zoom());
+    case Command::Copy:
+        return doc.CanCopy(pz);
     }
     return false;
 }
@@ -824,7 +832,26 @@ void CTraceView::Run(Command command) {
     case Command::ZoomOut:
         ApplyZoom(display::waveform::ZoomOut(waveformPane->Zoom()));
         break;
+    case Command::Copy:
+        CopyListing();
+        break;
     }
+}
+
+void CTraceView::CopyListing() {
+    // The rows selected in the listing, else what the view shows; in the text of the command line's
+    // listing of the same samples, so that a pasted table and `quillon-cli list` agree.
+    std::int32_t first = FirstShownSample();
+    std::int32_t last = statePane ? statePane->LastVisibleSample() : waveformPane->LastVisibleSample();
+    if (statePane && statePane->HasSelection()) {
+        first = doc.SampleOfLine(statePane->SelectionFirstLine());
+        last = doc.SampleOfLine(statePane->SelectionLastLine());
+    }
+    if (first < 0 || last < first)
+        return;
+    const std::int32_t offset = doc.FirstSampleNumber();
+    const std::string text = StateListing::Text(doc, first + offset, last + offset);
+    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
 }
 
 std::unique_ptr<display::ui::SignalMenu> CTraceView::MakeSignalMenu(signals::SignalDef* signal) {

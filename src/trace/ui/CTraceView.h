@@ -92,7 +92,9 @@ public:
         FindPrevious,
         Filter,
         ZoomIn,
-        ZoomOut
+        ZoomOut,
+        // Edit > Copy: the selected listing rows, or the samples on screen, as the listing's text.
+        Copy
     };
     bool CanRun(Command command) const;
     void Run(Command command);
@@ -130,6 +132,7 @@ private:
     signals::SignalList& ShownList() const;
     void MarkerMoved(int which, std::int32_t marker);
     void ShowPrompt(const std::string& text);
+    void CopyListing();
 
     CVantorDoc& doc;
     CChildFrame* frame;

@@ -96,7 +96,7 @@ void TraceWindows::Install(app::ui::CMainFrame& frame, platform::DocTemplateRegi
     // The trace windows made from now on tell the main frame's prompt pane what a capture is doing.
     services.showPrompt = [&frame](const std::string& text) { frame.ShowPrompt(QString::fromStdString(text)); };
 
-    // The Search menu's commands go to the active trace view; their enabling follows it.
+    // The Search menu's commands and Edit > Copy go to the active trace view; their enabling follows it.
     using Command = CTraceView::Command;
     const std::pair<const char*, Command> commands[] = {
         {"goTrigger", Command::Trigger},
@@ -111,6 +111,7 @@ void TraceWindows::Install(app::ui::CMainFrame& frame, platform::DocTemplateRegi
         {"filter", Command::Filter},
         {"zoomIn", Command::ZoomIn},
         {"zoomOut", Command::ZoomOut},
+        {"editCopy", Command::Copy},
     };
     routed.clear();
     for (const auto& [name, command] : commands) {
