@@ -11,6 +11,7 @@
 #include "display/SignalMenuModel.h"
 #include "display/ui/CChangeSignalDialog.h"
 #include "display/ui/CCommandDialog.h"
+#include "display/ui/PaneStyle.h"
 #include "display/ui/PatternPane.h"
 #include "display/ui/SignalMenu.h"
 #include "display/ui/WaveformPane.h"
@@ -356,6 +357,10 @@ TEST_F(TraceUiTest, ColumnsAreAutoSizedOnAttach) {
     for (signals::SignalDef* c : pane->Columns()) {
         SCOPED_TRACE(trace::ListingColumnTitle(*c));
         EXPECT_GE(c->width, 3 * pane->CharWidth());
+        // The title fits in the header font it is drawn in ("ADDRESS32" was cut to "ADDRESS3").
+        EXPECT_LE(QFontMetrics(display::ui::ArialFont(12, true))
+                      .horizontalAdvance(QString::fromStdString(trace::ListingColumnTitle(*c))),
+                  c->width - 4);
         // Room for the longest value plus a character on either side.
         if (c->Decoded() != nullptr) {
             EXPECT_GE(c->width, (c->Decoded()->valueWidth + 2) * pane->CharWidth());

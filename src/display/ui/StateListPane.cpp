@@ -78,8 +78,10 @@ void StateListPane::AutoSize(signals::SignalDef& signal, const trace::ListingCon
 }
 
 int StateListPane::AutoWidthOf(const signals::SignalDef& signal, const trace::ListingContext& context) const {
-    const int label =
-        QFontMetrics(valueFont).horizontalAdvance(QString::fromStdString(trace::ListingColumnTitle(signal)));
+    // The title is drawn in the bold header font, which runs wider than the value font.
+    const QString title = QString::fromStdString(trace::ListingColumnTitle(signal));
+    const int label = std::max(QFontMetrics(valueFont).horizontalAdvance(title),
+                               QFontMetrics(headerFont).horizontalAdvance(title));
     return listing::AutoWidth(label, trace::ListingValueChars(context, signal), charWidth);
 }
 
