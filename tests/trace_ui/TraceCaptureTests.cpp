@@ -480,6 +480,9 @@ TEST_F(TraceCaptureTest, AStoppedCaptureThatNeverTriggeredShowsNoTrigger) {
     EXPECT_FALSE(frame->View()->CanRun(trace::ui::CTraceView::Command::Trigger));
     EXPECT_EQ(frame->TimeField(1)->text(), "not triggered");
     EXPECT_EQ(frame->TimeField(2)->text(), "not triggered");
+    // The counters say what was taken over: every sample before a trigger that never came.
+    EXPECT_EQ(frame->BeforeCounter()->text().toStdString(), trace::CounterText(doc.SampleCount()));
+    EXPECT_EQ(frame->AfterCounter()->text(), "0000000");
 
     // The last rows, where the trigger row used to be drawn: no row in the trigger colour, and ACCUM
     // says why.

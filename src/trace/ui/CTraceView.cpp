@@ -487,6 +487,8 @@ void CTraceView::FirstUpdate() {
     if (frame) {
         if (trigger >= 0)
             frame->SetCounters(trigger, source.SampleCount() - trigger - 1);
+        else if (!IsPowerZoom() && !doc.Triggered())
+            frame->SetCounters(doc.SampleCount(), 0);
         else
             frame->SetCounters(0, 0);
         frame->FollowSetupName();
@@ -685,6 +687,9 @@ void CTraceView::OnDocUpdate(CVantorDoc&, int hint, const TraceDocUpdate& data) 
         }
         if (frame && trigger >= 0)
             frame->SetCounters(trigger, source.SampleCount() - trigger - 1);
+        else if (frame && !doc.Triggered())
+            // Every sample of a capture that never triggered lies before the trigger.
+            frame->SetCounters(source.SampleCount(), 0);
         break;
     case kHintFileRead:
         UpdateScrollBars();
