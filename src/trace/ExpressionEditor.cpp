@@ -51,33 +51,24 @@ bool ExpressionEditor::TokenEnabled(int token) const {
     const bool operand = (token >= 1 && token <= 8) || token == kTokenNot || token == kTokenOpen;
     if (operand != OperandExpected())
         return false;
-    return token != kTokenClose || (OpenParentheses() > 0 && LowestOpenCount() >= 0);
+    const Balance balance = Parentheses();
+    return token != kTokenClose || (balance.open > 0 && balance.lowest >= 0);
 }
 
-int ExpressionEditor::OpenParentheses() const {
-    int open = 0;
+ExpressionEditor::Balance ExpressionEditor::Parentheses() const {
+    Balance balance;
     const int count = TokenCount();
     for (int k = 0; k < count; ++k) {
         const int token = value.Token(EventExpression::kSlots - 1 - k);
-        open += token == kTokenOpen ? 1 : token == kTokenClose ? -1 : 0;
+        balance.open += token == kTokenOpen ? 1 : token == kTokenClose ? -1 : 0;
+        balance.lowest = std::min(balance.lowest, balance.open);
     }
-    return open;
-}
-
-int ExpressionEditor::LowestOpenCount() const {
-    int open = 0;
-    int lowest = 0;
-    const int count = TokenCount();
-    for (int k = 0; k < count; ++k) {
-        const int token = value.Token(EventExpression::kSlots - 1 - k);
-        open += token == kTokenOpen ? 1 : token == kTokenClose ? -1 : 0;
-        lowest = std::min(lowest, open);
-    }
-    return lowest;
+    return balance;
 }
 
 bool ExpressionEditor::CanAccept() const {
-    return OpenParentheses() == 0 && LowestOpenCount() >= 0;
+    const Balance balance = Parentheses();
+    return balance.open == 0 && balance.lowest >= 0;
 }
 
 } // namespace trace

@@ -32,15 +32,17 @@ public:
     bool TokenEnabled(int token) const;
     // Clear and Backspace need a token (All counts as full).
     bool ClearEnabled() const { return value.IsAll() || TokenCount() > 0; }
-    // "(" not yet closed; negative once a ")" has no "(" before it.
-    int OpenParentheses() const;
     // OK takes the expression: every ")" closes an earlier "(" and none is left open.
     bool CanAccept() const;
 
 private:
     int LastToken() const;
-    // The lowest running count of open parentheses; below 0 when a ")" came too early.
-    int LowestOpenCount() const;
+    // The "(" still open at the end, and the lowest running count (below 0 once a ")" came too early).
+    struct Balance {
+        int open = 0;
+        int lowest = 0;
+    };
+    Balance Parentheses() const;
 
     EventExpression value;
 };

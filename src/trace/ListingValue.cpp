@@ -162,49 +162,41 @@ const std::string& ListingColumnTitle(const signals::SignalDef& signal) {
 }
 
 int ListingValueChars(const ListingContext& context, const signals::SignalDef& signal) {
-    const std::uint64_t total = context.times != nullptr ? context.times->Total() : 0;
+    const SampleTimes* times = context.times;
+    const std::uint64_t total = times != nullptr ? times->Total() : 0;
     const TimeStyle plain{context.powerZoom, 0};
-    if (signal.Decoded() != nullptr) {
-        int chars = signal.Decoded()->valueWidth;
-        switch (signal.Decoded()->decodeKind) {
-        case kAccum:
-        case kDelta: {
-            if (signal.Decoded()->decodeKind == kAccum && !context.triggered)
-                chars = std::max(chars, static_cast<int>(std::char_traits<char>::length(kNotTriggered)));
-            // ACCUM runs from the trigger to either end; the DELTA text (marker 1 to marker 2) spans at
-            // most the whole trace, either way round.
-            if (context.times == nullptr)
-                break;
-            const TimeStyle style = AccumStyle(context);
-            const std::int32_t last = static_cast<std::int32_t>(context.times->Count()) - 1;
-            const bool accum = signal.Decoded()->decodeKind == kAccum;
-            const std::uint64_t before = accum ? context.times->Between(context.trigger, 0) : total;
-            const std::uint64_t after = accum ? context.times->Between(context.trigger, last) : total;
-            if (accum && context.trigger < 0)
-                break;
-            chars = std::max({chars, TimeTextWidth(before, true, style), TimeTextWidth(after, false, style)});
-            break;
-        }
-        case kTimeStamp:
-            // A stamp, or under a filter the time since the row above: never more than the whole trace.
-            chars = std::max(chars, TimeTextWidth(total, false, plain));
-            break;
-        case kSample:
-            chars = std::max(chars, ListingSampleChars(context.sampleNumberOffset,
-                                                       static_cast<std::int32_t>(context.sampleCount) - 1 +
-                                                           context.sampleNumberOffset));
-            break;
-        default:
-            break;
-        }
-        return chars;
-    }
-    if (signal.IsStart()) {
+    if (signal.Decoded() == nullptr) {
+        if (!signal.IsStart())
+            return 1;
         if (signal.radix == signals::kTime)
             return TimeTextWidth(total, false, plain);
         return signals::ValueChars(signal.groupBitCount, signal.radix);
     }
-    return 1;
+    const int chars = signal.Decoded()->valueWidth;
+    switch (signal.Decoded()->decodeKind) {
+    case kAccum: {
+        if (!context.triggered)
+            return std::max(chars, static_cast<int>(std::char_traits<char>::length(kNotTriggered)));
+        if (times == nullptr || context.trigger < 0)
+            return chars;
+        // From the trigger back to the first sample and on to the last.
+        const auto last = static_cast<std::int32_t>(times->Count()) - 1;
+        return std::max({chars, TimeTextWidth(times->Between(context.trigger, 0), true, AccumStyle(context)),
+                         TimeTextWidth(times->Between(context.trigger, last), false, AccumStyle(context))});
+    }
+    case kDelta:
+        // The time from marker 1 to marker 2 spans at most the whole trace, either way round.
+        return times == nullptr ? chars : std::max(chars, TimeTextWidth(total, true, AccumStyle(context)));
+    case kTimeStamp:
+        // A stamp, or under a filter the time since the row above: never more than the whole trace.
+        return std::max(chars, TimeTextWidth(total, false, plain));
+    case kSample:
+        return std::max(chars, ListingSampleChars(context.sampleNumberOffset,
+                                                  static_cast<std::int32_t>(context.sampleCount) - 1 +
+                                                      context.sampleNumberOffset));
+    default:
+        return chars;
+    }
 }
 
 int ListingSampleChars(std::int32_t first, std::int32_t last) {
