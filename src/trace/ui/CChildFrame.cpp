@@ -170,8 +170,7 @@ CChildFrame::CChildFrame(CVantorDoc& document, const TraceWindowServices& servic
 void CChildFrame::FollowKind() {
     const bool state = kind == TraceViewKind::State;
     viewSwitchButton->setIcon(app::ui::ToolIcon(state ? "waveform" : "state"));
-    viewSwitchButton->setToolTip(state ? "Show the waveform of this trace"
-                                       : "Show the state listing of this trace");
+    viewSwitchButton->setToolTip(state ? "Show the waveform of this trace" : "Show the state listing of this trace");
 }
 
 void CChildFrame::ChangeKind(TraceViewKind next) {
@@ -227,9 +226,8 @@ void CChildFrame::SetProgress(const std::string& text) {
 }
 
 void CChildFrame::RebuildTitle() {
-    setWindowTitle(QString::fromStdString(TraceFrameTitle(kind == TraceViewKind::PowerZoom,
-                                                          TraceDocumentTitle(doc.IsRealTime(), doc.Path()),
-                                                          doc.Description())));
+    setWindowTitle(QString::fromStdString(TraceFrameTitle(
+        kind == TraceViewKind::PowerZoom, TraceDocumentTitle(doc.IsRealTime(), doc.Path()), doc.Description())));
 }
 
 void CChildFrame::FillSetupList() {
