@@ -25,8 +25,8 @@ class CTraceView;
 class CChildFrame : public QMdiSubWindow, public platform::DocumentWindow {
     Q_OBJECT
 public:
-    CChildFrame(CVantorDoc& doc, const TraceWindowServices& services,
-                TraceViewKind kind = TraceViewKind::State, QWidget* parent = nullptr);
+    CChildFrame(CVantorDoc& doc, const TraceWindowServices& services, TraceViewKind kind = TraceViewKind::State,
+                QWidget* parent = nullptr);
     ~CChildFrame() override;
 
     CVantorDoc& Document() const { return doc; }
