@@ -84,6 +84,10 @@ int AutoWidth(int labelWidth, int valueChars, int charWidth) {
     return std::max(labelWidth, valueChars * charWidth) + 2 * charWidth;
 }
 
+int SampleColumnWidth(int numberChars, int charWidth) {
+    return std::max(8, numberChars + 2) * charWidth;
+}
+
 std::int32_t ToggledMarker(std::int32_t current, std::int32_t clicked) {
     return clicked == current ? -1 : clicked;
 }

@@ -77,6 +77,26 @@ int DraggedWidth(int x, int leftEdge, int minWidth);
 // The auto width of a column: the label or the value characters, whichever is wider, plus two
 // characters.
 int AutoWidth(int labelWidth, int valueChars, int charWidth);
+// The sample column: eight characters, or the widest sample number and two more.
+int SampleColumnWidth(int numberChars, int charWidth);
+
+// The rows selected for Copy, as display lines: a press remembers its row, a drag or a Shift+click from
+// there selects every row from it to the pointer's. A plain click selects nothing (it sets marker 1).
+struct RowSelection {
+    std::int32_t anchor = -1;
+    std::int32_t end = -1;
+
+    void Press(std::int32_t line) { anchor = line, end = line; }
+    void ExtendTo(std::int32_t line) {
+        if (anchor >= 0)
+            end = line;
+    }
+    void Clear() { anchor = end = -1; }
+    bool Empty() const { return anchor < 0 || anchor == end; }
+    std::int32_t First() const { return anchor < end ? anchor : end; }
+    std::int32_t Last() const { return anchor < end ? end : anchor; }
+    bool Contains(std::int32_t line) const { return !Empty() && line >= First() && line <= Last(); }
+};
 
 // A click on the row of `clicked` sets the marker there, or clears it when it is already there.
 std::int32_t ToggledMarker(std::int32_t current, std::int32_t clicked);

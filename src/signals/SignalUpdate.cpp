@@ -264,7 +264,9 @@ std::size_t SignalUpdate::Group(SignalList& list, std::size_t start) {
     TouchSignals();
     const std::size_t end = list.GroupEnd(start);
     SignalDef& s = list[start];
-    s.groupName = BuildGroupName(list, start, end);
+    // A decoded group is named after its catalog entry, not after the bits it covers; repacking it
+    // after an edit must not rename the column.
+    s.groupName = s.IsDecoded() ? s.Decoded()->name : BuildGroupName(list, start, end);
     PackGroup(list, start, end, 0, s.numSamples, nullptr);
     return end;
 }

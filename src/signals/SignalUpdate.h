@@ -19,7 +19,8 @@ public:
     static void Resize(SignalDef& signal, std::uint32_t numSamples);
     static void ExtractBits(SignalDef& signal, std::uint32_t first, std::uint32_t count,
                             const std::uint8_t* samples);
-    // Builds the group name and packs the group that starts at `start`; returns the index after its End.
+    // Builds the group name (a decoded group keeps its entry's name) and packs the group that starts at
+    // `start`; returns the index after its End.
     static std::size_t Group(SignalList& list, std::size_t start);
     static void UpdateFromSamples(SignalList& list, std::uint32_t first, std::uint32_t count,
                                   const std::uint8_t* samples);

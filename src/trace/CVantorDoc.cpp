@@ -8,6 +8,7 @@
 #include "trace/EventPattern.h"
 #include "trace/ListingValue.h"
 #include "trace/TimeText.h"
+#include "trace/TraceSetupFile.h"
 
 #include <algorithm>
 
@@ -38,11 +39,14 @@ CVantorDoc::CVantorDoc(const TraceDocContext& context, bool realTime, const CVan
         ResizeList(powerZoomList, 0);
         setup.CopyFrom(source->setup);
         setupName = setup.Name();
+        // What ran in the source is what this document runs: the copy counts as loaded.
+        setupOrigin = setup;
     } else if (context.catalogs != nullptr) {
         signals::BuildDefault(waveformList, *context.catalogs, board, 0, signals::ListKind::Waveform);
         signals::BuildDefault(stateList, *context.catalogs, board, 0, signals::ListKind::State);
         signals::BuildDefault(powerZoomList, *context.catalogs, board, 0, signals::ListKind::Waveform);
         setup.Reset(*context.catalogs, board);
+        setupOrigin = setup;
     }
     if (context.catalogs != nullptr) {
         signals::BuildDefault(searchPattern, *context.catalogs, board, 1, signals::ListKind::TracePattern);
@@ -78,6 +82,43 @@ void CVantorDoc::SetDescription(const std::string& text) {
 
 void CVantorDoc::SetSetupName(const std::string& text) {
     setupName = text;
+    UpdateAllViews(kHintSetupName);
+}
+
+bool CVantorDoc::ChooseSetupFile(const std::string& file, const std::string& name,
+                                 const signals::SignalCatalogs& catalogs, platform::MessageSink& messages) {
+    setupFile = file;
+    const bool read = TraceSetupFile::LoadSetupFile(setup, file, catalogs, messages);
+    setupOrigin = setup;
+    SetSetupName(name);
+    return read;
+}
+
+void CVantorDoc::ChooseNewSetup(const signals::SignalCatalogs& catalogs) {
+    setup.Reset(catalogs, context.board);
+    setupOrigin = setup;
+    setupFile.clear();
+    SetSetupName(kNoSetupName);
+}
+
+void CVantorDoc::SetSetupOrigin(const std::string& file, const TraceSetup& fileSetup) {
+    setupFile = file;
+    setupOrigin = fileSetup;
+}
+
+bool CVantorDoc::IsSetupEdited() const {
+    return realTime && !SameSetup(setup, setupOrigin);
+}
+
+bool CVantorDoc::ReadSetupForStart(const signals::SignalCatalogs& catalogs, platform::MessageSink& messages) {
+    if (setupFile.empty() || IsSetupEdited())
+        return true;
+    const bool read = TraceSetupFile::LoadSetupFile(setup, setupFile, catalogs, messages);
+    setupOrigin = setup;
+    return read;
+}
+
+void CVantorDoc::SetupChanged() {
     UpdateAllViews(kHintSetupName);
 }
 
@@ -238,6 +279,7 @@ void CVantorDoc::BeginCapture() {
         notices.clear();
     }
     PrepareArrays(0, 0);
+    triggered = true;
     markers = {-1, -1, -1};
     powerZoomMarkers = {-1, -1, -1};
     UpdateAllViews(kHintCaptureStarted);
@@ -251,6 +293,10 @@ void CVantorDoc::TakeOverCapture() {
         notices.clear();
     }
     PrepareArrays(upload.Before(), upload.After());
+    // A capture stopped before it triggered has no trigger sample: no trigger row, no time from it.
+    triggered = upload.Triggered();
+    if (!triggered)
+        markers[kTriggerMarker] = -1;
     // The upload's buffer may be smaller than the counts say (nothing was read in demo mode).
     if (upload.SampleCount() < sampleCount) {
         sampleCount = lineCount = std::max(0, upload.SampleCount());
@@ -258,7 +304,8 @@ void CVantorDoc::TakeOverCapture() {
         ResizeList(stateList, static_cast<std::uint32_t>(sampleCount));
         loaded.Reset(static_cast<std::uint32_t>(sampleCount), false);
         filterPass.Reset(static_cast<std::uint32_t>(sampleCount), true);
-        markers[kTriggerMarker] = std::min(markers[kTriggerMarker], std::max(0, sampleCount - 1));
+        if (markers[kTriggerMarker] >= 0)
+            markers[kTriggerMarker] = std::min(markers[kTriggerMarker], std::max(0, sampleCount - 1));
     }
     UpdateAllViews(kHintCaptureTakenOver);
     upload.AttachConsumer(this);
@@ -285,6 +332,7 @@ void CVantorDoc::TakeOverFileSamples() {
         lineCount = sampleCount;
     }
     firstSampleNumber = ownSamples.FirstSampleNumber();
+    triggered = true;
     // The trigger sample is number 0 when the file holds it, else the sample nearest to it.
     // In 64 bits: the first sample number may be the smallest 32-bit number, which has no negation.
     const std::int64_t trigger = -std::int64_t{firstSampleNumber};
@@ -449,6 +497,10 @@ bool CVantorDoc::CanFilter(bool powerZoomView) const {
     return !(realTime && (Upload().IsCaptureActive() || Upload().IsUploading()));
 }
 
+bool CVantorDoc::CanCopy(bool powerZoomView) const {
+    return lineCount > 0 && CanFilter(powerZoomView);
+}
+
 bool CVantorDoc::CanGoTo(GoTo what, bool powerZoomView) const {
     return GoToIndex(what, 0, powerZoomView) >= 0;
 }
@@ -532,7 +584,16 @@ std::string CVantorDoc::ElapsedText(std::int32_t a, std::int32_t b, const signal
     const SampleTimes* times = TimesFor(list);
     if (times == nullptr)
         return {};
-    return TimeText(times->Between(a, b), picoseconds);
+    return TimeText(times->Between(a, b), b < a, {picoseconds, times->MinStep()});
+}
+
+std::string CVantorDoc::TimeFromTriggerText(int marker, const signals::SignalList& list, bool powerZoomView) {
+    if (!powerZoomView && !triggered)
+        return kNotTriggered;
+    if (marker < 1 || marker > 2)
+        return {};
+    const auto& marks = powerZoomView ? powerZoomMarkers : markers;
+    return ElapsedText(marks[kTriggerMarker], marks[static_cast<std::size_t>(marker)], list, powerZoomView);
 }
 
 ListingContext CVantorDoc::MakeListingContext(const signals::SignalList& list, bool powerZoom) {
@@ -552,6 +613,7 @@ ListingContext CVantorDoc::MakeListingContext(const signals::SignalList& list, b
             static_cast<std::uint32_t>(std::max(0, std::min(sampleCount, Upload().SampleCount())));
         listing.sampleNumberOffset = firstSampleNumber;
         listing.trigger = markers[0];
+        listing.triggered = triggered;
         listing.filtered = IsFiltered();
     }
     return listing;

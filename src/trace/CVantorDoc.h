@@ -69,6 +69,9 @@ public:
     bool IsRealTime() const { return realTime; }
     bool CapturePending() const { return capturePending; }
     bool HasCapture() const { return hasCapture; }
+    // False after taking over a capture that was stopped before its trigger fired: the trace then has
+    // no trigger marker.
+    bool Triggered() const { return triggered; }
     bool IsModified() const { return modified; }
     void SetModified(bool on) { modified = on; }
     // Whether closing the document would lose something the user has not saved: a live capture taken
@@ -87,7 +90,27 @@ public:
     const std::string& SetupFile() const { return setupFile; }
     void SetSetupFile(const std::string& text) { setupFile = text; }
     const std::string& SetupName() const { return setupName; }
-    void SetSetupName(const std::string& text); // hint 11
+    // Hint 11: the windows show the entry of the name and the setup's modified state again.
+    void SetSetupName(const std::string& text);
+
+    // The setup and its file. The document remembers the setup as it was last read from its file (or
+    // reset for "<New>", or written by the setup dialog): a real-time setup that differs from it has been
+    // edited since, shows as modified and runs as edited; one that does not is read again at Start, so a
+    // file another program changed is picked up.
+    // Reads `path` into the setup as the setup list's entry `name`; false (with the file's message) when
+    // it could not be read. Hint 11.
+    bool ChooseSetupFile(const std::string& path, const std::string& name,
+                         const signals::SignalCatalogs& catalogs, platform::MessageSink& messages);
+    // "<New>": a reset setup without a file. Hint 11.
+    void ChooseNewSetup(const signals::SignalCatalogs& catalogs);
+    // The setup dialog opened or saved `path` holding `fileSetup`: that is now the setup's file.
+    void SetSetupOrigin(const std::string& path, const TraceSetup& fileSetup);
+    bool IsSetupEdited() const;
+    // Start: reads the setup's file again unless the setup was edited since it was loaded. False when
+    // that read failed (the setup is then not to be sent).
+    bool ReadSetupForStart(const signals::SignalCatalogs& catalogs, platform::MessageSink& messages);
+    // The setup dialog changed the setup: the windows show its entry and modified state again (hint 11).
+    void SetupChanged();
 
     signals::SignalList& WaveformList() { return waveformList; }
     signals::SignalList& StateList() { return stateList; }
@@ -172,11 +195,17 @@ public:
     std::int32_t GoToIndex(GoTo what, std::int32_t number = 0, bool powerZoomView = false) const;
     bool CanFind() const;
     bool CanFilter(bool powerZoomView) const;
+    // Copy of listing rows: there are samples and, for the real-time document, they have been read (not
+    // in a power zoom view, which has no listing).
+    bool CanCopy(bool powerZoomView) const;
 
-    // The time from sample a to sample b in the list's time stamps; empty when either is -1 or the list
-    // has no time group.
+    // The time from sample a to sample b in the list's time stamps, negative when b lies before a, with
+    // the digits of the trace's finest step; empty when either is -1 or the list has no time group.
     std::string ElapsedText(std::int32_t a, std::int32_t b, const signals::SignalList& list,
                             bool picoseconds);
+    // The time of marker 1 or 2 from the trigger (the power zoom markers in a power zoom view), as the
+    // marker's ACCUM cell shows it; "not triggered" when the capture's trigger never fired.
+    std::string TimeFromTriggerText(int marker, const signals::SignalList& list, bool powerZoomView);
     // Everything a listing cell of `list` needs (the caller sets previousSample as it draws the rows).
     ListingContext MakeListingContext(const signals::SignalList& list, bool powerZoom);
     // The running time sums over the list's time group (built once per capture or file); null without one.
@@ -209,6 +238,7 @@ private:
     bool realTime;
     bool capturePending = false;
     bool hasCapture = false;
+    bool triggered = true;
     bool modified = false;
     bool captureUnsaved = false;
     std::string path;
@@ -218,6 +248,7 @@ private:
     signals::SignalList powerZoomList{signals::ListKind::Waveform};
     TraceUpload ownSamples;
     TraceSetup setup;
+    TraceSetup setupOrigin; // the setup as last read from or written to setupFile (reset for "<New>")
     std::string setupFile;
     std::string setupName = kNoSetupName;
     SampleBits loaded;

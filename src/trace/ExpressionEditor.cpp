@@ -1,5 +1,7 @@
 #include "trace/ExpressionEditor.h"
 
+#include <algorithm>
+
 namespace trace {
 
 int ExpressionEditor::TokenCount() const {
@@ -47,7 +49,26 @@ bool ExpressionEditor::OperandExpected() const {
 
 bool ExpressionEditor::TokenEnabled(int token) const {
     const bool operand = (token >= 1 && token <= 8) || token == kTokenNot || token == kTokenOpen;
-    return operand == OperandExpected();
+    if (operand != OperandExpected())
+        return false;
+    const Balance balance = Parentheses();
+    return token != kTokenClose || (balance.open > 0 && balance.lowest >= 0);
+}
+
+ExpressionEditor::Balance ExpressionEditor::Parentheses() const {
+    Balance balance;
+    const int count = TokenCount();
+    for (int k = 0; k < count; ++k) {
+        const int token = value.Token(EventExpression::kSlots - 1 - k);
+        balance.open += token == kTokenOpen ? 1 : token == kTokenClose ? -1 : 0;
+        balance.lowest = std::min(balance.lowest, balance.open);
+    }
+    return balance;
+}
+
+bool ExpressionEditor::CanAccept() const {
+    const Balance balance = Parentheses();
+    return balance.open == 0 && balance.lowest >= 0;
 }
 
 } // namespace trace

@@ -9,7 +9,6 @@
 #include "trace/TimeText.h"
 
 #include <algorithm>
-
 #include <array>
 
 namespace trace {
@@ -76,6 +75,11 @@ std::string DecodedName(const signals::SignalDef& signal, std::uint32_t index) {
         return {};
     const std::string* name = signal.DecodedValue(index);
     return name ? *name : std::string();
+}
+
+// ACCUM and the marker times show the finest step of the trace's time stamps.
+TimeStyle AccumStyle(const ListingContext& context) {
+    return {context.powerZoom, context.times != nullptr ? context.times->MinStep() : 0};
 }
 
 std::string TimeSum(const ListingContext& context, std::int32_t from, std::int32_t to) {
@@ -234,16 +238,55 @@ CellBits ListingCellBits(const ListingContext& context, const signals::SignalDef
 }
 
 std::string TimeFromTrigger(const ListingContext& context, std::int32_t index) {
-    if (context.trigger < 0 || index < 0)
+    if (!context.triggered || context.trigger < 0 || index < 0 || context.times == nullptr)
         return {};
-    std::string text = TimeSum(context, context.trigger, index);
-    if (!text.empty() && index < context.trigger)
-        text.insert(text.begin(), '-');
-    return text;
+    return TimeText(context.times->Between(context.trigger, index), index < context.trigger, AccumStyle(context));
 }
 
 const std::string& ListingColumnTitle(const signals::SignalDef& signal) {
     return signal.grouped ? signal.groupName : signal.name;
+}
+
+int ListingValueChars(const ListingContext& context, const signals::SignalDef& signal) {
+    const SampleTimes* times = context.times;
+    const std::uint64_t total = times != nullptr ? times->Total() : 0;
+    const TimeStyle plain{context.powerZoom, 0};
+    if (signal.Decoded() == nullptr) {
+        if (!signal.IsStart())
+            return 1;
+        if (signal.radix == signals::kTime)
+            return TimeTextWidth(total, false, plain);
+        return signals::ValueChars(signal.groupBitCount, signal.radix);
+    }
+    const int chars = signal.Decoded()->valueWidth;
+    switch (signal.Decoded()->decodeKind) {
+    case kAccum: {
+        if (!context.triggered)
+            return std::max(chars, static_cast<int>(std::char_traits<char>::length(kNotTriggered)));
+        if (times == nullptr || context.trigger < 0)
+            return chars;
+        // From the trigger back to the first sample and on to the last.
+        const auto last = static_cast<std::int32_t>(times->Count()) - 1;
+        return std::max({chars, TimeTextWidth(times->Between(context.trigger, 0), true, AccumStyle(context)),
+                         TimeTextWidth(times->Between(context.trigger, last), false, AccumStyle(context))});
+    }
+    case kDelta:
+        // The time from marker 1 to marker 2 spans at most the whole trace, either way round.
+        return times == nullptr ? chars : std::max(chars, TimeTextWidth(total, true, AccumStyle(context)));
+    case kTimeStamp:
+        // A stamp, or under a filter the time since the row above: never more than the whole trace.
+        return std::max(chars, TimeTextWidth(total, false, plain));
+    case kSample:
+        return std::max(chars, ListingSampleChars(context.sampleNumberOffset,
+                                                  static_cast<std::int32_t>(context.sampleCount) - 1 +
+                                                      context.sampleNumberOffset));
+    default:
+        return chars;
+    }
+}
+
+int ListingSampleChars(std::int32_t first, std::int32_t last) {
+    return static_cast<int>(std::max(std::to_string(first).size(), std::to_string(last).size()));
 }
 
 std::string BlankDisabledLanes(const std::string& hexText, std::uint8_t byteEnables) {
@@ -288,6 +331,8 @@ std::string ListingValueText(const ListingContext& context, const signals::Signa
         case kDelta:
             return {};
         case kAccum:
+            if (!context.triggered)
+                return kNotTriggered;
             return TimeFromTrigger(context, index);
         case kName:
             return DecodedName(signal, i);

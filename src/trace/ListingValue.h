@@ -15,6 +15,9 @@ namespace trace {
 
 class SampleTimes;
 
+// What the ACCUM column and the times from the trigger show for a capture whose trigger never fired.
+inline constexpr const char* kNotTriggered = "not triggered";
+
 // What the text of a state listing cell depends on besides the column and the sample: the trace, its
 // numbering and markers, the board that captured it and the row drawn before.
 struct ListingContext {
@@ -23,6 +26,7 @@ struct ListingContext {
     std::uint32_t sampleCount = 0;
     std::int32_t sampleNumberOffset = 0; // sample number of index 0 (-255 on the power zoom display)
     std::int32_t trigger = -1;           // trigger sample index; -1 when there is none
+    bool triggered = true;               // false: a capture stopped before its trigger fired
     bool powerZoom = false;              // times are picoseconds
     bool filtered = false;               // a filter hides samples: TIME shows the time since the row above
     std::int32_t previousSample = -1;    // the sample of the row drawn above; -1 for the first row
@@ -54,8 +58,13 @@ struct CellBits {
 CellBits ListingCellBits(const ListingContext& context, const signals::SignalDef& signal);
 
 // The time from the trigger to sample `index` as ACCUM shows it: the time text of the time stamps in
-// between, with "-" before it for samples before the trigger; empty without a trigger or time stamps.
+// between, signed before the trigger; empty without a trigger (fired or known) or time stamps.
 std::string TimeFromTrigger(const ListingContext& context, std::int32_t index);
+// The characters of the widest text the column of `signal` can show in this trace (at least the catalog's
+// value width), for sizing it.
+int ListingValueChars(const ListingContext& context, const signals::SignalDef& signal);
+// The characters of the widest sample number from `first` to `last`.
+int ListingSampleChars(std::int32_t first, std::int32_t last);
 
 // The column title: the group name of a grouped signal, else its name.
 const std::string& ListingColumnTitle(const signals::SignalDef& signal);

@@ -32,9 +32,14 @@ void SampleTimes::Build(const std::vector<int>& bits, const std::uint8_t* record
     sampleCount = count;
     sums.assign(count, 0);
     std::uint64_t sum = 0;
+    minStep = 0;
     if (records != nullptr) {
         for (std::uint32_t i = 1; i < count; ++i) {
-            sum += StampOf(records + static_cast<std::size_t>(i) * kRecordBytes, memberBits);
+            const std::uint64_t stamp =
+                StampOf(records + static_cast<std::size_t>(i) * kRecordBytes, memberBits);
+            if (stamp != 0 && (minStep == 0 || stamp < minStep))
+                minStep = stamp;
+            sum += stamp;
             sums[i] = sum;
         }
     }
@@ -46,6 +51,7 @@ void SampleTimes::Clear() {
     memberBits.clear();
     base = nullptr;
     sampleCount = 0;
+    minStep = 0;
     sums.clear();
     sums.shrink_to_fit();
 }

@@ -28,6 +28,10 @@ public:
 
     // The sum of the stamps of samples min(a, b) + 1 .. max(a, b); 0 when either lies outside the trace.
     std::uint64_t Between(std::int32_t a, std::int32_t b) const;
+    // The sum of every stamp (the time from the first sample to the last).
+    std::uint64_t Total() const { return sums.empty() ? 0 : sums.back(); }
+    // The smallest stamp above 0: the finest change a time of this trace shows. 0 when there is none.
+    std::uint64_t MinStep() const { return minStep; }
 
     // The stamp of one record read from `bits`.
     static std::uint64_t StampOf(const std::uint8_t* record, const std::vector<int>& bits);
@@ -39,6 +43,7 @@ private:
     std::uint32_t sampleCount = 0;
     // sums[i] = stamps of samples 1 .. i (sample 0's stamp lies before the trace and is never counted).
     std::vector<std::uint64_t> sums;
+    std::uint64_t minStep = 0;
 };
 
 // The list's time group: the first signal that is a group's Start member, is Permanent and has the base

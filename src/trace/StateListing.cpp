@@ -51,4 +51,16 @@ int StateListing::Write(CVantorDoc& doc, const std::function<void(const std::str
     return written;
 }
 
+std::string StateListing::Text(CVantorDoc& doc, std::int32_t from, std::int32_t to) {
+    std::string text;
+    Write(
+        doc,
+        [&text](const std::string& line) {
+            text += line;
+            text += '\n';
+        },
+        from, to);
+    return text;
+}
+
 } // namespace trace

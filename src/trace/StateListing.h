@@ -20,6 +20,8 @@ public:
     // Hands each line (without a line end) to `line`. Returns the number of sample lines.
     static int Write(CVantorDoc& doc, const std::function<void(const std::string&)>& line,
                      std::int32_t from = kAll, std::int32_t to = kAll);
+    // The same lines as one text, each ended by a line feed (what Copy puts on the clipboard).
+    static std::string Text(CVantorDoc& doc, std::int32_t from = kAll, std::int32_t to = kAll);
 };
 
 } // namespace trace

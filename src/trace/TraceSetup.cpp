@@ -77,6 +77,28 @@ bool operator==(const TraceSetup& a, const TraceSetup& b) {
            signals::ListRecords(a.events, true) == signals::ListRecords(b.events, true);
 }
 
+namespace {
+
+// The record lines of the events without the fields that only size the grid.
+std::vector<std::vector<std::string>> EventContent(const signals::SignalList& events) {
+    constexpr std::size_t kHeightField = 9;
+    constexpr std::size_t kWidthField = 10;
+    std::vector<std::vector<std::string>> records = signals::ListRecords(events, true);
+    for (auto& record : records)
+        if (record.size() > kWidthField && record[0] == "Signal")
+            record[kHeightField].clear(), record[kWidthField].clear();
+    return records;
+}
+
+} // namespace
+
+bool SameSetup(const TraceSetup& a, const TraceSetup& b) {
+    return a.name == b.name && a.description == b.description && a.clock == b.clock &&
+           a.powerZoomClock == b.powerZoomClock && a.triggerPosition == b.triggerPosition &&
+           a.eventCount == b.eventCount && a.levels == b.levels && a.events.Kind() == b.events.Kind() &&
+           EventContent(a.events) == EventContent(b.events);
+}
+
 std::string SetupChangeRefusal(bool realTimeDocument, bool captureInProgress) {
     if (!realTimeDocument)
         return "Setup of saved trace cannot be modified.";

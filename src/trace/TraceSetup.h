@@ -79,6 +79,9 @@ public:
 
     // Every field equal, the events compared by their record lines (names, bits, masks and flags).
     friend bool operator==(const TraceSetup& a, const TraceSetup& b);
+    // The same, except for the widths and heights of the event grid's columns: whether `b` captures what
+    // `a` does. Sizing a column is no edit of the setup.
+    friend bool SameSetup(const TraceSetup& a, const TraceSetup& b);
 
 private:
     std::string name;

@@ -18,6 +18,7 @@ namespace {
 
 constexpr std::uint8_t kStateActive = 0x80;
 constexpr std::uint8_t kStateBufferFull = 0x10;
+constexpr std::uint8_t kStateTriggered = 0x20;
 constexpr int kStatusPeriodMs = 200;
 constexpr const char* kStartFailed = "Error sending start capture command to analyzer.";
 constexpr const char* kStatusFailed = "Error reading trace status from analyzer.";
@@ -175,12 +176,14 @@ void TraceUpload::BeginUpload() {
         forwardBlock = backwardBlock = requestedBlock = -1;
         forwardTurn = true;
         powerZoomState = 0;
+        triggered = true;
         if (demo)
             return;
         if (!counted) {
             failed = true;
             failure = kStatusFailed;
         } else {
+            triggered = (status.captureState & kStateTriggered) != 0;
             before = static_cast<int>(status.samplesBeforeTrigger);
             after = static_cast<int>(status.samplesAfterTrigger);
             if (before == 0 && after <= 0)
@@ -450,6 +453,11 @@ int TraceUpload::After() const {
     return after;
 }
 
+bool TraceUpload::Triggered() const {
+    std::lock_guard guard(lock);
+    return triggered;
+}
+
 int TraceUpload::SampleCount() const {
     std::lock_guard guard(lock);
     return sampleCount;
@@ -500,6 +508,16 @@ bool TraceUpload::IsComplete() const {
 int TraceUpload::LoadedBlockCount() const {
     std::lock_guard guard(lock);
     return loadedCount;
+}
+
+int TraceUpload::LoadedSampleCount() const {
+    std::lock_guard guard(lock);
+    if (loadedCount == 0)
+        return 0;
+    const int lastSize = sampleCount - (blockCount - 1) * kBlockSamples;
+    const bool lastLoaded =
+        loadedBlocks.size() == static_cast<std::size_t>(blockCount) && loadedBlocks.back();
+    return loadedCount * kBlockSamples - (lastLoaded ? kBlockSamples - lastSize : 0);
 }
 
 bool TraceUpload::PowerZoomLoaded() const {

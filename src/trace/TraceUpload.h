@@ -63,6 +63,9 @@ public:
     bool IsUploading() const;
     int Before() const;
     int After() const;
+    // Whether the trigger fired in the capture being uploaded (the status at its stop said so). A capture
+    // stopped before it triggered holds only samples before a trigger that never came.
+    bool Triggered() const;
     int SampleCount() const;
     int BlockCount() const;
     int FirstSampleNumber() const;
@@ -82,6 +85,8 @@ public:
     // Every block of the buffer has been read.
     bool IsComplete() const;
     int LoadedBlockCount() const;
+    // The samples of the loaded blocks (the last block may be short).
+    int LoadedSampleCount() const;
 
     bool PowerZoomLoaded() const;
     // Copies power zoom record i (0..510) when the power zoom capture is loaded.
@@ -144,6 +149,7 @@ private:
     bool abort = false;
     int before = 0;
     int after = 0;
+    bool triggered = true;
     int firstSampleNumber = 0;
     int powerZoomState = 0;
     TraceBlockConsumer* consumer = nullptr;

@@ -44,6 +44,10 @@ int ChooseSetupEntry(const std::vector<SetupListEntry>& entries, const std::stri
     return 0;
 }
 
+std::string SetupEntryText(const std::string& name, bool edited) {
+    return edited ? name + " *" : name;
+}
+
 std::string TraceDocumentTitle(bool realTime, const std::string& path) {
     if (realTime)
         return "New";
@@ -102,6 +106,30 @@ std::uint32_t CaptureStateColor(CaptureDisplayState state) {
 
 std::string CounterText(long value) {
     return platform::Format("%07ld", value);
+}
+
+namespace {
+
+int Percent(int part, int whole) {
+    return whole > 0 ? static_cast<int>(std::int64_t{part} * 100 / whole) : 0;
+}
+
+} // namespace
+
+std::string ReadingProgressText(int loadedSamples, int sampleCount) {
+    return platform::Format("%d%% of %d samples", Percent(loadedSamples, sampleCount), sampleCount);
+}
+
+std::string ReadingPromptText(int loadedSamples, int sampleCount) {
+    return platform::Format("Reading the trace from the analyzer: %d of %d samples (%d%%)", loadedSamples,
+                            sampleCount, Percent(loadedSamples, sampleCount));
+}
+
+std::string CapturePromptText(int level, long before, long after, bool triggered) {
+    if (!triggered)
+        return platform::Format("Capturing at level L%d, waiting for the trigger: %ld samples stored", level,
+                                before);
+    return platform::Format("Capturing, triggered: %ld samples before the trigger, %ld after", before, after);
 }
 
 } // namespace trace

@@ -18,6 +18,8 @@ struct SetupListEntry {
 std::vector<SetupListEntry> SetupListEntries(const std::filesystem::path& folder);
 // The entry whose name begins with `setupName` (case-blind); 0 ("<New>") when none does.
 int ChooseSetupEntry(const std::vector<SetupListEntry>& entries, const std::string& setupName);
+// The list's text of an entry: its name, with " *" while the setup was edited since it was loaded.
+std::string SetupEntryText(const std::string& name, bool edited);
 
 // What a trace window shows of its document: the waveform, the state listing, or the power zoom
 // capture (always as a waveform).
@@ -39,5 +41,12 @@ const char* CaptureStateWord(CaptureDisplayState state);
 std::uint32_t CaptureStateColor(CaptureDisplayState state);
 // The counters' text: seven digits with leading zeros.
 std::string CounterText(long value);
+
+// The trace bar's progress while the samples are read: "37% of 1025 samples".
+std::string ReadingProgressText(int loadedSamples, int sampleCount);
+// What the main status bar says while the samples are read, and while the capture runs (at the 1-based
+// `level`, with the analyzer's counts).
+std::string ReadingPromptText(int loadedSamples, int sampleCount);
+std::string CapturePromptText(int level, long before, long after, bool triggered);
 
 } // namespace trace

@@ -214,8 +214,9 @@ TEST(SignalListDefault, EveryBusKindBuildsWellFormedLists) {
             for (const auto& s : list) {
                 EXPECT_EQ(s->HasMask(), IsPatternKind(kind)) << s->name;
                 EXPECT_TRUE(s->dataIndex >= 0 && s->dataIndex < 144) << s->name;
-                if (kind == ListKind::StimulusPattern)
+                if (kind == ListKind::StimulusPattern) {
                     EXPECT_FALSE(s->IsDecoded() && s->Decoded()->name == "ANOMALY");
+                }
             }
         }
     }
@@ -315,6 +316,43 @@ TEST(SignalListGroup, GroupNamesOfRunsAndGaps) {
         Group(list, list[0]);
         EXPECT_EQ(list[0].groupName, c.name);
         EXPECT_EQ(list[0].groupBitCount, static_cast<int>(c.members.size()));
+    }
+}
+
+// Repacking a group after an edit of its bits (as the pattern grids, the filter's Reset and a new
+// capture do) keeps the names of the decoded groups: COMMAND stays COMMAND, "=<>" stays "=<>".
+TEST(SignalListGroup, RepackingKeepsTheDecodedNames) {
+    const struct {
+        BusKind kind;
+        analyzer::BoardCapabilities board;
+    } cases[] = {
+        {BusKind::Pci, kPci32},
+        {BusKind::Pci, kPciX},
+        {BusKind::Vme, analyzer::BoardCapabilities(analyzer::kHarrier, false, 2, 1)},
+        {BusKind::Kestrel, analyzer::BoardCapabilities(analyzer::kKestrel, false, 2, 1)},
+        {BusKind::Vsb, analyzer::BoardCapabilities(analyzer::kSkua, false, 9, 1)},
+    };
+    for (const auto& c : cases) {
+        SignalCatalogs catalogs;
+        catalogs.BuildCatalogs(c.kind);
+        for (ListKind kind : {ListKind::TracePattern, ListKind::State}) {
+            SCOPED_TRACE(static_cast<int>(c.kind) * 100 + static_cast<int>(kind));
+            SignalList list;
+            BuildDefault(list, catalogs, c.board, kind == ListKind::TracePattern ? 8 : 4, kind);
+            std::vector<std::string> before;
+            for (const auto& s : list)
+                before.push_back(s->groupName);
+            int decodedGroups = 0;
+            for (auto& s : list) {
+                if (!s->IsStart())
+                    continue;
+                decodedGroups += s->IsDecoded();
+                Group(list, *s);
+            }
+            EXPECT_GT(decodedGroups, 0);
+            for (std::size_t i = 0; i < list.Size(); ++i)
+                EXPECT_EQ(list[i].groupName, before[i]) << i;
+        }
     }
 }
 
@@ -442,8 +480,9 @@ TEST(SignalListDecode, ViewListsMatchAReferenceOverRandomSamples) {
                         ReferenceDecode(*s.Decoded(), records, i, static_cast<int>(kind));
                     const std::string* actual = s.DecodedValue(i);
                     ASSERT_EQ(expected == nullptr, actual == nullptr) << s.groupName << " sample " << i;
-                    if (expected)
+                    if (expected) {
                         ASSERT_EQ(*expected, *actual) << s.groupName << " sample " << i;
+                    }
                 }
             }
         }

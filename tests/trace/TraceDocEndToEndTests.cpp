@@ -152,6 +152,10 @@ TEST_F(TraceEndToEndTest, TheTriggerSampleIsTheDoorbellWritesAddressPhase) {
     EXPECT_EQ(Cell(doc, "DATA32", trigger), "");
     EXPECT_EQ(Cell(doc, "ACCUM", trigger), "0ns");
     EXPECT_NE(Cell(doc, "DATA32", trigger + 1), "");
+    EXPECT_TRUE(doc.Triggered());
+    doc.SetMarker(1, trigger - 1);
+    EXPECT_EQ(doc.TimeFromTriggerText(1, doc.StateList(), false), Cell(doc, "ACCUM", trigger - 1));
+    EXPECT_EQ(doc.TimeFromTriggerText(2, doc.StateList(), false), "");
 
     // And from the saved file, in the command line's listing.
     trace::TraceDocContext fileContext = Context();
@@ -198,8 +202,9 @@ TEST_F(TraceEndToEndTest, SearchInTheAnalyzerFindsTheNextDoorbellWrite) {
     EXPECT_EQ(Cell(doc, "COMMAND", doc.Marker(1)), "Mem Wr");
     // Backward from the trigger finds an earlier doorbell or none, never one after the start.
     doc.SetMarker(1, trigger);
-    if (doc.Find(false, 0))
+    if (doc.Find(false, 0)) {
         EXPECT_LT(doc.Marker(1), trigger);
+    }
 }
 
 TEST_F(TraceEndToEndTest, SearchInTheAnalyzerSendsItsCommandsAndGivesUpAfterSixSeconds) {
@@ -249,7 +254,16 @@ TEST_F(TraceEndToEndTest, ACaptureThatNeverTriggersIsStoppedAtTheTimeLimitAndSav
     EXPECT_EQ(upload->After(), 0);
     EXPECT_GT(upload->Before(), 0);
     EXPECT_EQ(doc.SampleCount(), upload->Before() + 1);
-    EXPECT_EQ(doc.Marker(0), upload->Before() - 1);
+    // No trigger fired: the trace has no trigger row, and the times from the trigger say so.
+    EXPECT_FALSE(upload->Triggered());
+    EXPECT_FALSE(doc.Triggered());
+    EXPECT_EQ(doc.Marker(0), -1);
+    EXPECT_FALSE(doc.CanGoTo(CVantorDoc::GoTo::Trigger));
+    for (std::int32_t i : {0, doc.SampleCount() - 2, doc.SampleCount() - 1})
+        EXPECT_EQ(Cell(doc, "ACCUM", i), "not triggered") << i;
+    doc.SetMarker(1, 5);
+    EXPECT_EQ(doc.TimeFromTriggerText(1, doc.StateList(), false), "not triggered");
+    EXPECT_EQ(doc.TimeFromTriggerText(2, doc.StateList(), false), "not triggered");
 }
 
 } // namespace

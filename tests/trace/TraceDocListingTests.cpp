@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -67,6 +68,15 @@ public:
                 return trace::ListingValueText(context, *signal, sample);
         ADD_FAILURE() << "no column " << title;
         return "<none>";
+    }
+
+    // The shown columns, in list order.
+    std::vector<const signals::SignalDef*> Columns() const {
+        std::vector<const signals::SignalDef*> columns;
+        for (const auto& signal : list)
+            if (signal->EffectiveWidth() > 0)
+                columns.push_back(signal.get());
+        return columns;
     }
 
     trace::ListingContext context;
@@ -190,6 +200,55 @@ TEST(TraceDocListing, AccumCountsFromTheTriggerAndTimeShowsTheStamp) {
     // Without a trigger ACCUM is empty.
     listing.context.trigger = -1;
     EXPECT_EQ(listing.Cell("ACCUM", 3), "");
+}
+
+// Near the end of a long trace the rows 30 ns apart still read differently, and a row before the
+// trigger keeps its sign.
+TEST(TraceDocListing, AccumKeepsTheDigitsThatTellRowsApart) {
+    const std::size_t count = 270000; // 8.1 ms of samples 30 ns apart
+    Listing listing(kPci32, count);
+    auto& r = listing.Records();
+    for (std::size_t i = 0; i < count; ++i)
+        SetBits(r, i, kTime, 18, 30u << 2);
+    listing.Fill(200);
+    EXPECT_EQ(listing.Cell("ACCUM", count - 1), "8.09397ms");
+    EXPECT_EQ(listing.Cell("ACCUM", count - 2), "8.09394ms");
+    EXPECT_EQ(listing.Cell("ACCUM", 136), "-1.920us");
+    EXPECT_EQ(listing.Cell("ACCUM", 0), "-6.000us");
+    EXPECT_EQ(listing.Cell("ACCUM", 200), "0ns");
+}
+
+// Each column is as wide as the widest text it can show: every cell of the trace fits, at the sign
+// of an ACCUM before the trigger, under a filter, and in the sample column of a long trace.
+TEST(TraceDocListing, ColumnCharsHoldEveryCell) {
+    const std::size_t count = 3000;
+    Listing listing(kPci32, count);
+    auto& r = listing.Records();
+    for (std::size_t i = 0; i < count; ++i) {
+        SetBits(r, i, kTime, 18, ((7u + i % 5) << 2) | (i % 97 == 0 ? 1u : 0u));
+        SetBits(r, i, kAddressPhase, 1, i % 3 == 0);
+        SetBits(r, i, kAd, 32, 0x12345678u * i);
+    }
+    for (bool filtered : {false, true}) {
+        listing.Fill(1500);
+        listing.context.filtered = filtered;
+        listing.context.sampleNumberOffset = -1500;
+        for (const auto* column : listing.Columns()) {
+            // VIGILOR messages are cut with an ellipsis by design.
+            if (trace::ListingColumnTitle(*column) == "VIGILOR")
+                continue;
+            const int chars = trace::ListingValueChars(listing.context, *column);
+            std::size_t widest = 0;
+            for (std::int32_t i = 0; i < static_cast<std::int32_t>(count); ++i) {
+                listing.context.previousSample = filtered && i > 0 ? i - 1 - i % 7 : -1;
+                widest = std::max(widest, trace::ListingValueText(listing.context, *column, i).size());
+            }
+            EXPECT_GE(chars, static_cast<int>(widest)) << trace::ListingColumnTitle(*column);
+        }
+    }
+    EXPECT_EQ(trace::ListingSampleChars(-1500, 1499), 5);
+    EXPECT_EQ(trace::ListingSampleChars(-2097152, 2097151), 8);
+    EXPECT_EQ(trace::ListingSampleChars(0, 9), 1);
 }
 
 TEST(TraceDocListing, SampleTimesSumBetweenAnyTwoSamples) {

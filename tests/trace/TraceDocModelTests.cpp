@@ -4,7 +4,13 @@
 
 #include "trace/EventPattern.h"
 #include "trace/ListingValue.h"
+#include "trace/StateListing.h"
 #include "trace/TraceDataFile.h"
+#include "trace/TraceSetupFile.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -71,8 +77,9 @@ TEST_F(RealTimeDocTest, BlocksArriveThroughTheNoticeQueue) {
     // The lists read the arrived samples: AD[7:0] of sample 35 holds 35.
     auto context = doc->MakeListingContext(doc->StateList(), false);
     for (const auto& signal : doc->StateList())
-        if (trace::ListingColumnTitle(*signal) == "AD[63:0]")
+        if (trace::ListingColumnTitle(*signal) == "AD[63:0]") {
             EXPECT_EQ(trace::ListingValueText(context, *signal, 35), "00000000 00000023");
+        }
     // A block outside the trace is refused.
     doc->DeliverBlock(80, 32, upload.Sample(0), false);
     EXPECT_EQ(doc->TakeNotices(), 0);
@@ -177,8 +184,90 @@ TEST_F(RealTimeDocTest, ElapsedTimeBetweenMarkers) {
         tracedoc::SetBits(records + i * 18, 110, 18, (static_cast<std::uint64_t>(i + 1) << 2) | 0); // i+1 ns
     doc->TakeNotices();
     EXPECT_EQ(doc->ElapsedText(0, 4, doc->StateList(), false), "14ns"); // 2 + 3 + 4 + 5
-    EXPECT_EQ(doc->ElapsedText(4, 1, doc->WaveformList(), false), "12ns");
+    // From a later sample to an earlier one the time is negative: a marker before the trigger.
+    EXPECT_EQ(doc->ElapsedText(4, 1, doc->WaveformList(), false), "-12ns");
+    EXPECT_EQ(doc->ElapsedText(2, 0, doc->StateList(), false), "-5ns");
     EXPECT_EQ(doc->ElapsedText(-1, 4, doc->StateList(), false), "");
+}
+
+// The setup of the real-time document remembers how it was loaded: an edit since then marks it
+// edited (sizing a column does not), Start keeps an edited setup and reads an unedited one again from
+// its file, which another program may have changed.
+TEST_F(RealTimeDocTest, StartReadsTheSetupFileOnlyWhenTheSetupWasNotEdited) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("tracedoc-setup-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string file = (folder / "door.tsp").string();
+    trace::TraceSetup onDisk;
+    onDisk.Reset(catalogs, tracedoc::kPci32);
+    onDisk.SetName("DoorbellTest");
+    WantAdByte(onDisk.Events(), 0x10);
+    ASSERT_TRUE(trace::TraceSetupFile::SaveSetupFile(onDisk, file, messages));
+
+    Capture(0, 0);
+    log.entries.clear();
+    EXPECT_FALSE(doc->IsSetupEdited());
+    ASSERT_TRUE(doc->ChooseSetupFile(file, "DoorbellTest", catalogs, messages));
+    EXPECT_EQ(log.Hints(), std::vector<int>{trace::kHintSetupName});
+    EXPECT_EQ(doc->SetupFile(), file);
+    EXPECT_EQ(doc->SetupName(), "DoorbellTest");
+    EXPECT_TRUE(SameSetup(doc->Setup(), onDisk));
+    doc->Setup().Events()[0].width += 40;
+    EXPECT_FALSE(doc->IsSetupEdited());
+
+    // Edited: Start runs it as it is, whatever the file now holds.
+    WantAdByte(doc->Setup().Events(), 0x20);
+    EXPECT_TRUE(doc->IsSetupEdited());
+    const trace::TraceSetup edited = doc->Setup();
+    trace::TraceSetup other = onDisk;
+    other.SetTriggerPosition(5);
+    ASSERT_TRUE(trace::TraceSetupFile::SaveSetupFile(other, file, messages));
+    EXPECT_TRUE(doc->ReadSetupForStart(catalogs, messages));
+    EXPECT_TRUE(doc->Setup() == edited);
+    EXPECT_TRUE(doc->IsSetupEdited());
+
+    // Chosen again, then changed on disk: Start reads the change.
+    ASSERT_TRUE(doc->ChooseSetupFile(file, "DoorbellTest", catalogs, messages));
+    EXPECT_FALSE(doc->IsSetupEdited());
+    other.SetClock(trace::kClock15ns);
+    ASSERT_TRUE(trace::TraceSetupFile::SaveSetupFile(other, file, messages));
+    EXPECT_TRUE(doc->ReadSetupForStart(catalogs, messages));
+    EXPECT_EQ(doc->Setup().Clock(), trace::kClock15ns);
+    EXPECT_FALSE(doc->IsSetupEdited());
+
+    // A file gone: the read fails and the setup is not to be sent.
+    std::filesystem::remove(file);
+    EXPECT_FALSE(doc->ReadSetupForStart(catalogs, messages));
+    EXPECT_TRUE(messages.Contains("Error opening file " + file + "."));
+
+    // "<New>": a reset setup without a file, not edited until it is changed.
+    doc->ChooseNewSetup(catalogs);
+    EXPECT_EQ(doc->SetupName(), "<New>");
+    EXPECT_EQ(doc->SetupFile(), "");
+    EXPECT_FALSE(doc->IsSetupEdited());
+    doc->Setup().SetDescription("first try");
+    EXPECT_TRUE(doc->IsSetupEdited());
+    EXPECT_TRUE(doc->ReadSetupForStart(catalogs, messages));
+    EXPECT_EQ(doc->Setup().Description(), "first try");
+    // A document read from a file never counts as edited.
+    EXPECT_FALSE(FileDoc()->IsSetupEdited());
+    std::filesystem::remove_all(folder);
+}
+
+// The listing as one text, as Copy puts it on the clipboard: the lines of Write, each ended by a line
+// feed. A live capture is copied once it has been read.
+TEST_F(RealTimeDocTest, ListingTextIsTheWrittenLines) {
+    Capture(5, 10);
+    std::string written;
+    trace::StateListing::Write(
+        *doc, [&](const std::string& line) { written += line + "\n"; }, -2, 3);
+    EXPECT_EQ(trace::StateListing::Text(*doc, -2, 3), written);
+    EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 7);
+    EXPECT_TRUE(doc->CanCopy(false));
+    EXPECT_FALSE(doc->CanCopy(true));
+    // An empty capture has nothing to copy.
+    Capture(0, 0);
+    EXPECT_FALSE(doc->CanCopy(false));
 }
 
 TEST_F(TraceDocTest, FindInSamplesFromMarkerOne) {

@@ -24,6 +24,8 @@
 #include "display/ui/CDefineSignalDialog.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QTest>
 #include <QTimer>
@@ -128,6 +130,7 @@ TEST_F(MainFrameTraceTest, NewStateOpensTheOneRealTimeWindow) {
     windows->RefreshCommands();
     EXPECT_TRUE(frame->Action("findPattern")->isEnabled());
     EXPECT_FALSE(frame->Action("goMarker1")->isEnabled());
+    EXPECT_FALSE(frame->Action("editCopy")->isEnabled());
     EXPECT_FALSE(frame->Action("goStart")->isEnabled());
     // Define Signals opens the table of the bus signals.
     EXPECT_TRUE(frame->Action("defineSignals")->isEnabled());
@@ -140,6 +143,26 @@ TEST_F(MainFrameTraceTest, NewStateOpensTheOneRealTimeWindow) {
         d->reject();
     });
     frame->Action("defineSignals")->trigger();
+}
+
+// The main status bar's prompt pane follows the live capture: what it is doing while it runs and is
+// read, and nothing once the trace is in.
+TEST_F(MainFrameTraceTest, ThePromptPaneFollowsTheCapture) {
+    Make("SIM");
+    frame->Action("newState")->trigger();
+    ASSERT_EQ(TraceFrames(), 1);
+    trace::ui::CChildFrame* live = windows->Frames()[0];
+    live->View()->StatusTimer()->stop();
+    EXPECT_EQ(frame->PaneText(0), "");
+    live->StartButton()->click();
+    live->View()->StatusTick();
+    EXPECT_TRUE(frame->PaneText(0).startsWith("Capturing")) << frame->PaneText(0).toStdString();
+    live->StopButton()->click();
+    ASSERT_TRUE(Pump([&] {
+        live->View()->StatusTick();
+        return !windows->AnalyzerUpload().IsUploading() && live->StateLabel()->text() == "IDLE";
+    }));
+    EXPECT_EQ(frame->PaneText(0), "");
 }
 
 TEST_F(MainFrameTraceTest, DemoModeOpensTheStoredCaptureAndStartMakesARealTimeWindow) {
@@ -157,6 +180,12 @@ TEST_F(MainFrameTraceTest, DemoModeOpensTheStoredCaptureAndStartMakesARealTimeWi
     EXPECT_TRUE(frame->Action("goTrigger")->isEnabled());
     frame->Action("goEnd")->trigger();
     EXPECT_EQ(demo->View()->Pane()->LastVisibleSample(), demo->Document().SampleCount() - 1);
+    // Edit > Copy (Ctrl+C) goes to the trace window: the rows on screen as the listing's text.
+    ASSERT_TRUE(frame->Action("editCopy")->isEnabled());
+    EXPECT_EQ(frame->Action("editCopy")->shortcut(), QKeySequence(QKeySequence::Copy));
+    frame->Action("editCopy")->trigger();
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith("SAMPLE\t"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text().count('\n'), demo->View()->VisibleCount() + 1);
 
     // Start in the saved trace asks for a real-time window with the same lists and setup.
     demo->StartButton()->click();

@@ -30,9 +30,11 @@ TEST(TraceExpressionDialog, ButtonsFollowTheLastToken) {
     EXPECT_FALSE(dialog.Button("backspace")->isEnabled());
     QTest::mouseClick(dialog.TokenButton(1), Qt::LeftButton);
     EXPECT_EQ(dialog.Text(), "E1");
-    for (int t : {trace::kTokenAnd, trace::kTokenOr, trace::kTokenXor, trace::kTokenClose})
+    for (int t : {trace::kTokenAnd, trace::kTokenOr, trace::kTokenXor})
         EXPECT_TRUE(on(t)) << t;
-    for (int t : {1, 5, 8, static_cast<int>(trace::kTokenNot), static_cast<int>(trace::kTokenOpen)})
+    // No "(" is open, so ")" is not offered.
+    for (int t : {1, 5, 8, static_cast<int>(trace::kTokenNot), static_cast<int>(trace::kTokenOpen),
+                  static_cast<int>(trace::kTokenClose)})
         EXPECT_FALSE(on(t)) << t;
     EXPECT_TRUE(dialog.Button("clear")->isEnabled());
     QTest::mouseClick(dialog.TokenButton(trace::kTokenOr), Qt::LeftButton);
@@ -46,6 +48,29 @@ TEST(TraceExpressionDialog, ButtonsFollowTheLastToken) {
     EXPECT_EQ(dialog.Text(), "All");
     QTest::mouseClick(dialog.Button("backspace"), Qt::LeftButton);
     EXPECT_TRUE(dialog.Value().IsNone());
+}
+
+TEST(TraceExpressionDialog, OkTakesOnlyBalancedParentheses) {
+    CTraceExpressionDialog dialog(trace::EventExpression::None());
+    QPushButton* ok = dialog.OkButton();
+    ASSERT_NE(ok, nullptr);
+    QTest::mouseClick(dialog.TokenButton(trace::kTokenOpen), Qt::LeftButton);
+    QTest::mouseClick(dialog.TokenButton(1), Qt::LeftButton);
+    EXPECT_EQ(dialog.Text(), "(E1");
+    EXPECT_TRUE(dialog.TokenButton(trace::kTokenClose)->isEnabled());
+    EXPECT_FALSE(ok->isEnabled());
+    dialog.accept();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    QTest::mouseClick(dialog.TokenButton(trace::kTokenClose), Qt::LeftButton);
+    EXPECT_EQ(dialog.Text(), "(E1)");
+    EXPECT_FALSE(dialog.TokenButton(trace::kTokenClose)->isEnabled());
+    EXPECT_TRUE(ok->isEnabled());
+
+    // An unbalanced expression handed in (from a setup file) is not taken back as it is.
+    CTraceExpressionDialog read(trace::ParseExpression("E1)"));
+    EXPECT_FALSE(read.OkButton()->isEnabled());
+    read.accept();
+    EXPECT_NE(read.result(), QDialog::Accepted);
 }
 
 TEST(OccurrenceCountDialog, RefusesCountsOutsideTheRange) {

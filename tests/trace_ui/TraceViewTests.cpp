@@ -6,18 +6,23 @@
 #include "signals/CatalogTypes.h"
 #include "signals/ValueText.h"
 #include "trace/ListingValue.h"
+#include "trace/StateListing.h"
 
 #include "display/SignalMenuModel.h"
 #include "display/ui/CChangeSignalDialog.h"
 #include "display/ui/CCommandDialog.h"
+#include "display/ui/PaneStyle.h"
 #include "display/ui/PatternPane.h"
 #include "display/ui/SignalMenu.h"
+#include "display/ui/WaveformPane.h"
 #include "signals/SignalListEditing.h"
 #include "trace/ui/CGoToSampleDialog.h"
 #include "trace/ui/CPatternDialog.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -26,6 +31,7 @@ namespace traceui {
 namespace {
 
 using trace::ui::CTraceView;
+using Command = trace::ui::CTraceView::Command;
 
 TEST_F(TraceUiTest, SampleAxisOfHundredThousandLines) {
     trace::CVantorDoc& doc = MakeDoc(50000, 49999);
@@ -138,6 +144,79 @@ TEST_F(TraceUiTest, MarkerClicksToggleAndOtherViewsFollow) {
     EXPECT_EQ(doc.Marker(1), -1);
 }
 
+// Edit > Copy puts the selected rows, or the rows on screen, on the clipboard as the command line's
+// listing of the same samples: the title line, then one tab-separated line per row.
+TEST_F(TraceUiTest, CopyTakesTheSelectedRowsOrTheVisibleOnes) {
+    trace::CVantorDoc& doc = MakeDoc(500, 499);
+    auto& frame = MakeFrame(doc, 20);
+    CTraceView* view = frame.View();
+    display::ui::StateListPane* pane = view->Pane();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const auto listing = [&](std::int32_t from, std::int32_t to) {
+        return QString::fromStdString(trace::StateListing::Text(doc, from, to));
+    };
+    const auto rowY = [](int row) { return 19 + row * 15 + 7; };
+    const int x = pane->SampleColumnWidth() + 20;
+    view->ScrollTo(100);
+    ASSERT_TRUE(view->CanRun(Command::Copy));
+
+    // Nothing selected: the twenty rows on screen, samples 100..119 (numbers -400..-381).
+    view->Run(Command::Copy);
+    EXPECT_EQ(clipboard->text(), listing(-400, -381));
+    const QStringList lines = clipboard->text().split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 21);
+    EXPECT_TRUE(lines[0].startsWith("SAMPLE\tCOMMAND\t")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith("-400\t")) << lines[1].toStdString();
+
+    // A drag from row 3 to row 6 selects samples 103..106; the press still sets marker 1.
+    QTest::mousePress(pane, Qt::LeftButton, Qt::NoModifier, QPoint(x, rowY(3)));
+    QTest::mouseMove(pane, QPoint(x, rowY(6)));
+    QTest::mouseRelease(pane, Qt::LeftButton, Qt::NoModifier, QPoint(x, rowY(6)));
+    EXPECT_EQ(doc.Marker(1), 103);
+    view->Run(Command::Copy);
+    EXPECT_EQ(clipboard->text(), listing(-397, -394));
+    EXPECT_EQ(clipboard->text().count('\n'), 5);
+    // Shift+click extends from the row last pressed, leaving marker 1 where it is.
+    QTest::mouseClick(pane, Qt::LeftButton, Qt::ShiftModifier, QPoint(x, rowY(1)));
+    EXPECT_EQ(doc.Marker(1), 103);
+    view->Run(Command::Copy);
+    EXPECT_EQ(clipboard->text(), listing(-399, -397));
+    // A plain click selects nothing: the rows on screen again.
+    QTest::mouseClick(pane, Qt::LeftButton, Qt::NoModifier, QPoint(x, rowY(8)));
+    view->Run(Command::Copy);
+    EXPECT_EQ(clipboard->text(), listing(-400, -381));
+
+    // Under a filter the hidden samples stay out, as in the command line's listing; a filter clears the
+    // selection, whose lines no longer mean the same samples.
+    QTest::mousePress(pane, Qt::LeftButton, Qt::NoModifier, QPoint(x, rowY(2)));
+    QTest::mouseMove(pane, QPoint(x, rowY(4)));
+    QTest::mouseRelease(pane, Qt::LeftButton, Qt::NoModifier, QPoint(x, rowY(4)));
+    for (auto& signal : doc.FilterPattern())
+        if (signal->name == "FRAME") {
+            signal->SetDataBit(0, false);
+            signal->SetMaskBit(0, true);
+        }
+    doc.ApplyFilter(0);
+    ASSERT_TRUE(doc.IsFiltered());
+    view->ScrollTo(0);
+    view->Run(Command::Copy);
+    const std::int32_t first = doc.SampleOfLine(0) + doc.FirstSampleNumber();
+    const std::int32_t last = doc.SampleOfLine(19) + doc.FirstSampleNumber();
+    EXPECT_EQ(clipboard->text(), listing(first, last));
+    EXPECT_EQ(clipboard->text().count('\n'), 21);
+
+    // The waveform copies the samples it shows; a power zoom view has no listing to copy.
+    auto& wave = MakeWindow(doc, trace::TraceViewKind::Waveform);
+    EXPECT_TRUE(wave.View()->CanRun(Command::Copy));
+    wave.View()->Run(Command::Copy);
+    const std::int32_t waveFirst = wave.View()->FirstShownSample() + doc.FirstSampleNumber();
+    const std::int32_t waveLast = wave.View()->Waveform()->LastVisibleSample() + doc.FirstSampleNumber();
+    EXPECT_EQ(clipboard->text(), listing(waveFirst, waveLast));
+    AddPowerZoom(doc);
+    auto& zoom = MakeWindow(doc, trace::TraceViewKind::PowerZoom);
+    EXPECT_FALSE(zoom.View()->CanRun(Command::Copy));
+}
+
 TEST_F(TraceUiTest, TimeFieldsFollowTheMarkers) {
     trace::CVantorDoc& doc = MakeDoc(500, 499);
     auto& frame = MakeFrame(doc, 20);
@@ -150,6 +229,43 @@ TEST_F(TraceUiTest, TimeFieldsFollowTheMarkers) {
     EXPECT_EQ(frame.BeforeCounter()->text(), "0000500");
     EXPECT_EQ(frame.AfterCounter()->text(), "0000499");
     EXPECT_EQ(frame.StateLabel()->text(), "SAVED");
+}
+
+// Every cell fits its column, the sign of a time before the trigger included, and the marker fields
+// read as the ACCUM cells of the marker rows: negative before the trigger.
+TEST_F(TraceUiTest, TimeColumnsAndMarkerFieldsKeepTheirSign) {
+    trace::CVantorDoc& doc = MakeDoc(500, 499);
+    auto& frame = MakeFrame(doc, 20);
+    display::ui::StateListPane* pane = frame.View()->Pane();
+    const trace::ListingContext context = doc.MakeListingContext(doc.StateList(), false);
+    const int cw = pane->CharWidth();
+    const signals::SignalDef* accum = nullptr;
+    for (std::int32_t top : {0, 490, doc.SampleCount() - 20}) {
+        frame.View()->ScrollTo(top);
+        for (std::int32_t sample = pane->TopSample(); sample <= pane->LastVisibleSample(); ++sample) {
+            const int number = static_cast<int>(QString::number(sample + doc.FirstSampleNumber()).size());
+            EXPECT_LE(number * cw, pane->SampleColumnWidth()) << sample;
+            for (const signals::SignalDef* column : pane->Columns()) {
+                if (trace::ListingColumnTitle(*column) == "ACCUM")
+                    accum = column;
+                const std::string text = trace::ListingValueText(context, *column, sample);
+                // The text is centred in the cell inset by two pixels on either side.
+                EXPECT_LE(static_cast<int>(text.size()) * cw, column->EffectiveWidth() - 5)
+                    << trace::ListingColumnTitle(*column) << " " << text;
+            }
+        }
+    }
+    ASSERT_NE(accum, nullptr);
+    EXPECT_EQ(trace::ListingValueText(context, *accum, 0), "-15.00us");
+
+    doc.SetMarker(1, 100);
+    doc.SetMarker(2, 600);
+    EXPECT_EQ(frame.TimeField(1)->text().toStdString(), trace::ListingValueText(context, *accum, 100));
+    EXPECT_EQ(frame.TimeField(1)->text(), "-12.00us");
+    EXPECT_EQ(frame.TimeField(2)->text(), "3.000us");
+    EXPECT_EQ(frame.TimeField(0)->text(), "15.00us");
+    doc.SetMarker(2, 50);
+    EXPECT_EQ(frame.TimeField(0)->text(), "-1.500us");
 }
 
 // The DELTA column's pixels: the T on the trigger row, the square and triangle on the marker rows
@@ -260,6 +376,10 @@ TEST_F(TraceUiTest, ColumnsAreAutoSizedOnAttach) {
     for (signals::SignalDef* c : pane->Columns()) {
         SCOPED_TRACE(trace::ListingColumnTitle(*c));
         EXPECT_GE(c->width, 3 * pane->CharWidth());
+        // The title fits in the header font it is drawn in ("ADDRESS32" was cut to "ADDRESS3").
+        EXPECT_LE(QFontMetrics(display::ui::ArialFont(12, true))
+                      .horizontalAdvance(QString::fromStdString(trace::ListingColumnTitle(*c))),
+                  c->width - 4);
         // Room for the longest value plus a character on either side.
         if (c->Decoded() != nullptr) {
             EXPECT_GE(c->width, (c->Decoded()->valueWidth + 2) * pane->CharWidth());
@@ -275,8 +395,6 @@ TEST_F(TraceUiTest, ColumnsAreAutoSizedOnAttach) {
 
 namespace traceui {
 namespace {
-
-using Command = trace::ui::CTraceView::Command;
 
 // Answers the next modal dialog with `answer`.
 template <typename Dialog> void OnNextDialog(std::function<void(Dialog&)> answer) {
@@ -375,6 +493,9 @@ TEST_F(TraceUiTest, SingleBitPatternCellCycles) {
         if (!s->grouped && !s->Decoded())
             bit = s;
     ASSERT_NE(bit, nullptr);
+    std::vector<std::string> titles;
+    for (signals::SignalDef* s : pane.Columns())
+        titles.push_back(trace::ListingColumnTitle(*s));
     const QString start = pane.CellText(*bit, 3);
     EXPECT_EQ(start, "X");
     pane.EditCell(*bit, 3);
@@ -382,6 +503,12 @@ TEST_F(TraceUiTest, SingleBitPatternCellCycles) {
     pane.EditCell(*bit, 3);
     EXPECT_EQ(pane.CellText(*bit, 3), "X");
     EXPECT_EQ(pane.CellText(*bit, 2), "X");
+    // The edit repacks every group; the headers keep their names ("COMMAND", "=<>", ...).
+    std::vector<std::string> after;
+    for (signals::SignalDef* s : pane.Columns())
+        after.push_back(trace::ListingColumnTitle(*s));
+    EXPECT_EQ(after, titles);
+    EXPECT_NE(std::find(after.begin(), after.end(), "COMMAND"), after.end());
 }
 
 } // namespace

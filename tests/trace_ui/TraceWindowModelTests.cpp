@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -168,8 +169,9 @@ TEST(ExpressionEditor, OperandAndOperatorEnabling) {
     EXPECT_FALSE(e.ClearEnabled());
     e.Add(1);
     EXPECT_EQ(e.Text(), "E1");
-    EXPECT_TRUE(enabled({kTokenAnd, kTokenOr, kTokenXor, kTokenClose}));
-    EXPECT_TRUE(disabled({1, 2, 8, kTokenNot, kTokenOpen}));
+    // No "(" is open: ")" stays off with the other operands.
+    EXPECT_TRUE(enabled({kTokenAnd, kTokenOr, kTokenXor}));
+    EXPECT_TRUE(disabled({1, 2, 8, kTokenNot, kTokenOpen, kTokenClose}));
     EXPECT_TRUE(e.ClearEnabled());
     e.Add(kTokenAnd);
     e.Add(kTokenNot);
@@ -181,6 +183,40 @@ TEST(ExpressionEditor, OperandAndOperatorEnabling) {
     // The first token sits in slot 15.
     EXPECT_EQ(e.Value().Token(15), 1);
     EXPECT_EQ(e.Value().Token(14), kTokenAnd);
+}
+
+// ")" is offered only while a "(" is open, and only a balanced expression is taken.
+TEST(ExpressionEditor, ParenthesesBalance) {
+    using namespace trace;
+    const struct {
+        std::vector<int> tokens;
+        bool closeEnabled;
+        bool acceptable;
+    } cases[] = {
+        {{}, false, true},
+        {{1}, false, true},
+        {{kTokenOpen, 1}, true, false},
+        {{kTokenOpen, 1, kTokenClose}, false, true},
+        {{kTokenOpen, kTokenOpen, 1, kTokenClose}, true, false},
+        {{kTokenOpen, kTokenOpen, 1, kTokenClose, kTokenClose}, false, true},
+        {{kTokenNot, kTokenOpen, 1, kTokenOr, 2, kTokenClose, kTokenAnd, 3}, false, true},
+        {{kTokenOpen}, false, false}, // an operand is expected after "("
+    };
+    for (const auto& c : cases) {
+        ExpressionEditor e;
+        for (int t : c.tokens)
+            e.Add(t);
+        SCOPED_TRACE(e.Text());
+        EXPECT_EQ(e.TokenEnabled(kTokenClose), c.closeEnabled);
+        EXPECT_EQ(e.CanAccept(), c.acceptable);
+    }
+    // Tokens read from a file are not checked as they are typed: "E1)" is refused on OK, and taking
+    // the ")" back makes it acceptable again.
+    ExpressionEditor read(ParseExpression("E1)"));
+    EXPECT_FALSE(read.CanAccept());
+    read.Backspace();
+    EXPECT_TRUE(read.CanAccept());
+    EXPECT_TRUE(ExpressionEditor(EventExpression::All()).CanAccept());
 }
 
 TEST(ExpressionEditor, AllFullAndBackspace) {
@@ -262,6 +298,49 @@ TEST(TraceWindowRules, TitlesAndCounters) {
               "Power Zoom - cap (doorbell)");
     EXPECT_EQ(trace::CounterText(42), "0000042");
     EXPECT_STREQ(trace::CaptureStateWord(trace::CaptureDisplayState::Reading), "READING");
+}
+
+// Rows selected in the listing by a drag or a Shift+click, from the row last pressed.
+TEST(StateListGeometry, RowSelection) {
+    RowSelection selection;
+    EXPECT_TRUE(selection.Empty());
+    EXPECT_FALSE(selection.Contains(0));
+    selection.Press(12);
+    EXPECT_TRUE(selection.Empty()); // a click selects nothing
+    selection.ExtendTo(12);
+    EXPECT_TRUE(selection.Empty());
+    selection.ExtendTo(15);
+    EXPECT_FALSE(selection.Empty());
+    EXPECT_EQ(selection.First(), 12);
+    EXPECT_EQ(selection.Last(), 15);
+    selection.ExtendTo(9); // back past the anchor
+    EXPECT_EQ(selection.First(), 9);
+    EXPECT_EQ(selection.Last(), 12);
+    EXPECT_TRUE(selection.Contains(10));
+    EXPECT_FALSE(selection.Contains(13));
+    selection.Press(30);
+    EXPECT_TRUE(selection.Empty());
+    selection.ExtendTo(31);
+    EXPECT_EQ(selection.First(), 30);
+    selection.Clear();
+    EXPECT_TRUE(selection.Empty());
+    selection.ExtendTo(5); // without an anchor nothing is selected
+    EXPECT_TRUE(selection.Empty());
+}
+
+// What the trace bar and the main status bar say while a capture runs and while it is read.
+TEST(TraceWindowRules, CaptureAndReadingProgress) {
+    EXPECT_EQ(trace::ReadingProgressText(384, 1025), "37% of 1025 samples");
+    EXPECT_EQ(trace::ReadingProgressText(0, 1025), "0% of 1025 samples");
+    EXPECT_EQ(trace::ReadingProgressText(1025, 1025), "100% of 1025 samples");
+    EXPECT_EQ(trace::ReadingProgressText(4000000, 4194304), "95% of 4194304 samples");
+    EXPECT_EQ(trace::ReadingProgressText(0, 0), "0% of 0 samples");
+    EXPECT_EQ(trace::ReadingPromptText(384, 1025),
+              "Reading the trace from the analyzer: 384 of 1025 samples (37%)");
+    EXPECT_EQ(trace::CapturePromptText(2, 1200, 0, false),
+              "Capturing at level L2, waiting for the trigger: 1200 samples stored");
+    EXPECT_EQ(trace::CapturePromptText(1, 512, 40, true),
+              "Capturing, triggered: 512 samples before the trigger, 40 after");
 }
 
 } // namespace

@@ -155,7 +155,7 @@ void CMainFrame::BuildMenus() {
 
     QMenu* edit = menuBar()->addMenu("&Edit");
     AddAction(edit, "editCut", "Cu&t", "Cut", "cut");
-    AddAction(edit, "editCopy", "&Copy", "Copy", "copy");
+    AddAction(edit, "editCopy", "&Copy", "Copy", "copy")->setShortcut(QKeySequence::Copy);
     AddAction(edit, "editPaste", "&Paste", "Paste", "paste");
     edit->addSeparator();
     connect(AddAction(edit, "defineSignals", "&Define Signals"), &QAction::triggered, this, [this] {
@@ -299,6 +299,10 @@ void CMainFrame::BuildStatusBar() {
 
 QString CMainFrame::PaneText(int pane) const {
     return pane >= 0 && pane < 5 && panes[pane] ? panes[pane]->text() : QString();
+}
+
+void CMainFrame::ShowPrompt(const QString& text) {
+    panes[0]->setText(text);
 }
 
 void CMainFrame::RefreshStatusBar() {

@@ -86,6 +86,8 @@ public:
     // The action of a command by its object name ("newState", "utilSetup", ...).
     QAction* Action(const QString& name) const;
     QString PaneText(int pane) const;
+    // The prompt pane (pane 0): what a long operation of a document window is doing; empty clears it.
+    void ShowPrompt(const QString& text);
     // Runs the File New rules for a trace view.
     void NewTraceView(int viewKind);
 

@@ -33,6 +33,9 @@ StateListPane::StateListPane(platform::Profile* profile, QWidget* parent)
     : QWidget(parent), profile(profile), valueFont(ValueFont()), headerFont(ArialFont(12, true)) {
     charWidth = std::max(1, QFontMetrics(valueFont).horizontalAdvance('0'));
     sampleColumnWidth = 8 * charWidth;
+    // Selected rows keep their colours (trigger, markers) under a see-through shade.
+    selectionShade = palette().color(QPalette::Highlight);
+    selectionShade.setAlpha(90);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     LoadColours();
@@ -41,9 +44,14 @@ StateListPane::StateListPane(platform::Profile* profile, QWidget* parent)
 void StateListPane::Attach(trace::CVantorDoc* document) {
     doc = document;
     anchor = nullptr;
-    if (doc)
+    selection.Clear();
+    autoWidths.clear();
+    if (doc) {
+        const trace::ListingContext context = doc->MakeListingContext(doc->StateList(), false);
         for (signals::SignalDef* column : Columns())
-            AutoSize(*column);
+            AutoSize(*column, context);
+        FitSampleColumn();
+    }
     SyncVertical();
     SyncHorizontal();
     Redraw();
@@ -60,14 +68,50 @@ std::vector<signals::SignalDef*> StateListPane::Columns() const {
 }
 
 void StateListPane::AutoSize(signals::SignalDef& signal) {
-    const int label =
-        QFontMetrics(valueFont).horizontalAdvance(QString::fromStdString(trace::ListingColumnTitle(signal)));
-    int chars = 1;
-    if (signal.Decoded() != nullptr)
-        chars = signal.Decoded()->valueWidth;
-    else if (signal.IsStart())
-        chars = signals::ValueChars(signal.groupBitCount, signal.radix);
-    signal.width = listing::AutoWidth(label, chars, charWidth);
+    if (doc)
+        AutoSize(signal, doc->MakeListingContext(doc->StateList(), false));
+}
+
+void StateListPane::AutoSize(signals::SignalDef& signal, const trace::ListingContext& context) {
+    signal.width = AutoWidthOf(signal, context);
+    autoWidths[&signal] = signal.width;
+}
+
+int StateListPane::AutoWidthOf(const signals::SignalDef& signal, const trace::ListingContext& context) const {
+    // The title is drawn in the bold header font, which runs wider than the value font.
+    const QString title = QString::fromStdString(trace::ListingColumnTitle(signal));
+    const int label = std::max(QFontMetrics(valueFont).horizontalAdvance(title),
+                               QFontMetrics(headerFont).horizontalAdvance(title));
+    return listing::AutoWidth(label, trace::ListingValueChars(context, signal), charWidth);
+}
+
+void StateListPane::FitSampleColumn() {
+    if (!doc || sampleColumnResized)
+        return;
+    const std::int32_t first = doc->FirstSampleNumber();
+    sampleColumnWidth = listing::SampleColumnWidth(
+        trace::ListingSampleChars(first, first + doc->SampleCount() - 1), charWidth);
+}
+
+bool StateListPane::RefitColumns() {
+    if (!doc)
+        return false;
+    // Times grow as the samples arrive; a column the user has not resized since it was sized follows.
+    const trace::ListingContext context = doc->MakeListingContext(doc->StateList(), false);
+    bool changed = false;
+    for (signals::SignalDef* column : Columns()) {
+        const auto it = autoWidths.find(column);
+        if (it == autoWidths.end() || it->second != column->width)
+            continue;
+        const int width = AutoWidthOf(*column, context);
+        if (width != column->width) {
+            column->width = it->second = width;
+            changed = true;
+        }
+    }
+    if (changed)
+        Redraw();
+    return changed;
 }
 
 int StateListPane::VisibleRows() const {
@@ -345,6 +389,8 @@ void StateListPane::DrawRows(QPainter& p, int w, int h) {
             left += cw;
         }
         p.restore();
+        if (selection.Contains(line))
+            p.fillRect(QRect(0, y, w, listing::kRowPitch - 1), selectionShade);
         context.previousSample = sample;
     }
 }
@@ -413,10 +459,41 @@ void StateListPane::mousePressEvent(QMouseEvent* event) {
     }
     if (y > listing::kHeaderHeight) {
         if (event->button() == Qt::LeftButton)
-            ClickRow(y, 1);
+            PressRow(y, event->modifiers());
         else if (event->button() == Qt::RightButton)
             ClickRow(y, 2);
     }
+}
+
+std::int32_t StateListPane::RowLineAt(int y) const {
+    const std::int32_t line = listing::LineAt(y, vertical.topLine);
+    if (!doc || doc->LineCount() == 0)
+        return -1;
+    return std::clamp<std::int32_t>(line, 0, doc->LineCount() - 1);
+}
+
+void StateListPane::PressRow(int y, Qt::KeyboardModifiers modifiers) {
+    // Shift extends the selection from the row last pressed; a press without it sets marker 1 and
+    // starts a selection that a drag makes.
+    const std::int32_t line = RowLineAt(y);
+    if ((modifiers & Qt::ShiftModifier) && selection.anchor >= 0 && line >= 0) {
+        selection.ExtendTo(line);
+        Redraw();
+        return;
+    }
+    const bool hadSelection = !selection.Empty();
+    selection.Press(line);
+    selecting = line >= 0;
+    ClickRow(y, 1);
+    if (hadSelection)
+        Redraw();
+}
+
+void StateListPane::ClearSelection() {
+    if (selection.Empty() && selection.anchor < 0)
+        return;
+    selection.Clear();
+    Redraw();
 }
 
 void StateListPane::mouseMoveEvent(QMouseEvent* event) {
@@ -424,12 +501,21 @@ void StateListPane::mouseMoveEvent(QMouseEvent* event) {
     const int y = static_cast<int>(event->position().y());
     if (drag == Drag::SampleColumn) {
         sampleColumnWidth = listing::DraggedWidth(x, 0, MinColumnWidth());
+        sampleColumnResized = true;
         Redraw();
         return;
     }
     if (drag == Drag::Column && dragColumn) {
         dragColumn->width = listing::DraggedWidth(x, dragLeft, MinColumnWidth());
         Redraw();
+        return;
+    }
+    if (selecting && (event->buttons() & Qt::LeftButton)) {
+        const std::int32_t line = RowLineAt(y);
+        if (line >= 0 && line != selection.end) {
+            selection.ExtendTo(line);
+            Redraw();
+        }
         return;
     }
     if (drag == Drag::None) {
@@ -445,6 +531,7 @@ void StateListPane::mouseReleaseEvent(QMouseEvent* event) {
     const int x = static_cast<int>(event->position().x());
     const int y = static_cast<int>(event->position().y());
     if (event->button() == Qt::LeftButton) {
+        selecting = false;
         if (drag == Drag::MoveColumn && dragColumn && doc) {
             signals::SignalDef* target = ColumnAt(x);
             if (target && target != dragColumn) {

@@ -4,11 +4,13 @@
 #include "display/StateListGeometry.h"
 #include "signals/SignalDef.h"
 
+#include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QWidget>
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -16,7 +18,8 @@ class Profile;
 }
 namespace trace {
 class CVantorDoc;
-}
+struct ListingContext;
+} // namespace trace
 
 namespace display::ui {
 
@@ -65,8 +68,17 @@ public:
     int MinColumnWidth() const { return 3 * charWidth; }
     // The shown columns (effective width above 0) in list order.
     std::vector<signals::SignalDef*> Columns() const;
-    // Auto width of one column.
+    // Auto width of one column: its title or the widest text it can show in this trace.
     void AutoSize(signals::SignalDef& signal);
+    // The rows selected for Copy (display lines), made by a drag over the rows or a Shift+click.
+    bool HasSelection() const { return !selection.Empty(); }
+    std::int32_t SelectionFirstLine() const { return selection.First(); }
+    std::int32_t SelectionLastLine() const { return selection.Last(); }
+    void ClearSelection();
+
+    // Widens (or narrows) the auto-sized columns that the user has not resized to the texts of the samples
+    // that have arrived since; true when a width changed.
+    bool RefitColumns();
 
 Q_SIGNALS:
     // The user moved the listing (not used for marker clicks, which go through the document).
@@ -92,6 +104,12 @@ private:
     void SelectColumn(signals::SignalDef& column, Qt::KeyboardModifiers modifiers);
     signals::SignalDef* ColumnAt(int x, listing::HeaderHit* hit = nullptr) const;
     void ClickRow(int y, int marker);
+    void PressRow(int y, Qt::KeyboardModifiers modifiers);
+    // The display line of the row at `y`, kept inside the trace; -1 without lines.
+    std::int32_t RowLineAt(int y) const;
+    void AutoSize(signals::SignalDef& signal, const trace::ListingContext& context);
+    int AutoWidthOf(const signals::SignalDef& signal, const trace::ListingContext& context) const;
+    void FitSampleColumn();
 
     platform::Profile* profile;
     trace::CVantorDoc* doc = nullptr;
@@ -99,6 +117,12 @@ private:
     listing::HorizontalScroll horizontal;
     std::int32_t topSample = 0;
     int sampleColumnWidth = 0;
+    bool sampleColumnResized = false;
+    listing::RowSelection selection;
+    bool selecting = false; // the left button went down on a row and is held
+    QColor selectionShade;
+    // The width each column was last auto-sized to; a column whose width differs was resized by hand.
+    std::unordered_map<const signals::SignalDef*, int> autoWidths;
     int charWidth = 8;
     signals::SignalDef* anchor = nullptr;
     Drag drag = Drag::None;

@@ -124,6 +124,10 @@ CChildFrame::CChildFrame(CVantorDoc& document, const TraceWindowServices& servic
         c->setFrameShadow(QFrame::Sunken);
         row->addWidget(c);
     }
+    // Last on the line, so that nothing moves when it appears.
+    progressLabel = new QLabel(bar);
+    progressLabel->setObjectName("progress");
+    row->addWidget(progressLabel);
     row->addStretch(1);
     positionBar = new TracePositionBar(bar);
     lines->addWidget(positionBar);
@@ -246,6 +250,10 @@ void CChildFrame::SetTimes(const std::string& a, const std::string& b, const std
     timeFields[2]->setText(QString::fromStdString(c));
 }
 
+void CChildFrame::SetProgress(const std::string& text) {
+    progressLabel->setText(QString::fromStdString(text));
+}
+
 void CChildFrame::RebuildTitle() {
     setWindowTitle(QString::fromStdString(
         TraceWindowTitle(kind, TraceDocumentTitle(doc.IsRealTime(), doc.Path()), doc.Description())));
@@ -270,39 +278,45 @@ void CChildFrame::FillSetupList() {
 }
 
 void CChildFrame::FollowSetupName() {
+    filling = true;
     if (!doc.IsRealTime()) {
         if (entries.size() != 1 || entries[0].name != doc.SetupName()) {
-            filling = true;
             entries = {{doc.SetupName(), {}}};
             setupList->clear();
             setupList->addItem(QString::fromStdString(doc.SetupName()));
-            filling = false;
         }
         setupList->setCurrentIndex(0);
+        filling = false;
         return;
     }
-    setupList->setCurrentIndex(trace::ChooseSetupEntry(entries, doc.SetupName()));
+    // Every window of the document shows the same entry, marked while the setup differs from its file.
+    const int chosen = trace::ChooseSetupEntry(entries, doc.SetupName());
+    const bool edited = doc.IsSetupEdited();
+    for (int i = 0; i < static_cast<int>(entries.size()) && i < setupList->count(); ++i)
+        setupList->setItemText(i, QString::fromStdString(SetupEntryText(
+                                      entries[static_cast<std::size_t>(i)].name, i == chosen && edited)));
+    setupList->setCurrentIndex(chosen);
+    filling = false;
 }
 
 void CChildFrame::ChooseSetupEntry(int index) {
-    if (filling || index < 0 || index >= static_cast<int>(entries.size()) || !doc.IsRealTime())
+    if (filling || index < 0 || index >= static_cast<int>(entries.size()) || !doc.IsRealTime() ||
+        !services.catalogs || !services.messages)
         return;
     const SetupListEntry& entry = entries[static_cast<std::size_t>(index)];
     if (!entry.path.empty()) {
         if (services.profile)
             services.profile->SetString(platform::keys::kSetup, platform::keys::kLastSetupFile, entry.path);
-        doc.SetSetupFile(entry.path);
-        const bool read =
-            services.catalogs && services.messages &&
-            TraceSetupFile::LoadSetupFile(doc.Setup(), entry.path, *services.catalogs, *services.messages);
-        doc.SetSetupName(entry.name);
+        // Copies: choosing refills the list of every window, this one's included.
+        const std::string path = entry.path;
+        const std::string name = entry.name;
+        const bool read = doc.ChooseSetupFile(path, name, *services.catalogs, *services.messages);
         if (read && services.link && services.waiter)
             SendTraceSetup(*services.link, *services.waiter, *services.messages, doc.Setup(),
                            doc.Setup().EventCount(), view);
         return;
     }
-    if (services.catalogs)
-        doc.Setup().Reset(*services.catalogs, doc.Context().board);
+    doc.ChooseNewSetup(*services.catalogs);
     if (services.profile)
         services.profile->SetString(platform::keys::kSetup, platform::keys::kLastSetupFile, "");
     OpenSetupDialog();
@@ -316,11 +330,9 @@ void CChildFrame::Start() {
     }
     if (!services.link || !services.waiter || !services.messages)
         return;
-    const int index = setupList->currentIndex();
-    bool send = true;
-    if (index > 0 && index < static_cast<int>(entries.size()) && services.catalogs)
-        send = TraceSetupFile::LoadSetupFile(doc.Setup(), entries[static_cast<std::size_t>(index)].path,
-                                             *services.catalogs, *services.messages);
+    // What the user set up is what runs: the file is read again only when the setup was not edited
+    // since it was loaded.
+    const bool send = !services.catalogs || doc.ReadSetupForStart(*services.catalogs, *services.messages);
     // A capture on a setup that did not arrive would record to whatever the analyzer held before.
     if (send && !SendTraceSetup(*services.link, *services.waiter, *services.messages, doc.Setup(),
                                 doc.Setup().EventCount(), view))
@@ -348,6 +360,8 @@ void CChildFrame::OpenSetupDialog() {
     CTraceSetupDialog dialog(doc, services, path, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
+    if (dialog.FileSetup())
+        doc.SetSetupOrigin(dialog.Path(), *dialog.FileSetup());
     if (dialog.Modified() && doc.IsRealTime() && !doc.Upload().IsCaptureActive()) {
         doc.SetModified(true);
         if (services.link && services.waiter)
@@ -361,8 +375,10 @@ void CChildFrame::OpenSetupDialog() {
             services.profile->SetString(platform::keys::kSetup, platform::keys::kLastSetupFile, p);
         }
         doc.SetSetupName(doc.Setup().Name());
+        return;
     }
-    FillSetupList();
+    // Every window of the document lists LastSetupDir again and marks the entry when edited.
+    doc.SetupChanged();
 }
 
 bool CChildFrame::SaveTrace(const std::string& path) {

@@ -40,6 +40,8 @@ public:
     void SetCounters(long before, long after);
     void SetCaptureState(CaptureDisplayState state, int level);
     void SetTimes(const std::string& m1m2, const std::string& m1t, const std::string& m2t);
+    // How far the upload is ("37% of 1025 samples"); empty when none runs.
+    void SetProgress(const std::string& text);
     void RebuildTitle();
     // Fills the setup list from LastSetupDir and chooses the entry of the document's setup name.
     void FillSetupList();
@@ -55,6 +57,7 @@ public:
     QLabel* LevelLabel() const { return levelLabel; }
     QLabel* BeforeCounter() const { return beforeCounter; }
     QLabel* AfterCounter() const { return afterCounter; }
+    QLabel* ProgressLabel() const { return progressLabel; }
     QLabel* TimeField(int i) const { return timeFields[static_cast<std::size_t>(i)]; }
     CaptureDisplayState CaptureState() const { return captureState; }
 
@@ -104,6 +107,7 @@ private:
     std::array<QLabel*, 3> timeFields{};
     QLabel* beforeCounter = nullptr;
     QLabel* afterCounter = nullptr;
+    QLabel* progressLabel = nullptr;
     TracePositionBar* positionBar = nullptr;
     std::vector<SetupListEntry> entries;
     bool filling = false;

@@ -49,7 +49,8 @@ CTraceExpressionDialog::CTraceExpressionDialog(const EventExpression& start, QWi
     connect(Button("none"), &QPushButton::clicked, this, [this] { editor.Clear(), Refresh(); });
     connect(Button("all"), &QPushButton::clicked, this, [this] { editor.SetAll(), Refresh(); });
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    okButton = buttons->button(QDialogButtonBox::Ok);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CTraceExpressionDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
     Refresh();
@@ -65,6 +66,12 @@ void CTraceExpressionDialog::Refresh() {
         it.value()->setEnabled(editor.TokenEnabled(it.key()));
     Button("clear")->setEnabled(editor.ClearEnabled());
     Button("backspace")->setEnabled(editor.ClearEnabled());
+    okButton->setEnabled(editor.CanAccept());
+}
+
+void CTraceExpressionDialog::accept() {
+    if (editor.CanAccept())
+        QDialog::accept();
 }
 
 } // namespace trace::ui

@@ -9,7 +9,8 @@
 
 namespace trace::ui {
 
-// "Trace Expression": builds a sequencer condition from event and operator buttons.
+// "Trace Expression": builds a sequencer condition from event and operator buttons. OK is offered only
+// while the parentheses balance.
 class CTraceExpressionDialog : public QDialog {
     Q_OBJECT
 public:
@@ -21,6 +22,10 @@ public:
     // "all" by object name.
     QPushButton* TokenButton(int token) const { return tokenButtons.value(token); }
     QPushButton* Button(const QString& name) const;
+    QPushButton* OkButton() const { return okButton; }
+
+    // Refused while the parentheses do not balance.
+    void accept() override;
 
 private:
     void Refresh();
@@ -28,6 +33,7 @@ private:
     ExpressionEditor editor;
     QLineEdit* edit;
     QMap<int, QPushButton*> tokenButtons;
+    QPushButton* okButton = nullptr;
 };
 
 } // namespace trace::ui

@@ -218,7 +218,9 @@ void CTraceSetupDialog::OpenFile() {
     const QString file = QFileDialog::getOpenFileName(this, "Open Trace Setup", dir, "Setups (*.tsp)");
     if (file.isEmpty())
         return;
-    TraceSetupFile::LoadSetupFile(doc.Setup(), file.toStdString(), *services.catalogs, *services.messages);
+    if (TraceSetupFile::LoadSetupFile(doc.Setup(), file.toStdString(), *services.catalogs,
+                                      *services.messages))
+        fileSetup = doc.Setup();
     doc.Setup().ApplyClockRule(doc.Context().board, analyzer::ModelName(doc.Context().board.ModelId()),
                                *services.messages);
     path = file.toStdString();
@@ -238,7 +240,8 @@ void CTraceSetupDialog::SaveFile() {
         file += ".tsp";
     doc.Setup().SetName(QFileInfo(file).completeBaseName().toStdString());
     nameEdit->setText(QString::fromStdString(doc.Setup().Name()));
-    TraceSetupFile::SaveSetupFile(doc.Setup(), file.toStdString(), *services.messages);
+    if (TraceSetupFile::SaveSetupFile(doc.Setup(), file.toStdString(), *services.messages))
+        fileSetup = doc.Setup();
     path = file.toStdString();
     modified = true;
 }

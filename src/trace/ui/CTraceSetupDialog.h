@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include <array>
+#include <optional>
 #include <string>
 
 namespace trace::ui {
@@ -26,6 +27,8 @@ public:
     bool Modified() const { return modified; }
     void MarkModified() { modified = true; }
     const std::string& Path() const { return path; }
+    // The setup as last opened from or saved to Path() in this dialog; none when neither happened.
+    const std::optional<TraceSetup>& FileSetup() const { return fileSetup; }
 
     // A level button: 0 If, 1 Occurs, 2 Then, 3 Store, 4 Else.
     QPushButton* LevelButton(int level, int which) const;
@@ -49,6 +52,7 @@ private:
     TraceWindowServices services;
     std::string path;
     TraceSetup backup;
+    std::optional<TraceSetup> fileSetup;
     bool modified = false;
     QLineEdit* nameEdit;
     QLineEdit* descriptionEdit;

@@ -10,12 +10,15 @@
 #include "platform/ProfileKeys.h"
 #include "signals/SignalUpdate.h"
 #include "trace/CVantorDoc.h"
+#include "trace/StateListing.h"
 #include "trace/TraceUpload.h"
 #include "trace/ui/CChildFrame.h"
 #include "trace/ui/CGoToSampleDialog.h"
 #include "trace/ui/CPatternDialog.h"
 #include "trace/ui/CTraceStatusWindow.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -32,6 +35,7 @@ std::vector<CTraceView*>& Registry() {
 }
 
 constexpr int kStatusPeriodMs = 200;
+constexpr std::uint8_t kStateTriggered = 0x20;
 // An arrow, a key or a wheel message moves the waveform by four of its steps.
 constexpr int kWaveformStep = 4;
 
@@ -533,6 +537,8 @@ void CTraceView::FirstUpdate() {
     if (frame) {
         if (trigger >= 0)
             frame->SetCounters(trigger, source.SampleCount() - trigger - 1);
+        else if (!IsPowerZoom() && !doc.Triggered())
+            frame->SetCounters(doc.SampleCount(), 0);
         else
             frame->SetCounters(0, 0);
         frame->FollowSetupName();
@@ -576,13 +582,11 @@ void CTraceView::RefreshTimes() {
     if (!frame)
         return;
     const TraceViewSource source = Source();
-    const std::int32_t trigger = source.Marker(CVantorDoc::kTriggerMarker);
-    const std::int32_t m1 = source.Marker(1);
-    const std::int32_t m2 = source.Marker(2);
     signals::SignalList& list = ShownList();
     const bool ps = IsPowerZoom();
-    frame->SetTimes(doc.ElapsedText(m1, m2, list, ps), doc.ElapsedText(m1, trigger, list, ps),
-                    doc.ElapsedText(m2, trigger, list, ps));
+    // The marker fields read as the markers' ACCUM cells: the time of the marker from the trigger.
+    frame->SetTimes(doc.ElapsedText(source.Marker(1), source.Marker(2), list, ps),
+                    doc.TimeFromTriggerText(1, list, ps), doc.TimeFromTriggerText(2, list, ps));
 }
 
 void CTraceView::RedrawPane() {
@@ -599,8 +603,12 @@ void CTraceView::StatusTick() {
     TraceUpload& upload = doc.Upload();
     const analyzer::CaptureStatus status = services.link->GetCaptureStatus();
     if (upload.IsCaptureActive()) {
+        const int level = (status.captureState & 7) + 1;
         frame->SetCounters(status.samplesBeforeTrigger, status.samplesAfterTrigger);
-        frame->SetCaptureState(CaptureDisplayState::Active, (status.captureState & 7) + 1);
+        frame->SetCaptureState(CaptureDisplayState::Active, level);
+        frame->SetProgress({});
+        ShowPrompt(CapturePromptText(level, status.samplesBeforeTrigger, status.samplesAfterTrigger,
+                                     (status.captureState & kStateTriggered) != 0));
         frame->PositionBar()->SetCaptureCounts(static_cast<std::int32_t>(status.samplesBeforeTrigger),
                                                static_cast<std::int32_t>(status.samplesAfterTrigger));
         if (statusWanted) {
@@ -616,8 +624,29 @@ void CTraceView::StatusTick() {
     statusWindow = nullptr;
     if (doc.CapturePending())
         doc.TakeOverCapture();
-    frame->SetCaptureState(upload.IsUploading() ? CaptureDisplayState::Reading : CaptureDisplayState::Idle,
-                           -1);
+    const bool reading = upload.IsUploading();
+    // The whole trace is in: the time columns take the width of its ends.
+    if (!reading && frame->CaptureState() != CaptureDisplayState::Idle && statePane &&
+        statePane->RefitColumns())
+        UpdateScrollBars();
+    frame->SetCaptureState(reading ? CaptureDisplayState::Reading : CaptureDisplayState::Idle, -1);
+    if (reading) {
+        const int loaded = upload.LoadedSampleCount();
+        frame->SetProgress(ReadingProgressText(loaded, upload.SampleCount()));
+        ShowPrompt(ReadingPromptText(loaded, upload.SampleCount()));
+    } else {
+        frame->SetProgress({});
+        ShowPrompt({});
+    }
+}
+
+void CTraceView::ShowPrompt(const std::string& text) {
+    // Only this view's own prompt is taken back; the bar is not cleared on every idle tick.
+    if (!services.showPrompt || (text.empty() && !promptShown) || text == lastPrompt)
+        return;
+    services.showPrompt(text);
+    promptShown = !text.empty();
+    lastPrompt = text;
 }
 
 void CTraceView::MarkerMoved(int which, std::int32_t marker) {
@@ -708,6 +737,9 @@ void CTraceView::OnDocUpdate(CVantorDoc&, int hint, const TraceDocUpdate& data) 
         }
         if (frame && trigger >= 0)
             frame->SetCounters(trigger, source.SampleCount() - trigger - 1);
+        else if (frame && !doc.Triggered())
+            // Every sample of a capture that never triggered lies before the trigger.
+            frame->SetCounters(source.SampleCount(), 0);
         break;
     case kHintFileRead:
         UpdateScrollBars();
@@ -734,8 +766,11 @@ void CTraceView::OnDocUpdate(CVantorDoc&, int hint, const TraceDocUpdate& data) 
         } else if (!IsPowerZoom()) {
             const std::int64_t first = FirstShownSample();
             const std::int64_t last = first + VisibleCount() - 1;
-            if (data.first <= last && std::int64_t{data.first} + data.count - 1 >= first)
+            if (data.first <= last && std::int64_t{data.first} + data.count - 1 >= first) {
+                if (statePane && statePane->RefitColumns())
+                    UpdateScrollBars();
                 RedrawPane();
+            }
         }
         break;
     case kHintGoToSample:
@@ -749,10 +784,14 @@ void CTraceView::OnDocUpdate(CVantorDoc&, int hint, const TraceDocUpdate& data) 
             frame->RebuildTitle();
         break;
     case kHintSetupName:
+        // The folder may have changed with a setup saved elsewhere: every window lists it again.
         if (frame)
-            frame->FollowSetupName();
+            frame->FillSetupList();
         break;
     case kHintFilterApplied:
+        // The selected lines no longer stand for the same samples.
+        if (statePane)
+            statePane->ClearSelection();
         UpdateScrollBars();
         RedrawPane();
         break;
@@ -791,6 +830,8 @@ bool CTraceView::CanRun(Command command) const {
                display::waveform::CanZoomOut(waveformPane->Zoom(), waveformPane->ZoomOutLimit());
     case Command::ZoomFit:
         return waveformPane && Source().LineCount() > 0;
+    case Command::Copy:
+        return doc.CanCopy(pz);
     }
     return false;
 }
@@ -854,7 +895,26 @@ void CTraceView::Run(Command command) {
         UpdateScrollBars();
         UpdatePositionRange();
         break;
+    case Command::Copy:
+        CopyListing();
+        break;
     }
+}
+
+void CTraceView::CopyListing() {
+    // The rows selected in the listing, else what the view shows; in the text of the command line's
+    // listing of the same samples, so that a pasted table and `quillon-cli list` agree.
+    std::int32_t first = FirstShownSample();
+    std::int32_t last = statePane ? statePane->LastVisibleSample() : waveformPane->LastVisibleSample();
+    if (statePane && statePane->HasSelection()) {
+        first = doc.SampleOfLine(statePane->SelectionFirstLine());
+        last = doc.SampleOfLine(statePane->SelectionLastLine());
+    }
+    if (first < 0 || last < first)
+        return;
+    const std::int32_t offset = doc.FirstSampleNumber();
+    const std::string text = StateListing::Text(doc, first + offset, last + offset);
+    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
 }
 
 std::unique_ptr<display::ui::SignalMenu> CTraceView::MakeSignalMenu(signals::SignalDef* signal) {

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace display::ui {
@@ -94,7 +95,9 @@ public:
         Filter,
         ZoomIn,
         ZoomOut,
-        ZoomFit
+        ZoomFit,
+        // Edit > Copy: the selected listing rows, or the samples on screen, as the listing's text.
+        Copy
     };
     bool CanRun(Command command) const;
     void Run(Command command);
@@ -131,6 +134,8 @@ private:
     void ShowSignalMenu(signals::SignalDef* signal, const QPoint& globalPos);
     signals::SignalList& ShownList() const;
     void MarkerMoved(int which, std::int32_t marker);
+    void ShowPrompt(const std::string& text);
+    void CopyListing();
 
     CVantorDoc& doc;
     CChildFrame* frame;
@@ -146,6 +151,8 @@ private:
     bool updatingBars = false;
     bool statusWanted = false;
     int wheelZoom = 0; // Ctrl+wheel turn not yet a whole notch
+    bool promptShown = false;
+    std::string lastPrompt;
     // Owned by the top window, which may go first.
     QPointer<CTraceStatusWindow> statusWindow;
 };

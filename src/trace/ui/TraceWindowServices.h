@@ -43,6 +43,8 @@ struct TraceWindowServices {
     std::function<void(CChildFrame* frame)> openPowerZoom;
     // A frame closes: the owner lets go of the document when it was the last frame on it.
     std::function<void(CChildFrame* frame)> frameClosed;
+    // The main status bar's prompt: what a capture or an upload is doing; empty clears it.
+    std::function<void(const std::string& text)> showPrompt;
 };
 
 } // namespace trace::ui

@@ -96,8 +96,10 @@ void TraceWindows::Install(app::ui::CMainFrame& frame, platform::DocTemplateRegi
         return f != nullptr && f->Document().IsRealTime();
     };
     frame.SetTraceHooks(hooks);
+    // The trace windows made from now on tell the main frame's prompt pane what a capture is doing.
+    services.showPrompt = [&frame](const std::string& text) { frame.ShowPrompt(QString::fromStdString(text)); };
 
-    // The Search menu's commands go to the active trace view; their enabling follows it.
+    // The Search menu's commands and Edit > Copy go to the active trace view; their enabling follows it.
     using Command = CTraceView::Command;
     const std::pair<const char*, Command> commands[] = {
         {"goTrigger", Command::Trigger},
@@ -113,6 +115,7 @@ void TraceWindows::Install(app::ui::CMainFrame& frame, platform::DocTemplateRegi
         {"zoomIn", Command::ZoomIn},
         {"zoomOut", Command::ZoomOut},
         {"zoomFit", Command::ZoomFit},
+        {"editCopy", Command::Copy},
     };
     routed.clear();
     for (const auto& [name, command] : commands) {
