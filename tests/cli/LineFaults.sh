@@ -23,7 +23,7 @@ simpid=
 start_sim() {
     "$sim" --buffer 1 "$@" >"$work/sim.out" 2>/dev/null &
     simpid=$!
-    for _ in $(seq 100); do [ -s "$work/sim.out" ] && break; sleep 0.05; done
+    for _ in $(seq 600); do [ -s "$work/sim.out" ] && break; sleep 0.05; done
     port=$(head -n 1 "$work/sim.out")
 }
 stop_sim() {

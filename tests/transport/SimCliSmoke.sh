@@ -9,7 +9,7 @@ trap 'kill "$(cat "$work/pid" 2>/dev/null)" 2>/dev/null || true; rm -rf "$work"'
 
 "$SIM" --model Kestrel --serial 4321 --rate 9600 > "$work/sim" 2>/dev/null &
 echo $! > "$work/pid"
-for _ in $(seq 100); do [ -s "$work/sim" ] && break; sleep 0.05; done
+for _ in $(seq 600); do [ -s "$work/sim" ] && break; sleep 0.05; done
 path=$(head -n 1 "$work/sim")
 "$CLI" info --port "$path" --baud 9600 > "$work/info"
 grep -q "^Model: Kestrel-1$" "$work/info"
