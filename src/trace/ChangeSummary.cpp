@@ -11,6 +11,8 @@ void ChangeSummary::Clear() {
     levels.clear();
     levels.shrink_to_fit();
     blockLines.clear();
+    arrived.clear();
+    arrived.shrink_to_fit();
 }
 
 void ChangeSummary::Reset(const std::uint8_t* records, std::uint32_t count, const std::int32_t* lineMap) {
@@ -20,6 +22,7 @@ void ChangeSummary::Reset(const std::uint8_t* records, std::uint32_t count, cons
     base = records;
     map = lineMap;
     lineCount = count;
+    arrived.assign(count, false);
     // Levels up to the one whose single block covers every line.
     std::uint64_t blocks = (std::uint64_t{count} + kBlockLines - 1) / kBlockLines;
     std::uint64_t size = kBlockLines;
@@ -37,6 +40,7 @@ void ChangeSummary::Build(const std::uint8_t* records, std::uint32_t count, cons
     Reset(records, count, lineMap);
     if (levels.empty())
         return;
+    arrived.clear();
     const auto blocks = static_cast<std::uint32_t>(levels[0].size());
     for (std::uint32_t b = 0; b < blocks; ++b)
         SummariseBlock(b);
@@ -53,12 +57,14 @@ void ChangeSummary::SummariseBlock(std::uint32_t block) {
         const std::uint8_t* previous = base + static_cast<std::size_t>(first - 1) * kRecordSize;
         for (std::uint32_t line = first; line < end; ++line) {
             const std::uint8_t* record = previous + kRecordSize;
-            changes |= RecordMask::Diff(previous, record);
+            if (arrived.empty() || (arrived[line - 1] && arrived[line]))
+                changes |= RecordMask::Diff(previous, record);
             previous = record;
         }
     } else {
         for (std::uint32_t line = first; line < end; ++line)
-            changes |= Step(line - 1, line);
+            if (arrived.empty() || (arrived[line - 1] && arrived[line]))
+                changes |= Step(line - 1, line);
     }
     levels[0][block] = changes;
 }
@@ -81,6 +87,8 @@ void ChangeSummary::RefreshParents(std::uint32_t firstBlock, std::uint32_t lastB
 void ChangeSummary::Update(std::uint32_t first, std::uint32_t count) {
     if (levels.empty() || count == 0 || first >= lineCount)
         return;
+    if (!arrived.empty())
+        std::fill_n(arrived.begin() + first, std::min(count, lineCount - first), true);
     // The line after the range compares with the range's last line, so its block is summarised again.
     const auto last =
         static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{first} + count, lineCount - 1));

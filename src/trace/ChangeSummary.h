@@ -18,7 +18,8 @@ namespace trace {
 // lists may gain, lose or reorder signals without it being rebuilt. It reads the records it was built
 // over (and the line map, when lines are a filter's subset of the samples); the owner rebuilds it when
 // either changes. Blocks may be summarised in any order as their samples arrive: a block's entry is
-// recomputed whenever it or the block before it (whose last line it compares with) arrives.
+// recomputed whenever it or the block before it (whose last line it compares with) arrives. Only lines
+// that have arrived are read: the records of the others may be being written by the link's worker.
 class ChangeSummary {
 public:
     static constexpr std::uint32_t kBlockLines = 32;
@@ -68,6 +69,8 @@ private:
     // levels[0][b]: the bits changing at lines 32b .. 32b + 31; levels[k][b] ORs levels[k − 1][8b .. 8b + 7].
     std::vector<std::vector<RecordMask>> levels;
     std::vector<std::uint64_t> blockLines; // lines per block of each level
+    // The lines whose records have arrived; empty once every line has (after Build).
+    std::vector<bool> arrived;
 };
 
 } // namespace trace

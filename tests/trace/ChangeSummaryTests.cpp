@@ -123,6 +123,21 @@ TEST(ChangeSummary, BlocksSummarisedInTheUploadsOrderGiveTheSameSummary) {
     ExpectSameAnswers(summary, {full.data(), nullptr});
 }
 
+// The records of a block that has not arrived may be being written by the link's worker: a block that
+// arrives is compared with its neighbours only once they have arrived too.
+TEST(ChangeSummary, LinesThatHaveNotArrivedAreNeverCompared) {
+    const std::uint32_t count = 128;
+    std::vector<std::uint8_t> records(std::size_t{count} * 18, 0);
+    for (std::uint32_t line = 64; line < count; ++line)
+        records[std::size_t{line} * 18] = static_cast<std::uint8_t>(line); // in flight: changes every line
+    ChangeSummary summary;
+    summary.Reset(records.data(), count);
+    summary.Update(32, 32);
+    EXPECT_FALSE(summary.Inner(63, 96).Any());
+    summary.Update(64, 64);
+    EXPECT_TRUE(summary.Inner(63, 96).Any());
+}
+
 TEST(SampleBits, FirstClearTestsWholeWordsAndTheEdges) {
     trace::SampleBits bits;
     bits.Reset(300, true);
