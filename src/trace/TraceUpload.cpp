@@ -327,9 +327,9 @@ void TraceUpload::OnRead(std::unique_ptr<analyzer::LinkCommand> done, std::uint6
             requestedBlock = -1;
             abort = false;
         } else if (done->status != analyzer::kSuccess) {
+            // The upload ends only once its failure has been told (below), so that whoever waits for
+            // the end finds the message there.
             failed = true;
-            forwardBlock = -1;
-            requestedBlock = -1;
         } else if (powerZoomState == 1) {
             deliveries.push_back({0, kPowerZoomTrigger, keep->powerZoom.data(), true});
             powerZoomState = 2;
@@ -353,8 +353,14 @@ void TraceUpload::OnRead(std::unique_ptr<analyzer::LinkCommand> done, std::uint6
             next = ChooseNext();
         }
     }
-    if (failed)
+    if (failed) {
         ReadFailed(*done);
+        std::lock_guard guard(lock);
+        if (readGeneration == generation) {
+            forwardBlock = -1;
+            requestedBlock = -1;
+        }
+    }
     // The next read goes out before this block is handed on, so the link works while the consumer does.
     if (next)
         Submit(std::move(next));

@@ -21,6 +21,9 @@ fail() {
 }
 simpid=
 start_sim() {
+    # The old file goes first: the shell truncates it only once the new board runs, and until then the
+    # wait below would read the previous board's port.
+    rm -f "$work/sim.out"
     "$sim" --buffer 1 "$@" >"$work/sim.out" 2>/dev/null &
     simpid=$!
     for _ in $(seq 600); do [ -s "$work/sim.out" ] && break; sleep 0.05; done
