@@ -1,5 +1,7 @@
 #include "trace/ChangeSummary.h"
 
+#include "records/SampleRecord.h"
+
 #include <algorithm>
 
 namespace trace {
@@ -47,13 +49,13 @@ void ChangeSummary::SummariseBlock(std::uint32_t block) {
     const std::uint32_t first = std::max<std::uint32_t>(block * kBlockLines, 1);
     const auto end = static_cast<std::uint32_t>(
         std::min<std::uint64_t>(std::uint64_t{block} * kBlockLines + kBlockLines, lineCount));
-    RecordMask changes;
+    records::RecordMask changes;
     if (map == nullptr) {
         // Consecutive records: each one is compared with the one before it in memory.
-        const std::uint8_t* previous = base + static_cast<std::size_t>(first - 1) * kRecordSize;
+        const std::uint8_t* previous = base + static_cast<std::size_t>(first - 1) * records::kSampleBytes;
         for (std::uint32_t line = first; line < end; ++line) {
-            const std::uint8_t* record = previous + kRecordSize;
-            changes |= RecordMask::Diff(previous, record);
+            const std::uint8_t* record = previous + records::kSampleBytes;
+            changes |= records::RecordMask::Diff(previous, record);
             previous = record;
         }
     } else {
@@ -67,9 +69,9 @@ void ChangeSummary::RefreshParents(std::uint32_t firstBlock, std::uint32_t lastB
     for (std::size_t level = 1; level < levels.size(); ++level) {
         firstBlock /= kFanOut;
         lastBlock /= kFanOut;
-        const std::vector<RecordMask>& below = levels[level - 1];
+        const std::vector<records::RecordMask>& below = levels[level - 1];
         for (std::uint32_t b = firstBlock; b <= lastBlock; ++b) {
-            RecordMask changes;
+            records::RecordMask changes;
             const std::size_t end = std::min<std::size_t>(std::size_t{b} * kFanOut + kFanOut, below.size());
             for (std::size_t c = std::size_t{b} * kFanOut; c < end; ++c)
                 changes |= below[c];
@@ -91,8 +93,8 @@ void ChangeSummary::Update(std::uint32_t first, std::uint32_t count) {
     RefreshParents(firstBlock, lastBlock);
 }
 
-RecordMask ChangeSummary::Inner(std::uint32_t from, std::uint32_t to) const {
-    RecordMask changes;
+records::RecordMask ChangeSummary::Inner(std::uint32_t from, std::uint32_t to) const {
+    records::RecordMask changes;
     to = std::min(to, lineCount);
     std::uint32_t line = from + 1;
     while (line < to) {
@@ -117,7 +119,7 @@ RecordMask ChangeSummary::Inner(std::uint32_t from, std::uint32_t to) const {
     return changes;
 }
 
-std::uint32_t ChangeSummary::RunStart(std::uint32_t line, const RecordMask& bits) const {
+std::uint32_t ChangeSummary::RunStart(std::uint32_t line, const records::RecordMask& bits) const {
     if (line >= lineCount)
         return lineCount;
     std::uint32_t l = line; // every line after l up to `line` is known to keep the bits
@@ -148,7 +150,7 @@ std::uint32_t ChangeSummary::RunStart(std::uint32_t line, const RecordMask& bits
     return 0;
 }
 
-std::uint32_t ChangeSummary::RunEnd(std::uint32_t line, const RecordMask& bits) const {
+std::uint32_t ChangeSummary::RunEnd(std::uint32_t line, const records::RecordMask& bits) const {
     std::uint32_t l = line + 1;
     while (l < lineCount) {
         bool skipped = false;

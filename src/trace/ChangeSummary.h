@@ -1,6 +1,7 @@
 #pragma once
 
-#include "trace/RecordMask.h"
+#include "records/RecordMask.h"
+#include "records/SampleRecord.h"
 
 #include <cstdint>
 #include <vector>
@@ -45,20 +46,21 @@ public:
         return map != nullptr ? map[line] : static_cast<std::int32_t>(line);
     }
     const std::uint8_t* Record(std::uint32_t line) const {
-        return base + static_cast<std::size_t>(SampleOf(line)) * kRecordSize;
+        return base + static_cast<std::size_t>(SampleOf(line)) * records::kSampleBytes;
     }
     // The bits in which line b differs from line a.
-    RecordMask Step(std::uint32_t a, std::uint32_t b) const { return RecordMask::Diff(Record(a), Record(b)); }
+    records::RecordMask Step(std::uint32_t a, std::uint32_t b) const {
+        return records::RecordMask::Diff(Record(a), Record(b));
+    }
     // The bits that change at some line of from + 1 .. to − 1: what changes inside the lines from .. to − 1,
     // not counting the step into `from`.
-    RecordMask Inner(std::uint32_t from, std::uint32_t to) const;
+    records::RecordMask Inner(std::uint32_t from, std::uint32_t to) const;
     // The run of lines around `line` in which none of `bits` changes: its first line (where the bits
     // last changed, or 0) and its end (the next line where they change, or Count()).
-    std::uint32_t RunStart(std::uint32_t line, const RecordMask& bits) const;
-    std::uint32_t RunEnd(std::uint32_t line, const RecordMask& bits) const;
+    std::uint32_t RunStart(std::uint32_t line, const records::RecordMask& bits) const;
+    std::uint32_t RunEnd(std::uint32_t line, const records::RecordMask& bits) const;
 
 private:
-    static constexpr std::size_t kRecordSize = 18;
     void SummariseBlock(std::uint32_t block);
     void RefreshParents(std::uint32_t firstBlock, std::uint32_t lastBlock);
 
@@ -66,7 +68,7 @@ private:
     const std::int32_t* map = nullptr;
     std::uint32_t lineCount = 0;
     // levels[0][b]: the bits changing at lines 32b .. 32b + 31; levels[k][b] ORs levels[k − 1][8b .. 8b + 7].
-    std::vector<std::vector<RecordMask>> levels;
+    std::vector<std::vector<records::RecordMask>> levels;
     std::vector<std::uint64_t> blockLines; // lines per block of each level
 };
 

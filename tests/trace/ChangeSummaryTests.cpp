@@ -4,9 +4,9 @@
 
 #include "TraceDocFixture.h"
 
+#include "records/SampleBits.h"
 #include "sim/SimTraffic.h"
 #include "trace/ChangeSummary.h"
-#include "trace/SampleBits.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,8 @@
 namespace tracedoc {
 namespace {
 
+using records::RecordMask;
 using trace::ChangeSummary;
-using trace::RecordMask;
 
 // Records whose bits change at different rates: bit 0 every sample, bit 9 every 7th, bits 64..71 every
 // 100th, bit 130 once at 3000, bit 100 never; the rest as simulated PCI traffic leaves them.
@@ -124,7 +124,7 @@ TEST(ChangeSummary, BlocksSummarisedInTheUploadsOrderGiveTheSameSummary) {
 }
 
 TEST(SampleBits, FirstClearTestsWholeWordsAndTheEdges) {
-    trace::SampleBits bits;
+    records::SampleBits bits;
     bits.Reset(300, true);
     bits.Set(70, false);
     bits.Set(299, false);

@@ -277,7 +277,7 @@ TEST_F(TraceUiTest, DeltaMarksAreDrawn) {
     signals::SignalDef* delta = nullptr;
     int left = pane->SampleColumnWidth() + 1;
     for (signals::SignalDef* c : pane->Columns()) {
-        if (c->Decoded() && c->Decoded()->decodeKind == 5) {
+        if (c->Decoded() && c->Decoded()->decodeKind == signals::DecodeKind::Delta) {
             delta = c;
             break;
         }
