@@ -161,8 +161,9 @@ bool RecordFileWriter::Start(const std::filesystem::path& path) {
     if (folder.empty()) {
         folder = ".";
     }
-    RemoveStaleTemporaries(folder, destination.filename().string());
-    std::string pattern = (folder / ("." + destination.filename().string() + ".XXXXXX")).string();
+    const std::string name = destination.filename().string();
+    RemoveStaleTemporaries(folder, name);
+    std::string pattern = (folder / ("." + name + ".XXXXXX")).string();
     int fd = mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) {
         return false;

@@ -67,9 +67,11 @@ void ExpectSameAnswers(const ChangeSummary& summary, const Walk& walk) {
         {0, n},      {0, 1},       {0, 2},       {31, 33},    {32, 64},       {5, 300},
         {255, 2049}, {1000, 1007}, {2047, 7000}, {n - 40, n}, {n / 3, n / 2}, {17, 17 + 8 * 256},
     };
-    for (const auto& [from, to] : ranges)
-        if (to <= n)
+    for (const auto& [from, to] : ranges) {
+        if (to <= n) {
             EXPECT_EQ(summary.Inner(from, to).words, walk.Inner(from, to).words) << from << ".." << to;
+        }
+    }
     const RecordMask masks[] = {RecordMask::Of({0}), RecordMask::Of({9}), RecordMask::Of({64, 65, 66, 67}),
                                 RecordMask::Of({130}), RecordMask::Of({100})};
     for (const RecordMask& bits : masks) {
