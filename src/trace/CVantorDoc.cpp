@@ -385,7 +385,7 @@ int CVantorDoc::TakeNotices() {
             signals::UpdateFromSamples(stateList, first, count, notice.base);
             signals::UpdateFromSamples(waveformList, first, count, notice.base);
             if (!sampleChanges.IsOver(notice.base, StoredSamples()))
-                sampleChanges.Reset(notice.base, StoredSamples());
+                sampleChanges.Reset(notice.base, StoredSamples(), nullptr, &loaded);
             sampleChanges.Update(first, count);
         }
         ++blockGeneration;
@@ -536,7 +536,7 @@ void CVantorDoc::SummariseLines() {
     if (lineMap.empty())
         lineChanges.Clear();
     else
-        lineChanges.Build(SampleBase(), static_cast<std::uint32_t>(lineCount), lineMap.data());
+        lineChanges.Build(SampleBase(), static_cast<std::uint32_t>(lineCount), lineMap.data(), &loaded);
 }
 
 const ChangeSummary& CVantorDoc::Changes(bool powerZoom) {
@@ -556,7 +556,7 @@ const ChangeSummary& CVantorDoc::Changes(bool powerZoom) {
     if (base == nullptr)
         sampleChanges.Clear();
     else if (!sampleChanges.IsOver(base, StoredSamples()))
-        sampleChanges.Build(base, StoredSamples());
+        sampleChanges.Build(base, StoredSamples(), nullptr, &loaded);
     return sampleChanges;
 }
 

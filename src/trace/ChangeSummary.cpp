@@ -13,9 +13,31 @@ void ChangeSummary::Clear() {
     levels.clear();
     levels.shrink_to_fit();
     blockLines.clear();
+    arrived.clear();
+    arrived.shrink_to_fit();
+    arrivedCount = 0;
+    allArrived = false;
 }
 
-void ChangeSummary::Reset(const std::uint8_t* records, std::uint32_t count, const std::int32_t* lineMap) {
+void ChangeSummary::Reset(const std::uint8_t* records, std::uint32_t count, const std::int32_t* lineMap,
+                          const records::SampleBits* present) {
+    Size(records, count, lineMap);
+    StartArrivals(present, false);
+}
+
+void ChangeSummary::Build(const std::uint8_t* records, std::uint32_t count, const std::int32_t* lineMap,
+                          const records::SampleBits* present) {
+    Size(records, count, lineMap);
+    StartArrivals(present, present == nullptr);
+    if (levels.empty())
+        return;
+    const auto blocks = static_cast<std::uint32_t>(levels[0].size());
+    for (std::uint32_t b = 0; b < blocks; ++b)
+        SummariseBlock(b);
+    RefreshParents(0, blocks - 1);
+}
+
+void ChangeSummary::Size(const std::uint8_t* records, std::uint32_t count, const std::int32_t* lineMap) {
     Clear();
     if (records == nullptr || count == 0)
         return;
@@ -35,14 +57,31 @@ void ChangeSummary::Reset(const std::uint8_t* records, std::uint32_t count, cons
     }
 }
 
-void ChangeSummary::Build(const std::uint8_t* records, std::uint32_t count, const std::int32_t* lineMap) {
-    Reset(records, count, lineMap);
-    if (levels.empty())
+void ChangeSummary::StartArrivals(const records::SampleBits* present, bool all) {
+    if (lineCount == 0)
         return;
-    const auto blocks = static_cast<std::uint32_t>(levels[0].size());
-    for (std::uint32_t b = 0; b < blocks; ++b)
-        SummariseBlock(b);
-    RefreshParents(0, blocks - 1);
+    if (all || (present != nullptr && map == nullptr && present->FirstClear(0, lineCount - 1) < 0)) {
+        allArrived = true;
+        return;
+    }
+    arrived.assign(lineCount, false);
+    for (std::uint32_t line = 0; present != nullptr && line < lineCount; ++line)
+        if (present->Get(SampleOf(line)))
+            MarkArrived(line, line + 1);
+}
+
+void ChangeSummary::MarkArrived(std::uint32_t first, std::uint32_t end) {
+    end = std::min(end, lineCount);
+    for (std::uint32_t line = first; line < end && !allArrived; ++line) {
+        if (arrived[line])
+            continue;
+        arrived[line] = true;
+        if (++arrivedCount == lineCount) {
+            allArrived = true;
+            arrived.clear();
+            arrived.shrink_to_fit();
+        }
+    }
 }
 
 void ChangeSummary::SummariseBlock(std::uint32_t block) {
@@ -50,7 +89,7 @@ void ChangeSummary::SummariseBlock(std::uint32_t block) {
     const auto end = static_cast<std::uint32_t>(
         std::min<std::uint64_t>(std::uint64_t{block} * kBlockLines + kBlockLines, lineCount));
     records::RecordMask changes;
-    if (map == nullptr) {
+    if (map == nullptr && allArrived) {
         // Consecutive records: each one is compared with the one before it in memory.
         const std::uint8_t* previous = base + static_cast<std::size_t>(first - 1) * records::kSampleBytes;
         for (std::uint32_t line = first; line < end; ++line) {
@@ -83,6 +122,8 @@ void ChangeSummary::RefreshParents(std::uint32_t firstBlock, std::uint32_t lastB
 void ChangeSummary::Update(std::uint32_t first, std::uint32_t count) {
     if (levels.empty() || count == 0 || first >= lineCount)
         return;
+    MarkArrived(first,
+                static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{first} + count, lineCount)));
     // The line after the range compares with the range's last line, so its block is summarised again.
     const auto last =
         static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{first} + count, lineCount - 1));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records/RecordMask.h"
+#include "records/SampleBits.h"
 #include "records/SampleRecord.h"
 
 #include <cstdint>
@@ -19,7 +20,9 @@ namespace trace {
 // lists may gain, lose or reorder signals without it being rebuilt. It reads the records it was built
 // over (and the line map, when lines are a filter's subset of the samples); the owner rebuilds it when
 // either changes. Blocks may be summarised in any order as their samples arrive: a block's entry is
-// recomputed whenever it or the block before it (whose last line it compares with) arrives.
+// recomputed whenever it or the block before it (whose last line it compares with) arrives. A line that
+// has not arrived counts as no change and its record is never read, for the link's worker may be
+// writing it at that moment.
 class ChangeSummary {
 public:
     static constexpr std::uint32_t kBlockLines = 32;
@@ -28,10 +31,14 @@ public:
     // Forgets everything.
     void Clear();
     // Sized for `count` lines, line i being record i of `records`, or record lineMap[i] when a map is
-    // given; nothing is summarised until Update or Build.
-    void Reset(const std::uint8_t* records, std::uint32_t count, const std::int32_t* lineMap = nullptr);
-    // Reset and summarise every line.
-    void Build(const std::uint8_t* records, std::uint32_t count, const std::int32_t* lineMap = nullptr);
+    // given; nothing is summarised until Update or Build. The lines whose samples `present` holds have
+    // arrived; without it none has.
+    void Reset(const std::uint8_t* records, std::uint32_t count, const std::int32_t* lineMap = nullptr,
+               const records::SampleBits* present = nullptr);
+    // Reset and summarise every line that has arrived: those whose samples `present` holds, or without
+    // it every line.
+    void Build(const std::uint8_t* records, std::uint32_t count, const std::int32_t* lineMap = nullptr,
+               const records::SampleBits* present = nullptr);
     // Lines first .. first + count − 1 have arrived (or changed): their blocks, and the block after
     // them, are summarised again.
     void Update(std::uint32_t first, std::uint32_t count);
@@ -48,8 +55,10 @@ public:
     const std::uint8_t* Record(std::uint32_t line) const {
         return base + static_cast<std::size_t>(SampleOf(line)) * records::kSampleBytes;
     }
-    // The bits in which line b differs from line a.
+    // The bits in which line b differs from line a; none while either has not arrived.
     records::RecordMask Step(std::uint32_t a, std::uint32_t b) const {
+        if (!Arrived(a) || !Arrived(b))
+            return {};
         return records::RecordMask::Diff(Record(a), Record(b));
     }
     // The bits that change at some line of from + 1 .. to − 1: what changes inside the lines from .. to − 1,
@@ -61,6 +70,10 @@ public:
     std::uint32_t RunEnd(std::uint32_t line, const records::RecordMask& bits) const;
 
 private:
+    bool Arrived(std::uint32_t line) const { return allArrived || (line < arrived.size() && arrived[line]); }
+    void Size(const std::uint8_t* records, std::uint32_t count, const std::int32_t* lineMap);
+    void StartArrivals(const records::SampleBits* present, bool all);
+    void MarkArrived(std::uint32_t first, std::uint32_t end);
     void SummariseBlock(std::uint32_t block);
     void RefreshParents(std::uint32_t firstBlock, std::uint32_t lastBlock);
 
@@ -70,6 +83,10 @@ private:
     // levels[0][b]: the bits changing at lines 32b .. 32b + 31; levels[k][b] ORs levels[k − 1][8b .. 8b + 7].
     std::vector<std::vector<records::RecordMask>> levels;
     std::vector<std::uint64_t> blockLines; // lines per block of each level
+    // Which lines have arrived, until all have.
+    std::vector<bool> arrived;
+    std::uint32_t arrivedCount = 0;
+    bool allArrived = false;
 };
 
 } // namespace trace

@@ -125,6 +125,34 @@ TEST(ChangeSummary, BlocksSummarisedInTheUploadsOrderGiveTheSameSummary) {
     ExpectSameAnswers(summary, {full.data(), nullptr});
 }
 
+// A line that has not arrived may be half written by the link's worker: it counts as no change and its
+// record is never read, whether the summary learns of arrivals block by block or from the document's
+// loaded samples.
+TEST(ChangeSummary, LinesNotYetArrivedCountAsNoChange) {
+    const std::uint32_t count = 4000;
+    const std::vector<std::uint8_t> full = Records(count);
+    std::vector<std::uint8_t> arriving(full.size(), 0xFF); // what is not there yet reads as noise
+    std::copy_n(full.data() + 1000 * 18, 1000 * 18, arriving.data() + 1000 * 18);
+    records::SampleBits loaded;
+    loaded.Reset(count, false);
+    loaded.SetRange(1000, 1000, true);
+
+    ChangeSummary fromLoaded;
+    fromLoaded.Build(arriving.data(), count, nullptr, &loaded);
+    ChangeSummary fromUpdates;
+    fromUpdates.Reset(arriving.data(), count);
+    fromUpdates.Update(1000, 1000);
+    const Walk walk{full.data(), nullptr};
+    const RecordMask everySample = RecordMask::Of({0});
+    for (const ChangeSummary* summary : {&fromLoaded, &fromUpdates}) {
+        EXPECT_EQ(summary->Inner(0, count).words, walk.Inner(1000, 2000).words);
+        EXPECT_FALSE(summary->Step(999, 1000).Any());
+        EXPECT_FALSE(summary->Step(1999, 2000).Any());
+        EXPECT_EQ(summary->RunEnd(0, everySample), 1001u);
+        EXPECT_EQ(summary->RunStart(3000, everySample), 1999u);
+    }
+}
+
 TEST(SampleBits, FirstClearTestsWholeWordsAndTheEdges) {
     records::SampleBits bits;
     bits.Reset(300, true);
