@@ -2,6 +2,9 @@
 JOBS ?= $(shell nproc)
 PRESET ?= release
 BUILD := build/$(PRESET)
+# WERROR=ON turns compiler warnings into errors (CI does); off by default, for compilers that warn where
+# ours does not.
+WERROR ?= OFF
 
 .PHONY: run test bench deps build clean
 
@@ -9,7 +12,7 @@ deps:
 	@bash scripts/install-deps.sh
 
 build: deps
-	@cmake --preset $(PRESET) >/dev/null
+	@cmake --preset $(PRESET) -DQUILLON_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 # Starts the program against the simulated analyzer, as the instance "makerun" so that the user's own

@@ -2,6 +2,7 @@
 // beside the same clocks taken straight from the PCI traffic generator in the same run: what the bus
 // adds to every sample a capture takes.
 
+#include "records/SampleRecord.h"
 #include "sim/SimBus.h"
 #include "sim/SimTraffic.h"
 
@@ -16,11 +17,11 @@ constexpr int kClocks = 200000;
 
 double GeneratorSecondsPerClock() {
     auto traffic = sim::MakeTraffic({});
-    std::uint8_t record[sim::kRecordBytes];
+    std::uint8_t record[records::kSampleBytes];
     std::uint64_t transfers = 0;
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < kClocks; ++i) {
-        std::fill(record, record + sim::kRecordBytes, 0);
+        std::fill(record, record + records::kSampleBytes, 0);
         transfers += traffic->NextClock(record);
     }
     benchmark::DoNotOptimize(transfers);
@@ -32,7 +33,7 @@ void BM_SimBusClocks(benchmark::State& state) {
     sim::SimBus bus;
     std::uint64_t tapped = 0;
     bus.AddTap([&](const std::uint8_t*, bool transfer) { tapped += transfer; });
-    std::uint8_t record[sim::kRecordBytes];
+    std::uint8_t record[records::kSampleBytes];
     for (auto _ : state)
         for (int i = 0; i < kClocks; ++i)
             bus.NextClock(record);

@@ -32,7 +32,7 @@ inline const signals::SignalCatalogs& Catalogs() {
                               Bus("TIME", 18, 110, {6, 6, 2})};
         signals::DecodedSignal command;
         command.name = "COMMAND";
-        command.decodeKind = 3;
+        command.decodeKind = signals::DecodeKind::Command;
         command.show = {1, 1, 1};
         command.anchor = "AD[31:0]";
         for (int value = 0; value < 16; ++value) {
@@ -44,7 +44,7 @@ inline const signals::SignalCatalogs& Catalogs() {
         }
         signals::DecodedSignal time;
         time.name = "TIME";
-        time.decodeKind = 4;
+        time.decodeKind = signals::DecodeKind::TimeStamp;
         time.show = {0, 1, 2};
         time.anchor = "AD[31:0]";
         signals::DecodePattern stamp;
@@ -54,7 +54,7 @@ inline const signals::SignalCatalogs& Catalogs() {
         time.patterns.push_back(stamp);
         signals::DecodedSignal accum = time;
         accum.name = "ACCUM";
-        accum.decodeKind = 17;
+        accum.decodeKind = signals::DecodeKind::Accum;
         built.DecodedSignals() = {command, time, accum};
         return built;
     }();

@@ -1,12 +1,12 @@
 // Feeds arbitrary bytes to the Signal record reader: every list it builds must survive grouping,
 // decoding, an update from samples, its value texts and being written again, without a crash or an
 // unbounded allocation.
+#include "records/RecordFileKind.h"
+#include "records/RecordFileReader.h"
 #include "signals/SignalCatalogs.h"
 #include "signals/SignalRecords.h"
 #include "signals/SignalUpdate.h"
 #include "signals/ValueText.h"
-#include "trace/RecordFileKind.h"
-#include "trace/RecordFileReader.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                               signals::ListKind::TracePattern,
                                               signals::ListKind::StimulusPattern};
     signals::SignalList list(kinds[data[0] % 4]);
-    trace::RecordFileReader reader(trace::kStimulusFile);
+    records::RecordFileReader reader(records::kStimulusFile);
     reader.OpenBytes(std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
     std::vector<std::string> fields;
     while (reader.NextRecord(fields) && list.Size() < 512) {

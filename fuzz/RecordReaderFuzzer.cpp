@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the record file reader: it must never crash, and every record it yields must
 // survive being written as a record line and split again.
 #include "platform/RecordingMessageSink.h"
-#include "trace/RecordFile.h"
-#include "trace/RecordFileReader.h"
+#include "records/RecordFile.h"
+#include "records/RecordFileReader.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +14,7 @@ namespace {
 
 void CheckRoundTrip(const std::vector<std::string>& fields) {
     std::vector<std::string> again;
-    if (trace::SplitRecordLine(trace::RecordLine(fields), again) != 0 || again != fields) {
+    if (records::SplitRecordLine(records::RecordLine(fields), again) != 0 || again != fields) {
         std::abort();
     }
 }
@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     platform::RecordingMessageSink sink;
 
-    trace::RecordFileReader reader(trace::kTraceSetupFile);
+    records::RecordFileReader reader(records::kTraceSetupFile);
     reader.OpenBytes(bytes);
     std::vector<std::string> fields;
     while (reader.NextRecord(fields)) {
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     reader.CheckHeader(sink);
 
     // The raw walk that fixed-count readers use hands over empty records as well.
-    trace::RecordFileReader raw(trace::kMasterFile);
+    records::RecordFileReader raw(records::kMasterFile);
     raw.OpenBytes(bytes);
     std::size_t records = 0;
     while (raw.ReadRecord(fields)) {

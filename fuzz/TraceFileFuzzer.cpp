@@ -3,9 +3,9 @@
 // and search without fault.
 #include "FuzzCatalogs.h"
 #include "platform/RecordingMessageSink.h"
+#include "records/RecordFileKind.h"
+#include "records/RecordFileReader.h"
 #include "trace/CVantorDoc.h"
-#include "trace/RecordFileKind.h"
-#include "trace/RecordFileReader.h"
 #include "trace/StateListing.h"
 #include "trace/TraceDataFile.h"
 #include "trace/TraceSetup.h"
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     trace::TraceSetup setup;
     setup.Reset(Catalogs(), kBoard);
-    trace::RecordFileReader reader(trace::kTraceSetupFile);
+    records::RecordFileReader reader(records::kTraceSetupFile);
     reader.OpenBytes(bytes);
     trace::TraceSetupFile::ReadSetup(setup, reader, Catalogs());
     reader.CheckHeader(sink);

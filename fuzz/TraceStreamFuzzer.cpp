@@ -4,6 +4,7 @@
 // give it.
 #include "FuzzCatalogs.h"
 #include "platform/RecordingMessageSink.h"
+#include "records/SampleRecord.h"
 #include "trace/CVantorDoc.h"
 #include "trace/StateListing.h"
 #include "trace/TraceDataFile.h"
@@ -38,7 +39,8 @@ Outcome Take(trace::CVantorDoc& doc, bool read) {
         doc, [&](const std::string& line) { out.listing += line + "\n"; }, doc.FirstSampleNumber(),
         doc.FirstSampleNumber() + 40);
     if (const std::uint8_t* zoom = doc.PowerZoomRecords())
-        out.zoom.assign(reinterpret_cast<const char*>(zoom), trace::kPowerZoomRecords * trace::kRecordBytes);
+        out.zoom.assign(reinterpret_cast<const char*>(zoom),
+                        trace::kPowerZoomRecords * records::kSampleBytes);
     return out;
 }
 

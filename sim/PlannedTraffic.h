@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/SampleRecord.h"
 #include "sim/SimTraffic.h"
 
 #include <array>
@@ -14,7 +15,7 @@ public:
     bool BetweenCycles() const override { return planned.empty(); }
 
 protected:
-    using Record = std::array<std::uint8_t, kRecordBytes>;
+    using Record = std::array<std::uint8_t, records::kSampleBytes>;
 
     // Appends the clocks of the next bus cycle with Push.
     virtual void PlanCycle() = 0;

@@ -3,6 +3,7 @@
 #include "link/BoardIdentity.h"
 #include "link/BoardModel.h"
 #include "link/CommandSet.h"
+#include "records/SampleRecord.h"
 #include "signals/BusKind.h"
 #include "sim/ReplySink.h"
 
@@ -143,7 +144,7 @@ void SimBoard::Function(std::uint8_t code, ReplySink& out) {
     const auto owner = byCode.find(code);
     SimFunction* function = owner == byCode.end() ? nullptr : owner->second;
     if (IsSampleRead(code)) {
-        std::vector<std::uint8_t> records(kRecordBytes * static_cast<std::size_t>(count), 0);
+        std::vector<std::uint8_t> records(records::kSampleBytes * static_cast<std::size_t>(count), 0);
         if (function)
             function->ReadSamples(code, address, count, records.data());
         Send(out, records);

@@ -1,5 +1,7 @@
 #include "sim/SimBus.h"
 
+#include "records/SampleRecord.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -35,14 +37,14 @@ bool SimBus::NextClock(std::uint8_t* record) {
         const Clock next = injected.front();
         injected.pop_front();
         injecting = !injected.empty();
-        std::memcpy(record, next.record.data(), kRecordBytes);
+        std::memcpy(record, next.record.data(), records::kSampleBytes);
         transfer = next.transfer;
     } else {
-        std::memset(record, 0, kRecordBytes);
+        std::memset(record, 0, records::kSampleBytes);
         transfer = traffic->NextClock(record);
     }
     if (driving)
-        for (int i = 0; i < kRecordBytes; ++i)
+        for (int i = 0; i < records::kSampleBytes; ++i)
             record[i] =
                 static_cast<std::uint8_t>((record[i] & ~driveMask[i]) | (driveLevels[i] & driveMask[i]));
     ++clocks;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/SampleRecord.h"
 #include "sim/SimDevice.h"
 #include "sim/SimTraffic.h"
 
@@ -23,7 +24,7 @@ namespace sim {
 // capture runs it as its sample clock and the board's clock say. Guarded by the board's lock.
 class SimBus {
 public:
-    using Record = std::array<std::uint8_t, kRecordBytes>;
+    using Record = std::array<std::uint8_t, records::kSampleBytes>;
     struct Clock {
         Record record{};
         bool transfer = false; // the clock moves an address or data

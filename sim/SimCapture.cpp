@@ -1,6 +1,7 @@
 #include "sim/SimCapture.h"
 
 #include "link/BoardModel.h"
+#include "records/SampleRecord.h"
 #include "sim/SimBoard.h"
 
 #include <algorithm>
@@ -111,8 +112,8 @@ void SimCapture::Start() {
         break;
     }
     postCapacity = bufferSamples - preCapacity;
-    ring.assign(static_cast<std::size_t>(preCapacity) * kRecordBytes, 0);
-    post.assign(static_cast<std::size_t>(postCapacity) * kRecordBytes, 0);
+    ring.assign(static_cast<std::size_t>(preCapacity) * records::kSampleBytes, 0);
+    post.assign(static_cast<std::size_t>(postCapacity) * records::kSampleBytes, 0);
     ringHead = 0;
     preStored = 0;
     postStored = 0;
@@ -151,7 +152,7 @@ void SimCapture::AdvanceTo(std::int64_t nowMs) {
     const double limit = static_cast<double>(bufferSamples) + 1024;
     const std::int64_t n = static_cast<std::int64_t>(std::min(due, limit));
     carry = due < limit ? due - static_cast<double>(n) : 0;
-    std::uint8_t record[kRecordBytes];
+    std::uint8_t record[records::kSampleBytes];
     for (std::int64_t i = 0; i < n && active; ++i) {
         Produce(record);
         Keep(record);
@@ -182,25 +183,26 @@ void SimCapture::Produce(std::uint8_t* record) {
 void SimCapture::Keep(std::uint8_t* record) {
     std::int64_t amount = 0;
     const std::uint32_t field = TimeField(sampleTimePs / 1000 - lastKeptNs, amount);
-    PutSampleBits(record, kTimeBit, kTimeBits, field);
+    records::PutSampleBits(record, kTimeBit, kTimeBits, field);
 
     const SimSequencer::Result step = sequencer->Next(record);
     if (!triggered) {
         if (step.trigger) {
             triggered = true;
             before = static_cast<int>(std::min<std::int64_t>(preStored, preCapacity));
-            std::memcpy(post.data(), record, kRecordBytes);
+            std::memcpy(post.data(), record, records::kSampleBytes);
             postStored = 1;
             lastKeptNs += amount;
         } else if (step.store && preCapacity > 0) {
-            std::memcpy(ring.data() + static_cast<std::size_t>(ringHead) * kRecordBytes, record,
-                        kRecordBytes);
+            std::memcpy(ring.data() + static_cast<std::size_t>(ringHead) * records::kSampleBytes, record,
+                        records::kSampleBytes);
             ringHead = (ringHead + 1) % preCapacity;
             ++preStored;
             lastKeptNs += amount;
         }
     } else if (step.store) {
-        std::memcpy(post.data() + static_cast<std::size_t>(postStored) * kRecordBytes, record, kRecordBytes);
+        std::memcpy(post.data() + static_cast<std::size_t>(postStored) * records::kSampleBytes, record,
+                    records::kSampleBytes);
         ++postStored;
         lastKeptNs += amount;
     }
@@ -243,28 +245,28 @@ const std::uint8_t* SimCapture::At(int index) const {
     const int held = triggered ? before : Count();
     if (index < held) {
         const int slot = ((ringHead - held + index) % preCapacity + preCapacity) % preCapacity;
-        return ring.data() + static_cast<std::size_t>(slot) * kRecordBytes;
+        return ring.data() + static_cast<std::size_t>(slot) * records::kSampleBytes;
     }
-    return post.data() + static_cast<std::size_t>(index - before) * kRecordBytes;
+    return post.data() + static_cast<std::size_t>(index - before) * records::kSampleBytes;
 }
 
 void SimCapture::ReadSamples(std::uint8_t code, std::uint32_t distance, std::uint32_t count,
                              std::uint8_t* out) {
     const int b = Before();
     for (std::uint32_t k = 0; k < count; ++k) {
-        std::uint8_t* record = out + static_cast<std::size_t>(k) * kRecordBytes;
-        std::memset(record, 0, kRecordBytes);
+        std::uint8_t* record = out + static_cast<std::size_t>(k) * records::kSampleBytes;
+        std::memset(record, 0, records::kSampleBytes);
         const std::int64_t offset = static_cast<std::int64_t>(k);
         switch (code) {
         case 3:
             if (const std::uint8_t* s =
                     At(static_cast<int>(b - static_cast<std::int64_t>(distance) + offset)))
-                std::memcpy(record, s, kRecordBytes);
+                std::memcpy(record, s, records::kSampleBytes);
             break;
         case 5:
             if (const std::uint8_t* s =
                     At(static_cast<int>(b + static_cast<std::int64_t>(distance) + offset)))
-                std::memcpy(record, s, kRecordBytes);
+                std::memcpy(record, s, records::kSampleBytes);
             break;
         case 35:
             PowerZoomRecord(static_cast<int>(kZoomTrigger - static_cast<std::int64_t>(distance) + offset),
@@ -290,9 +292,9 @@ void SimCapture::PowerZoomRecord(int index, std::uint8_t* out) const {
     const std::uint8_t* s = At(static_cast<int>(std::clamp<std::int64_t>(source, 0, Count() - 1)));
     if (!s)
         return;
-    std::memcpy(out, s, kRecordBytes);
+    std::memcpy(out, s, records::kSampleBytes);
     std::int64_t amount = 0;
-    PutSampleBits(out, kTimeBit, kTimeBits, TimeField(zoomPs, amount));
+    records::PutSampleBits(out, kTimeBit, kTimeBits, TimeField(zoomPs, amount));
 }
 
 void SimCapture::Search() {
@@ -368,7 +370,7 @@ bool SimCapture::Sample(int index, std::uint8_t* out) const {
     const std::uint8_t* s = At(index);
     if (!s)
         return false;
-    std::memcpy(out, s, kRecordBytes);
+    std::memcpy(out, s, records::kSampleBytes);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/SampleRecord.h"
 #include "sim/SimFunction.h"
 #include "sim/SimSequencer.h"
 #include "sim/SimTraffic.h"
@@ -92,7 +93,7 @@ private:
     std::int64_t busTimePs = 0;
     std::int64_t sampleTimePs = 0;
     std::int64_t lastKeptNs = 0;
-    std::array<std::uint8_t, kRecordBytes> busState{};
+    std::array<std::uint8_t, records::kSampleBytes> busState{};
 };
 
 } // namespace sim

@@ -1,5 +1,7 @@
 #include "sim/SimPciTraffic.h"
 
+#include "records/SampleRecord.h"
+
 #include <bit>
 
 namespace sim {
@@ -67,7 +69,7 @@ void SimPciTraffic::Emit(const Lines& l, bool transfer) {
     par64.Put(r, (std::popcount(static_cast<std::uint32_t>(value >> 32)) + std::popcount(l.cbe & 0xF0u)) & 1);
     adrData.Put(r, l.addressPhase);
     if (options.pciX)
-        PutSampleBits(r, kAttributeFlagBit, 1, l.attributePhase);
+        records::PutSampleBits(r, kAttributeFlagBit, 1, l.attributePhase);
     rst.Put(r, 1);
     perr.Put(r, 1);
     serr.Put(r, 1);

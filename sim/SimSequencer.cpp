@@ -52,7 +52,7 @@ public:
     void Run() { ParseOr(); }
 
 private:
-    std::uint8_t Peek() const { return pos < tokens.size() ? tokens[pos] : kEmpty; }
+    std::uint8_t Peek() const { return pos < tokens.size() ? tokens[pos] : std::uint8_t{kEmpty}; }
     static bool StartsOperand(std::uint8_t t) { return (t >= 1 && t <= 8) || t == kNotToken || t == kOpen; }
 
     void ParseOr() {

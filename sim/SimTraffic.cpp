@@ -1,5 +1,6 @@
 #include "sim/SimTraffic.h"
 
+#include "records/SampleRecord.h"
 #include "signals/SignalCatalogs.h"
 #include "sim/SimPciTraffic.h"
 #include "sim/SimPinTraffic.h"
@@ -18,34 +19,11 @@ SignalSlot::SignalSlot(const signals::SignalCatalogs& catalogs, const std::strin
 
 void SignalSlot::Put(std::uint8_t* record, std::uint64_t value) const {
     if (!reversed) {
-        PutSampleBits(record, first, count, value);
+        records::PutSampleBits(record, first, count, value);
         return;
     }
     for (int k = 0; k < count; ++k)
-        PutSampleBits(record, first + (count - 1 - k), 1, value >> k & 1);
-}
-
-void PutSampleBits(std::uint8_t* record, int bit, int count, std::uint64_t value) {
-    for (int k = 0; k < count && k < 64; ++k) {
-        const int n = bit + k;
-        if (n < 0 || n >= 8 * kRecordBytes)
-            continue;
-        const std::uint8_t mask = static_cast<std::uint8_t>(1u << (n % 8));
-        if (value >> k & 1)
-            record[n / 8] |= mask;
-        else
-            record[n / 8] &= static_cast<std::uint8_t>(~mask);
-    }
-}
-
-std::uint64_t GetSampleBits(const std::uint8_t* record, int bit, int count) {
-    std::uint64_t value = 0;
-    for (int k = 0; k < count && k < 64; ++k) {
-        const int n = bit + k;
-        if (n >= 0 && n < 8 * kRecordBytes && (record[n / 8] >> (n % 8) & 1))
-            value |= std::uint64_t{1} << k;
-    }
-    return value;
+        records::PutSampleBits(record, first + (count - 1 - k), 1, value >> k & 1);
 }
 
 std::unique_ptr<SimTraffic> MakeTraffic(const TrafficOptions& options) {
@@ -68,9 +46,9 @@ void FillWithTraffic(const TrafficOptions& options, std::uint8_t* records, int c
                      std::uint32_t timeStamp) {
     auto traffic = MakeTraffic(options);
     for (int i = 0; i < count; ++i) {
-        std::uint8_t* record = records + static_cast<std::size_t>(i) * kRecordBytes;
+        std::uint8_t* record = records + static_cast<std::size_t>(i) * records::kSampleBytes;
         traffic->NextClock(record);
-        PutSampleBits(record, 110, 18, timeStamp);
+        records::PutSampleBits(record, 110, 18, timeStamp);
     }
 }
 

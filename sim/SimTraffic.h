@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/SampleRecord.h"
 #include "signals/BusKind.h"
 
 #include <cstdint>
@@ -11,8 +12,6 @@ class SignalCatalogs;
 }
 
 namespace sim {
-
-inline constexpr int kRecordBytes = 18;
 
 // Where one bus signal lies in a sample record, taken from the bus signal catalog by name, so that what
 // the generators write decodes as the program's catalogs read it. A signal the catalog does not have
@@ -32,10 +31,6 @@ private:
     int count = 0;
     bool reversed = false;
 };
-
-// Writes `count` bits of `value` from sample bit `bit` up.
-void PutSampleBits(std::uint8_t* record, int bit, int count, std::uint64_t value);
-std::uint64_t GetSampleBits(const std::uint8_t* record, int bit, int count);
 
 // A small deterministic generator, so that one seed always gives the same traffic.
 class SimRandom {

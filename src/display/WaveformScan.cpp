@@ -1,5 +1,6 @@
 #include "display/WaveformScan.h"
 
+#include "records/SampleRecord.h"
 #include "signals/CatalogTypes.h"
 #include "signals/SignalDef.h"
 #include "trace/ChangeSummary.h"
@@ -47,8 +48,6 @@ SpanScan::SpanScan(const trace::ChangeSummary& lines, const Axis& axis, bool lin
 
 namespace {
 
-constexpr int kSampleBytes = signals::kSampleBytes;
-
 // Whether a column's lines change a row: on entry (against the line before) and inside.
 struct ColumnChange {
     bool entry = false;
@@ -58,22 +57,23 @@ struct ColumnChange {
 // A row's value at a line when it cannot be read from the records: the signal's own bits, with the
 // record bits its text also reads.
 struct RowValue {
-    std::array<std::uint8_t, kSampleBytes> own{};
-    trace::RecordMask others;
+    std::array<std::uint8_t, records::kSampleBytes> own{};
+    records::RecordMask others;
     bool operator!=(const RowValue& o) const { return own != o.own || others.words != o.others.words; }
 };
 
 RowValue ValueAt(const trace::ChangeSummary& lines, const signals::SignalDef& signal,
-                 const trace::RecordMask& others, std::int32_t line) {
+                 const records::RecordMask& others, std::int32_t line) {
     RowValue value;
     const auto sample = static_cast<std::uint32_t>(lines.SampleOf(static_cast<std::uint32_t>(line)));
-    if (signal.grouped && signal.GroupBytes() <= kSampleBytes)
+    if (signal.grouped && signal.GroupBytes() <= records::kSampleBytes)
         signal.GroupValue(sample, value.own.data());
     else if (!signal.grouped && signal.HasData() && sample < signal.NumSamples())
         value.own[0] = signal.DataBit(sample) ? 1 : 0;
     if (others.Any()) {
-        const trace::RecordMask record = trace::RecordMask::Diff(
-            lines.Record(static_cast<std::uint32_t>(line)), std::array<std::uint8_t, kSampleBytes>{}.data());
+        const records::RecordMask record =
+            records::RecordMask::Diff(lines.Record(static_cast<std::uint32_t>(line)),
+                                      std::array<std::uint8_t, records::kSampleBytes>{}.data());
         for (std::size_t w = 0; w < 3; ++w)
             value.others.words[w] = record.words[w] & others.words[w];
     }
@@ -83,7 +83,7 @@ RowValue ValueAt(const trace::ChangeSummary& lines, const signals::SignalDef& si
 // The changes of a row in every column, from the column masks when the row reads its bits from the
 // records, else line by line from its own values.
 std::vector<ColumnChange> RowChanges(const SpanScan& scan, const signals::SignalDef& signal,
-                                     const trace::CellBits& cell, const trace::RecordMask& bits) {
+                                     const trace::CellBits& cell, const records::RecordMask& bits) {
     const std::vector<SpanColumn>& columns = scan.Columns();
     std::vector<ColumnChange> changes(columns.size());
     if (cell.perSample) {
@@ -96,7 +96,7 @@ std::vector<ColumnChange> RowChanges(const SpanScan& scan, const signals::Signal
             changes[c] = {columns[c].hasEntry && columns[c].entry.Meets(bits), columns[c].inner.Meets(bits)};
         return changes;
     }
-    trace::RecordMask others = cell.bits;
+    records::RecordMask others = cell.bits;
     for (std::size_t w = 0; w < 3; ++w)
         others.words[w] &= ~cell.members.words[w];
     const trace::ChangeSummary& lines = scan.Lines();
@@ -129,15 +129,15 @@ SingleRow ScanSingle(const SpanScan& scan, const trace::ListingContext& context,
         return row;
     const trace::ChangeSummary& lines = scan.Lines();
     const int bit = signal.dataIndex;
-    const bool fromRecords = signal.IsView() && bit >= 0 && bit < trace::RecordMask::kBits &&
+    const bool fromRecords = signal.IsView() && bit >= 0 && bit < records::RecordMask::kBits &&
                              signal.NumSamples() == context.sampleCount;
     auto levelAt = [&](std::int32_t line) {
         if (fromRecords)
-            return ((lines.Record(static_cast<std::uint32_t>(line))[bit / 8] >> (bit % 8)) & 1) != 0;
+            return records::SampleBit(lines.Record(static_cast<std::uint32_t>(line)), bit);
         const auto sample = static_cast<std::uint32_t>(lines.SampleOf(static_cast<std::uint32_t>(line)));
         return sample < signal.NumSamples() && signal.DataBit(sample);
     };
-    trace::RecordMask mask;
+    records::RecordMask mask;
     mask.Set(bit);
     int level = -1;
     int segment = scan.GetAxis().traceLeft;
@@ -186,7 +186,7 @@ BusRow ScanBus(const SpanScan& scan, const trace::ListingContext& context, const
     const trace::CellBits cell = trace::ListingCellBits(context, signal);
     // Runs break wherever a transition is drawn: where the members change, and where the other bits
     // that the cell's text reads change.
-    trace::RecordMask bits = cell.bits;
+    records::RecordMask bits = cell.bits;
     bits |= cell.members;
     const std::vector<ColumnChange> changes = RowChanges(scan, signal, cell, bits);
     for (std::size_t c = 0; c < columns.size(); ++c)

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "display/WaveformGeometry.h"
+#include "records/RecordMask.h"
 #include "trace/ListingValue.h"
-#include "trace/RecordMask.h"
 
 #include <cstdint>
 #include <string>
@@ -24,8 +24,8 @@ struct SpanColumn {
     std::int32_t firstLine = 0;
     std::int32_t endLine = 0; // one past the column's last line
     bool hasEntry = false;    // the line before the column is known (not the trace's first line)
-    trace::RecordMask entry;  // record bits in which the first line differs from the line before it
-    trace::RecordMask inner;  // record bits that change between the column's own lines
+    records::RecordMask entry; // record bits in which the first line differs from the line before it
+    records::RecordMask inner; // record bits that change between the column's own lines
 };
 
 // The columns of the span and which record bits change into and inside each, worked out once per frame

@@ -1,5 +1,7 @@
 #include "signals/CatalogTables.h"
 
+#include "records/SampleRecord.h"
+
 #include <cstdlib>
 #include <stdexcept>
 
@@ -46,7 +48,7 @@ std::vector<int> ParseBitList(const char* text) {
             p += 2;
             last = ReadNumber(p);
         }
-        if (first > last || first < 0 || last >= kSampleBits)
+        if (first > last || first < 0 || last >= records::kSampleBits)
             throw std::logic_error("bit list: bad range");
         for (int bit = first; bit <= last; ++bit)
             bits.push_back(bit);
@@ -63,7 +65,7 @@ std::vector<DecodeRecord> ExpandDecodeRecords(std::span<const DecodedEntryText> 
     for (const DecodedEntryText& entry : entries) {
         DecodeRecord head;
         head.name = entry.name;
-        head.decodeKind = entry.decodeKind;
+        head.decodeKind = static_cast<DecodeKind>(entry.decodeKind);
         head.colour = entry.colour;
         head.show = entry.show;
         head.anchor = entry.anchor;

@@ -39,7 +39,7 @@ struct PatternText {
 // lowest sample bit least significant).
 struct DecodedEntryText {
     const char* name;
-    int decodeKind;
+    int decodeKind; // a DecodeKind, as the board documentation numbers it
     std::uint32_t colour;
     std::array<int, 3> show;
     const char* anchor; // "" for none
@@ -65,7 +65,7 @@ inline constexpr std::uint32_t kEndOfBits = 0xFFFFFFFF;
 // (without the end mark) with 0, 1 or 3 per listed bit.
 struct DecodeRecord {
     std::string name;
-    int decodeKind = 0;
+    DecodeKind decodeKind = DecodeKind::Name;
     std::uint32_t colour = 0;
     std::array<int, 3> show{};
     std::string anchor;

@@ -1,5 +1,7 @@
 #include "signals/CatalogTypes.h"
 
+#include "records/SampleRecord.h"
+
 namespace signals {
 
 std::vector<int> DecodedSignal::MemberBits() const {
@@ -8,7 +10,7 @@ std::vector<int> DecodedSignal::MemberBits() const {
     if (patterns.empty())
         return bits;
     const DecodePattern& first = patterns.front();
-    for (int bit = 0; bit < kSampleBits; ++bit) {
+    for (int bit = 0; bit < records::kSampleBits; ++bit) {
         if (first.bits[static_cast<std::size_t>(bit)] != kNotInPattern)
             bits.push_back(bit);
     }

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "records/SampleRecord.h"
+#include "signals/DecodeKind.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace signals {
-
-inline constexpr int kSampleBits = 144;
-inline constexpr int kSampleBytes = 18;
 
 // Show flags of a catalog entry, per list family.
 enum ShowFlag : int {
@@ -44,7 +44,7 @@ enum PatternBit : std::uint8_t { kBitZero = 0, kBitOne = 1, kNotInPattern = 2, k
 struct DecodePattern {
     std::string name;  // "Mem Rd", or a width template such as "00000000" for value entries
     int exclusion = 0; // list kinds in which it never matches (bit set = excluded)
-    std::array<std::uint8_t, kSampleBits> bits; // PatternBit per sample bit
+    std::array<std::uint8_t, records::kSampleBits> bits; // PatternBit per sample bit
 
     DecodePattern() { bits.fill(kNotInPattern); }
 };
@@ -52,7 +52,7 @@ struct DecodePattern {
 // One named interpretation of sample bits of the decoded signal catalog.
 struct DecodedSignal {
     std::string name; // "COMMAND", "ADDRESS32", "TIME", "VIGILOR"
-    int decodeKind = 0;
+    DecodeKind decodeKind = DecodeKind::Name;
     std::uint32_t colour = 0;
     std::array<int, 3> show{};
     std::string anchor;    // entry before which it is inserted; empty for none

@@ -89,7 +89,8 @@ template <typename Entry> void ReadInto(std::vector<Entry>& catalog, const std::
 // Writes `text` to `fileName` through a temporary file in the same folder renamed over it.
 bool WriteWhole(const std::filesystem::path& fileName, const std::string& text) {
     const std::filesystem::path folder = fileName.parent_path();
-    std::string pattern = (folder / ("." + fileName.filename().string() + ".XXXXXX")).string();
+    const std::string name = fileName.filename().string();
+    std::string pattern = (folder / ("." + name + ".XXXXXX")).string();
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0)
         return false;

@@ -1,6 +1,7 @@
 #include "signals/DefaultSignals.h"
 
 #include "platform/Format.h"
+#include "records/SampleRecord.h"
 #include "signals/SignalCatalogs.h"
 #include "signals/SignalUpdate.h"
 
@@ -106,7 +107,7 @@ SignalDef* InsertDecodedSignal(SignalList& list, const SignalDef* before, const 
         return nullptr;
     std::vector<std::unique_ptr<SignalDef>> members;
     const DecodePattern& first = entry.patterns.front();
-    for (int b = 0; b < kSampleBits; ++b) {
+    for (int b = 0; b < records::kSampleBits; ++b) {
         if (first.bits[b] == kNotInPattern)
             continue;
         const BusSignal* bus = catalogs.FindBusSignalForBit(b);

@@ -1,5 +1,6 @@
 #include "signals/GroupView.h"
 
+#include "records/SampleRecord.h"
 #include "signals/CatalogTypes.h"
 
 #include <algorithm>
@@ -10,7 +11,7 @@ namespace signals {
 namespace {
 
 bool Packs(const GroupView::Member& m) {
-    return m.dataIndex >= 0 && m.dataIndex < kSampleBits && m.numSamples > 0;
+    return m.dataIndex >= 0 && m.dataIndex < records::kSampleBits && m.numSamples > 0;
 }
 
 } // namespace
@@ -21,7 +22,7 @@ void CopyRecordBits(const std::uint8_t* record, int from, std::uint8_t* out, int
         const int chunk = std::min(length, 56);
         std::uint64_t bits = 0;
         const int srcByte = from / 8;
-        std::memcpy(&bits, record + srcByte, std::min(8, kSampleBytes - srcByte));
+        std::memcpy(&bits, record + srcByte, std::min(8, records::kSampleBytes - srcByte));
         bits >>= from % 8;
         bits &= (std::uint64_t(1) << chunk) - 1;
 
@@ -77,7 +78,7 @@ void GroupView::Value(std::uint32_t i, std::uint8_t* out) const {
             std::memset(out, 0, bytes);
             return;
         }
-        const std::uint8_t* record = common->Samples() + std::size_t(i) * kSampleBytes;
+        const std::uint8_t* record = common->Samples() + std::size_t(i) * records::kSampleBytes;
         if (bytes > kGatherBytes) {
             std::memset(out, 0, bytes);
             for (const Run& run : runs)
@@ -85,8 +86,8 @@ void GroupView::Value(std::uint32_t i, std::uint8_t* out) const {
             return;
         }
         // The record padded so that any 8 bytes from a bit's byte can be loaded at once.
-        std::uint8_t padded[kSampleBytes + 8] = {};
-        std::memcpy(padded, record, kSampleBytes);
+        std::uint8_t padded[records::kSampleBytes + 8] = {};
+        std::memcpy(padded, record, records::kSampleBytes);
         std::uint64_t words[kGatherBytes / 8 + 1] = {};
         for (const Run& run : runs) {
             int from = run.sampleBit, to = run.member, length = run.length;
@@ -112,8 +113,7 @@ void GroupView::Value(std::uint32_t i, std::uint8_t* out) const {
         if (!Packs(m) || i >= m.numSamples || m.coverage == nullptr || !m.coverage->Contains(i) ||
             m.coverage->Samples() == nullptr)
             continue;
-        const std::uint8_t byte = m.coverage->Samples()[std::size_t(i) * kSampleBytes + m.dataIndex / 8];
-        if ((byte >> (m.dataIndex % 8)) & 1)
+        if (records::SampleBit(records::SampleAt(m.coverage->Samples(), i), m.dataIndex))
             out[j / 8] |= static_cast<std::uint8_t>(1u << (j % 8));
     }
 }

@@ -2,6 +2,7 @@
 
 #include "link/BoardCapabilities.h"
 #include "platform/DataFolders.h"
+#include "records/SampleRecord.h"
 #include "signals/CatalogTables.h"
 #include "signals/ColourFile.h"
 
@@ -65,7 +66,7 @@ void SignalCatalogs::BuildCatalogs(BusKind busKind, const std::string& folder) {
             const std::uint32_t bit = record.bits[i];
             if (bit == kEndOfBits)
                 break;
-            if (bit < static_cast<std::uint32_t>(kSampleBits))
+            if (bit < static_cast<std::uint32_t>(records::kSampleBits))
                 pattern.bits[bit] = record.values[i];
         }
         decodedSignals.back().patterns.push_back(std::move(pattern));

@@ -1,5 +1,7 @@
 #include "signals/SignalDecoder.h"
 
+#include "records/SampleRecord.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -12,7 +14,7 @@ SignalDecoder::SignalDecoder(const DecodedSignal& source) : entry(source) {
         Compiled c;
         c.exclusion = pattern.exclusion;
         int j = 0;
-        for (int bit = 0; bit < kSampleBits; ++bit) {
+        for (int bit = 0; bit < records::kSampleBits; ++bit) {
             const std::uint8_t v = pattern.bits[bit];
             if (v == kNotInPattern)
                 continue;

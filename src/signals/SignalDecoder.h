@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/SampleRecord.h"
 #include "signals/CatalogTypes.h"
 
 #include <array>
@@ -45,7 +46,7 @@ public:
     }
 
 private:
-    static constexpr int kValueBytes = kSampleBytes; // a pattern uses at most 144 bits
+    static constexpr int kValueBytes = records::kSampleBytes; // a pattern uses at most 144 bits
     static constexpr int kTableBits = 12;
 
     struct Compiled {

@@ -1,5 +1,6 @@
 #include "signals/SignalDef.h"
 
+#include "records/SampleRecord.h"
 #include "signals/UpdatePlan.h"
 
 #include <atomic>
@@ -101,10 +102,9 @@ bool SignalDef::DataBit(std::uint32_t i) const {
         return false;
     if (!viewMode)
         return Bit(data, i);
-    if (dataIndex < 0 || dataIndex >= kSampleBits || !GateOpen(i))
+    if (dataIndex < 0 || dataIndex >= records::kSampleBits || !GateOpen(i))
         return false;
-    const std::uint8_t byte = coverage->Samples()[std::size_t(i) * kSampleBytes + dataIndex / 8];
-    return ((byte >> (dataIndex % 8)) & 1) != 0;
+    return records::SampleBit(records::SampleAt(coverage->Samples(), i), dataIndex);
 }
 
 std::vector<std::uint32_t> SignalDef::DataWords() const {
@@ -204,10 +204,10 @@ std::uint16_t SignalDef::DecodedCode(std::uint32_t i) const {
     if (decodeCoverage == nullptr || !decodeCoverage->Contains(i))
         return creationValid ? creationCode : 0;
     if (groupPresent) {
-        std::uint8_t value[kSampleBytes + 1] = {};
+        std::uint8_t value[records::kSampleBytes + 1] = {};
         std::vector<std::uint8_t> wide;
         std::uint8_t* buffer = value;
-        if (GroupBytes() > kSampleBytes) {
+        if (GroupBytes() > records::kSampleBytes) {
             wide.resize(GroupBytes());
             buffer = wide.data();
         }

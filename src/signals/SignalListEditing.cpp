@@ -87,15 +87,18 @@ void Move(SignalList& list, SignalDef& signal, const SignalDef* target) {
         list.Insert(at++, std::move(s));
 }
 
+void SetColor(SignalDef& signal, std::uint32_t color, SignalCatalogs& catalogs) {
+    signal.color = color;
+    if (const DecodedSignal* entry = signal.Decoded())
+        catalogs.SetDecodedSignalColour(entry->name, color);
+    else
+        catalogs.SetBusSignalColour(signal.baseName, color);
+}
+
 void SetColorOfSelected(SignalList& list, std::uint32_t color, SignalCatalogs& catalogs) {
     for (auto& s : list) {
-        if (!s->selected)
-            continue;
-        s->color = color;
-        if (const DecodedSignal* entry = s->Decoded())
-            catalogs.SetDecodedSignalColour(entry->name, color);
-        else
-            catalogs.SetBusSignalColour(s->baseName, color);
+        if (s->selected)
+            SetColor(*s, color, catalogs);
     }
 }
 

@@ -23,8 +23,10 @@ SignalDef& InsertBlank(SignalList& list, const SignalDef* before);
 // Moves `signal` with its whole group: to the end without a target, behind the target's group when it
 // stands before the target, else in front of the target.
 void Move(SignalList& list, SignalDef& signal, const SignalDef* target);
-// Every selected signal gets the colour, which also becomes the catalog default of its decoded entry or
-// bus signal (the catalogs rewrite their colour file).
+// The signal gets the colour, which also becomes the catalog default of its decoded entry (by the entry's
+// name) or bus signal (by its BaseName); the catalogs rewrite their colour file.
+void SetColor(SignalDef& signal, std::uint32_t color, SignalCatalogs& catalogs);
+// SetColor on every selected signal.
 void SetColorOfSelected(SignalList& list, std::uint32_t color, SignalCatalogs& catalogs);
 
 } // namespace signals

@@ -1,10 +1,10 @@
 #include "signals/SignalRecords.h"
 
 #include "platform/Format.h"
+#include "records/RecordFileReader.h"
+#include "records/RecordFileWriter.h"
 #include "signals/SignalCatalogs.h"
 #include "signals/SignalUpdate.h"
-#include "trace/RecordFileReader.h"
-#include "trace/RecordFileWriter.h"
 
 #include <climits>
 
@@ -86,7 +86,7 @@ std::vector<std::string> BitLine(const char* keyword, const SignalDef& s, bool m
 }
 
 // Reads up to `lines` lines of `keyword`; a line with another keyword ends the reading (and is used up).
-void ReadBitLines(trace::RecordFileReader& file, const char* keyword, std::uint32_t numSamples,
+void ReadBitLines(records::RecordFileReader& file, const char* keyword, std::uint32_t numSamples,
                   std::vector<std::uint32_t>& words) {
     const std::uint32_t lines = (std::uint64_t(numSamples) + 31) / 32;
     words.assign(lines, 0);
@@ -146,13 +146,13 @@ std::vector<std::vector<std::string>> ListRecords(const SignalList& list, bool w
     return records;
 }
 
-void WriteList(const SignalList& list, trace::RecordFileWriter& file, bool withData) {
+void WriteList(const SignalList& list, records::RecordFileWriter& file, bool withData) {
     for (const auto& record : ListRecords(list, withData))
         file.WriteRecord(record);
 }
 
-SignalDef& ReadSignal(const std::vector<std::string>& fields, trace::RecordFileReader& file, SignalList& list,
-                      const SignalCatalogs& catalogs) {
+SignalDef& ReadSignal(const std::vector<std::string>& fields, records::RecordFileReader& file,
+                      SignalList& list, const SignalCatalogs& catalogs) {
     auto s = std::make_unique<SignalDef>();
     const std::size_t n = fields.size();
     auto field = [&](std::size_t number) -> const std::string* {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-namespace trace {
+namespace records {
 class RecordFileReader;
 class RecordFileWriter;
-} // namespace trace
+} // namespace records
 
 namespace signals {
 
@@ -21,7 +21,7 @@ inline constexpr std::uint32_t kMaxRecordSamples = 1u << 16;
 
 // Writes the title line, then one "Signal" line per signal, each followed (with data) by its "Data" and
 // "Mask" lines.
-void WriteList(const SignalList& list, trace::RecordFileWriter& file, bool withData);
+void WriteList(const SignalList& list, records::RecordFileWriter& file, bool withData);
 
 // The fields of the lines that WriteList writes (without the line ends), for callers that collect
 // lines themselves.
@@ -29,8 +29,8 @@ std::vector<std::vector<std::string>> ListRecords(const SignalList& list, bool w
 
 // Reads one "Signal" record (not the title line) and the Data and Mask lines that follow it from `file`,
 // and appends the signal to `list`. Decoded names are looked up in `catalogs`.
-SignalDef& ReadSignal(const std::vector<std::string>& fields, trace::RecordFileReader& file, SignalList& list,
-                      const SignalCatalogs& catalogs);
+SignalDef& ReadSignal(const std::vector<std::string>& fields, records::RecordFileReader& file,
+                      SignalList& list, const SignalCatalogs& catalogs);
 
 // After every signal of a list was read: regroups each Start member and gives each decoded signal its
 // entry's name and its decoded values.

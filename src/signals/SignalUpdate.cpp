@@ -1,5 +1,6 @@
 #include "signals/SignalUpdate.h"
 
+#include "records/SampleRecord.h"
 #include "signals/GroupNames.h"
 
 #include <algorithm>
@@ -11,11 +12,7 @@ namespace signals {
 namespace {
 
 bool ValidBit(int dataIndex) {
-    return dataIndex >= 0 && dataIndex < kSampleBits;
-}
-
-bool RecordBit(const std::uint8_t* samples, std::uint32_t i, int bit) {
-    return ((samples[std::size_t(i) * kSampleBytes + bit / 8] >> (bit % 8)) & 1) != 0;
+    return dataIndex >= 0 && dataIndex < records::kSampleBits;
 }
 
 // The distinct coverages touched by one update, each marked once.
@@ -125,7 +122,7 @@ void SignalUpdate::ExtractBits(SignalDef& s, std::uint32_t first, std::uint32_t 
         return;
     }
     for (std::uint32_t i = first; i < last; ++i) {
-        if (RecordBit(samples, i, s.dataIndex))
+        if (records::SampleBit(records::SampleAt(samples, i), s.dataIndex))
             s.data[i / 32] |= 1u << (i % 32);
     }
 }
@@ -416,7 +413,7 @@ void SignalUpdate::RunPlan(SignalList& list, const UpdatePlan& plan, std::uint32
             continue;
         const std::uint32_t end = std::min(last, s.numSamples);
         for (std::uint32_t i = first; i < end; ++i) {
-            if (RecordBit(samples, i, s.dataIndex))
+            if (records::SampleBit(records::SampleAt(samples, i), s.dataIndex))
                 s.data[i / 32] |= 1u << (i % 32);
         }
     }
@@ -500,7 +497,7 @@ void SignalUpdate::FullUpdate(SignalList& list, std::uint32_t first, std::uint32
         } else {
             const std::uint32_t end = std::min(last, s.numSamples);
             for (std::uint32_t i = first; i < end; ++i) {
-                if (RecordBit(samples, i, s.dataIndex))
+                if (records::SampleBit(records::SampleAt(samples, i), s.dataIndex))
                     s.data[i / 32] |= 1u << (i % 32);
             }
         }

@@ -1,7 +1,7 @@
 #include "signals/ValueText.h"
 
+#include "records/TimeText.h"
 #include "signals/SignalTypes.h"
-#include "trace/TimeText.h"
 
 namespace signals {
 
@@ -87,7 +87,7 @@ std::string ValueText(const std::uint8_t* bytes, int bitCount, int radix, const 
         std::uint64_t time = value >> 2;
         for (std::uint32_t u = value & 3; u > 0; --u)
             time *= 1000;
-        return trace::TimeText(time, picoseconds);
+        return records::TimeText(time, picoseconds);
     }
     default:
         return {};

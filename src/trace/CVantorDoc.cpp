@@ -1,13 +1,14 @@
 #include "trace/CVantorDoc.h"
 
 #include "platform/MessageSink.h"
+#include "records/SampleRecord.h"
+#include "records/TimeText.h"
 #include "signals/DefaultSignals.h"
 #include "signals/SignalCatalogs.h"
 #include "signals/SignalUpdate.h"
 #include "trace/AnalyzerSearch.h"
 #include "trace/EventPattern.h"
 #include "trace/ListingValue.h"
-#include "trace/TimeText.h"
 #include "trace/TraceSetupFile.h"
 
 #include <algorithm>
@@ -27,7 +28,7 @@ void ResizeList(signals::SignalList& list, std::uint32_t count) {
 
 CVantorDoc::CVantorDoc(const TraceDocContext& context, bool realTime, const CVantorDoc* source)
     : context(context), realTime(realTime),
-      filePowerZoom(static_cast<std::size_t>(kPowerZoomRecords) * kRecordBytes, 0) {
+      filePowerZoom(static_cast<std::size_t>(kPowerZoomRecords) * records::kSampleBytes, 0) {
     const analyzer::BoardCapabilities& board = context.board;
     if (source != nullptr) {
         waveformList = source->waveformList;
@@ -140,7 +141,7 @@ const std::uint8_t* CVantorDoc::Sample(std::int32_t index, bool powerZoom) const
     if (powerZoom) {
         if (index >= kPowerZoomRecords || listPowerZoom == nullptr)
             return nullptr;
-        return listPowerZoom + static_cast<std::size_t>(index) * kRecordBytes;
+        return listPowerZoom + static_cast<std::size_t>(index) * records::kSampleBytes;
     }
     if (index >= sampleCount)
         return nullptr;
@@ -359,7 +360,7 @@ void CVantorDoc::DeliverBlock(int first, int count, const std::uint8_t* records,
             return;
         loaded.SetRange(static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(count), true);
     }
-    const std::uint8_t* base = records - static_cast<std::ptrdiff_t>(first) * kRecordBytes;
+    const std::uint8_t* base = records - static_cast<std::ptrdiff_t>(first) * records::kSampleBytes;
     std::lock_guard guard(noticeLock);
     notices.push_back({first, count, powerZoom, base});
 }
@@ -384,7 +385,7 @@ int CVantorDoc::TakeNotices() {
             signals::UpdateFromSamples(stateList, first, count, notice.base);
             signals::UpdateFromSamples(waveformList, first, count, notice.base);
             if (!sampleChanges.IsOver(notice.base, StoredSamples()))
-                sampleChanges.Reset(notice.base, StoredSamples());
+                sampleChanges.Reset(notice.base, StoredSamples(), nullptr, &loaded);
             sampleChanges.Update(first, count);
         }
         ++blockGeneration;
@@ -401,14 +402,15 @@ void CVantorDoc::ApplyFilter(std::int32_t topSample) {
     const EventPattern pattern = EventPattern::FromList(filterPattern, 0);
     const std::uint8_t* base = SampleBase();
     const std::int32_t stored = std::min(sampleCount, Upload().SampleCount());
-    static const std::uint8_t kZero[kRecordBytes] = {};
+    static const std::uint8_t kZero[records::kSampleBytes] = {};
     filterPass.Fill(false);
     lineMap.clear();
     for (std::int32_t i = 0; i < sampleCount; ++i) {
         if (absent.Get(i))
             continue;
-        const std::uint8_t* record =
-            base != nullptr && i < stored ? base + static_cast<std::size_t>(i) * kRecordBytes : kZero;
+        const std::uint8_t* record = base != nullptr && i < stored
+                                         ? base + static_cast<std::size_t>(i) * records::kSampleBytes
+                                         : kZero;
         if (pattern.Matches(record)) {
             filterPass.Set(static_cast<std::uint32_t>(i), true);
             lineMap.push_back(i);
@@ -534,7 +536,7 @@ void CVantorDoc::SummariseLines() {
     if (lineMap.empty())
         lineChanges.Clear();
     else
-        lineChanges.Build(SampleBase(), static_cast<std::uint32_t>(lineCount), lineMap.data());
+        lineChanges.Build(SampleBase(), static_cast<std::uint32_t>(lineCount), lineMap.data(), &loaded);
 }
 
 const ChangeSummary& CVantorDoc::Changes(bool powerZoom) {
@@ -554,7 +556,7 @@ const ChangeSummary& CVantorDoc::Changes(bool powerZoom) {
     if (base == nullptr)
         sampleChanges.Clear();
     else if (!sampleChanges.IsOver(base, StoredSamples()))
-        sampleChanges.Build(base, StoredSamples());
+        sampleChanges.Build(base, StoredSamples(), nullptr, &loaded);
     return sampleChanges;
 }
 
@@ -584,7 +586,7 @@ std::string CVantorDoc::ElapsedText(std::int32_t a, std::int32_t b, const signal
     const SampleTimes* times = TimesFor(list);
     if (times == nullptr)
         return {};
-    return TimeText(times->Between(a, b), b < a, {picoseconds, times->MinStep()});
+    return records::TimeText(times->Between(a, b), b < a, {picoseconds, times->MinStep()});
 }
 
 std::string CVantorDoc::TimeFromTriggerText(int marker, const signals::SignalList& list, bool powerZoomView) {

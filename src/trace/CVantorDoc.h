@@ -1,9 +1,9 @@
 #pragma once
 
 #include "link/BoardCapabilities.h"
+#include "records/SampleBits.h"
 #include "signals/SignalList.h"
 #include "trace/ChangeSummary.h"
-#include "trace/SampleBits.h"
 #include "trace/SampleTimes.h"
 #include "trace/TraceBlockConsumer.h"
 #include "trace/TraceDocObserver.h"
@@ -150,8 +150,8 @@ public:
     bool LinesAreSamples() const { return lineMap.empty() && lineCount == sampleCount; }
     std::int32_t LineOfSample(std::int32_t index) const;
     std::int32_t SampleOfLine(std::int32_t line) const;
-    const SampleBits& FilterPass() const { return filterPass; }
-    const SampleBits& Absent() const { return absent; }
+    const records::SampleBits& FilterPass() const { return filterPass; }
+    const records::SampleBits& Absent() const { return absent; }
     // Asks the upload to read the block of a sample that has not arrived yet.
     void RequestSample(std::int32_t index);
 
@@ -251,15 +251,15 @@ private:
     TraceSetup setupOrigin; // the setup as last read from or written to setupFile (reset for "<New>")
     std::string setupFile;
     std::string setupName = kNoSetupName;
-    SampleBits loaded;
+    records::SampleBits loaded;
     bool powerZoomLoaded = true;
-    SampleBits filterPass;
+    records::SampleBits filterPass;
     // Display line -> sample index; left empty while every sample has its own line (no filter, nothing
     // absent), so that a trace of millions of samples does not carry an identity map.
     std::vector<std::int32_t> lineMap;
     std::int32_t lineCount = 0;
     std::int32_t sampleCount = 0;
-    SampleBits absent; // empty: nothing is absent
+    records::SampleBits absent; // empty: nothing is absent
     std::array<std::int32_t, 3> markers{-1, -1, -1};
     std::array<std::int32_t, 3> powerZoomMarkers{-1, -1, -1};
     std::int32_t firstSampleNumber = 0;

@@ -1,5 +1,7 @@
 #include "trace/ChangeSummary.h"
 
+#include "records/SampleRecord.h"
+
 #include <algorithm>
 
 namespace trace {
@@ -13,16 +15,35 @@ void ChangeSummary::Clear() {
     blockLines.clear();
     arrived.clear();
     arrived.shrink_to_fit();
+    arrivedCount = 0;
+    allArrived = false;
 }
 
-void ChangeSummary::Reset(const std::uint8_t* records, std::uint32_t count, const std::int32_t* lineMap) {
+void ChangeSummary::Reset(const std::uint8_t* records, std::uint32_t count, const std::int32_t* lineMap,
+                          const records::SampleBits* present) {
+    Size(records, count, lineMap);
+    StartArrivals(present, false);
+}
+
+void ChangeSummary::Build(const std::uint8_t* records, std::uint32_t count, const std::int32_t* lineMap,
+                          const records::SampleBits* present) {
+    Size(records, count, lineMap);
+    StartArrivals(present, present == nullptr);
+    if (levels.empty())
+        return;
+    const auto blocks = static_cast<std::uint32_t>(levels[0].size());
+    for (std::uint32_t b = 0; b < blocks; ++b)
+        SummariseBlock(b);
+    RefreshParents(0, blocks - 1);
+}
+
+void ChangeSummary::Size(const std::uint8_t* records, std::uint32_t count, const std::int32_t* lineMap) {
     Clear();
     if (records == nullptr || count == 0)
         return;
     base = records;
     map = lineMap;
     lineCount = count;
-    arrived.assign(count, false);
     // Levels up to the one whose single block covers every line.
     std::uint64_t blocks = (std::uint64_t{count} + kBlockLines - 1) / kBlockLines;
     std::uint64_t size = kBlockLines;
@@ -36,35 +57,49 @@ void ChangeSummary::Reset(const std::uint8_t* records, std::uint32_t count, cons
     }
 }
 
-void ChangeSummary::Build(const std::uint8_t* records, std::uint32_t count, const std::int32_t* lineMap) {
-    Reset(records, count, lineMap);
-    if (levels.empty())
+void ChangeSummary::StartArrivals(const records::SampleBits* present, bool all) {
+    if (lineCount == 0)
         return;
-    arrived.clear();
-    const auto blocks = static_cast<std::uint32_t>(levels[0].size());
-    for (std::uint32_t b = 0; b < blocks; ++b)
-        SummariseBlock(b);
-    RefreshParents(0, blocks - 1);
+    if (all || (present != nullptr && map == nullptr && present->FirstClear(0, lineCount - 1) < 0)) {
+        allArrived = true;
+        return;
+    }
+    arrived.assign(lineCount, false);
+    for (std::uint32_t line = 0; present != nullptr && line < lineCount; ++line)
+        if (present->Get(SampleOf(line)))
+            MarkArrived(line, line + 1);
+}
+
+void ChangeSummary::MarkArrived(std::uint32_t first, std::uint32_t end) {
+    end = std::min(end, lineCount);
+    for (std::uint32_t line = first; line < end && !allArrived; ++line) {
+        if (arrived[line])
+            continue;
+        arrived[line] = true;
+        if (++arrivedCount == lineCount) {
+            allArrived = true;
+            arrived.clear();
+            arrived.shrink_to_fit();
+        }
+    }
 }
 
 void ChangeSummary::SummariseBlock(std::uint32_t block) {
     const std::uint32_t first = std::max<std::uint32_t>(block * kBlockLines, 1);
     const auto end = static_cast<std::uint32_t>(
         std::min<std::uint64_t>(std::uint64_t{block} * kBlockLines + kBlockLines, lineCount));
-    RecordMask changes;
-    if (map == nullptr) {
+    records::RecordMask changes;
+    if (map == nullptr && allArrived) {
         // Consecutive records: each one is compared with the one before it in memory.
-        const std::uint8_t* previous = base + static_cast<std::size_t>(first - 1) * kRecordSize;
+        const std::uint8_t* previous = base + static_cast<std::size_t>(first - 1) * records::kSampleBytes;
         for (std::uint32_t line = first; line < end; ++line) {
-            const std::uint8_t* record = previous + kRecordSize;
-            if (arrived.empty() || (arrived[line - 1] && arrived[line]))
-                changes |= RecordMask::Diff(previous, record);
+            const std::uint8_t* record = previous + records::kSampleBytes;
+            changes |= records::RecordMask::Diff(previous, record);
             previous = record;
         }
     } else {
         for (std::uint32_t line = first; line < end; ++line)
-            if (arrived.empty() || (arrived[line - 1] && arrived[line]))
-                changes |= Step(line - 1, line);
+            changes |= Step(line - 1, line);
     }
     levels[0][block] = changes;
 }
@@ -73,9 +108,9 @@ void ChangeSummary::RefreshParents(std::uint32_t firstBlock, std::uint32_t lastB
     for (std::size_t level = 1; level < levels.size(); ++level) {
         firstBlock /= kFanOut;
         lastBlock /= kFanOut;
-        const std::vector<RecordMask>& below = levels[level - 1];
+        const std::vector<records::RecordMask>& below = levels[level - 1];
         for (std::uint32_t b = firstBlock; b <= lastBlock; ++b) {
-            RecordMask changes;
+            records::RecordMask changes;
             const std::size_t end = std::min<std::size_t>(std::size_t{b} * kFanOut + kFanOut, below.size());
             for (std::size_t c = std::size_t{b} * kFanOut; c < end; ++c)
                 changes |= below[c];
@@ -87,8 +122,8 @@ void ChangeSummary::RefreshParents(std::uint32_t firstBlock, std::uint32_t lastB
 void ChangeSummary::Update(std::uint32_t first, std::uint32_t count) {
     if (levels.empty() || count == 0 || first >= lineCount)
         return;
-    if (!arrived.empty())
-        std::fill_n(arrived.begin() + first, std::min(count, lineCount - first), true);
+    MarkArrived(first,
+                static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{first} + count, lineCount)));
     // The line after the range compares with the range's last line, so its block is summarised again.
     const auto last =
         static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{first} + count, lineCount - 1));
@@ -99,8 +134,8 @@ void ChangeSummary::Update(std::uint32_t first, std::uint32_t count) {
     RefreshParents(firstBlock, lastBlock);
 }
 
-RecordMask ChangeSummary::Inner(std::uint32_t from, std::uint32_t to) const {
-    RecordMask changes;
+records::RecordMask ChangeSummary::Inner(std::uint32_t from, std::uint32_t to) const {
+    records::RecordMask changes;
     to = std::min(to, lineCount);
     std::uint32_t line = from + 1;
     while (line < to) {
@@ -125,7 +160,7 @@ RecordMask ChangeSummary::Inner(std::uint32_t from, std::uint32_t to) const {
     return changes;
 }
 
-std::uint32_t ChangeSummary::RunStart(std::uint32_t line, const RecordMask& bits) const {
+std::uint32_t ChangeSummary::RunStart(std::uint32_t line, const records::RecordMask& bits) const {
     if (line >= lineCount)
         return lineCount;
     std::uint32_t l = line; // every line after l up to `line` is known to keep the bits
@@ -156,7 +191,7 @@ std::uint32_t ChangeSummary::RunStart(std::uint32_t line, const RecordMask& bits
     return 0;
 }
 
-std::uint32_t ChangeSummary::RunEnd(std::uint32_t line, const RecordMask& bits) const {
+std::uint32_t ChangeSummary::RunEnd(std::uint32_t line, const records::RecordMask& bits) const {
     std::uint32_t l = line + 1;
     while (l < lineCount) {
         bool skipped = false;

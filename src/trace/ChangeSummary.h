@@ -1,6 +1,8 @@
 #pragma once
 
-#include "trace/RecordMask.h"
+#include "records/RecordMask.h"
+#include "records/SampleBits.h"
+#include "records/SampleRecord.h"
 
 #include <cstdint>
 #include <vector>
@@ -18,8 +20,9 @@ namespace trace {
 // lists may gain, lose or reorder signals without it being rebuilt. It reads the records it was built
 // over (and the line map, when lines are a filter's subset of the samples); the owner rebuilds it when
 // either changes. Blocks may be summarised in any order as their samples arrive: a block's entry is
-// recomputed whenever it or the block before it (whose last line it compares with) arrives. Only lines
-// that have arrived are read: the records of the others may be being written by the link's worker.
+// recomputed whenever it or the block before it (whose last line it compares with) arrives. A line that
+// has not arrived counts as no change and its record is never read, for the link's worker may be
+// writing it at that moment.
 class ChangeSummary {
 public:
     static constexpr std::uint32_t kBlockLines = 32;
@@ -28,10 +31,14 @@ public:
     // Forgets everything.
     void Clear();
     // Sized for `count` lines, line i being record i of `records`, or record lineMap[i] when a map is
-    // given; nothing is summarised until Update or Build.
-    void Reset(const std::uint8_t* records, std::uint32_t count, const std::int32_t* lineMap = nullptr);
-    // Reset and summarise every line.
-    void Build(const std::uint8_t* records, std::uint32_t count, const std::int32_t* lineMap = nullptr);
+    // given; nothing is summarised until Update or Build. The lines whose samples `present` holds have
+    // arrived; without it none has.
+    void Reset(const std::uint8_t* records, std::uint32_t count, const std::int32_t* lineMap = nullptr,
+               const records::SampleBits* present = nullptr);
+    // Reset and summarise every line that has arrived: those whose samples `present` holds, or without
+    // it every line.
+    void Build(const std::uint8_t* records, std::uint32_t count, const std::int32_t* lineMap = nullptr,
+               const records::SampleBits* present = nullptr);
     // Lines first .. first + count − 1 have arrived (or changed): their blocks, and the block after
     // them, are summarised again.
     void Update(std::uint32_t first, std::uint32_t count);
@@ -46,20 +53,27 @@ public:
         return map != nullptr ? map[line] : static_cast<std::int32_t>(line);
     }
     const std::uint8_t* Record(std::uint32_t line) const {
-        return base + static_cast<std::size_t>(SampleOf(line)) * kRecordSize;
+        return base + static_cast<std::size_t>(SampleOf(line)) * records::kSampleBytes;
     }
-    // The bits in which line b differs from line a.
-    RecordMask Step(std::uint32_t a, std::uint32_t b) const { return RecordMask::Diff(Record(a), Record(b)); }
+    // The bits in which line b differs from line a; none while either has not arrived.
+    records::RecordMask Step(std::uint32_t a, std::uint32_t b) const {
+        if (!Arrived(a) || !Arrived(b))
+            return {};
+        return records::RecordMask::Diff(Record(a), Record(b));
+    }
     // The bits that change at some line of from + 1 .. to − 1: what changes inside the lines from .. to − 1,
     // not counting the step into `from`.
-    RecordMask Inner(std::uint32_t from, std::uint32_t to) const;
+    records::RecordMask Inner(std::uint32_t from, std::uint32_t to) const;
     // The run of lines around `line` in which none of `bits` changes: its first line (where the bits
     // last changed, or 0) and its end (the next line where they change, or Count()).
-    std::uint32_t RunStart(std::uint32_t line, const RecordMask& bits) const;
-    std::uint32_t RunEnd(std::uint32_t line, const RecordMask& bits) const;
+    std::uint32_t RunStart(std::uint32_t line, const records::RecordMask& bits) const;
+    std::uint32_t RunEnd(std::uint32_t line, const records::RecordMask& bits) const;
 
 private:
-    static constexpr std::size_t kRecordSize = 18;
+    bool Arrived(std::uint32_t line) const { return allArrived || (line < arrived.size() && arrived[line]); }
+    void Size(const std::uint8_t* records, std::uint32_t count, const std::int32_t* lineMap);
+    void StartArrivals(const records::SampleBits* present, bool all);
+    void MarkArrived(std::uint32_t first, std::uint32_t end);
     void SummariseBlock(std::uint32_t block);
     void RefreshParents(std::uint32_t firstBlock, std::uint32_t lastBlock);
 
@@ -67,10 +81,12 @@ private:
     const std::int32_t* map = nullptr;
     std::uint32_t lineCount = 0;
     // levels[0][b]: the bits changing at lines 32b .. 32b + 31; levels[k][b] ORs levels[k − 1][8b .. 8b + 7].
-    std::vector<std::vector<RecordMask>> levels;
+    std::vector<std::vector<records::RecordMask>> levels;
     std::vector<std::uint64_t> blockLines; // lines per block of each level
-    // The lines whose records have arrived; empty once every line has (after Build).
+    // Which lines have arrived, until all have.
     std::vector<bool> arrived;
+    std::uint32_t arrivedCount = 0;
+    bool allArrived = false;
 };
 
 } // namespace trace

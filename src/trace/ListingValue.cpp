@@ -1,12 +1,14 @@
 #include "trace/ListingValue.h"
 
 #include "platform/Format.h"
+#include "records/SampleRecord.h"
+#include "records/TimeText.h"
 #include "signals/CatalogTypes.h"
+#include "signals/DecodeKind.h"
 #include "signals/SignalDef.h"
 #include "signals/SignalList.h"
 #include "signals/ValueText.h"
 #include "trace/SampleTimes.h"
-#include "trace/TimeText.h"
 
 #include <algorithm>
 #include <array>
@@ -15,51 +17,20 @@ namespace trace {
 
 namespace {
 
-constexpr int kRecordBytes = 18;
+using signals::DecodeKind;
+
 constexpr int kAddressPhaseBit = 95;
 constexpr int kAttributePhaseBit = 93;
 constexpr int kByteEnableBit = 64;
 constexpr int kKestrelAmBit = 88;
 constexpr int kVmeAmBit = 64;
 
-// Decode kinds of the decoded signal catalog.
-enum DecodeKind : int {
-    kName = 0,
-    kData = 1,
-    kAddress = 2,
-    kCommand = 3,
-    kTimeStamp = 4,
-    kDelta = 5,
-    kSample = 6,
-    kTag = 7,
-    kByteCount = 10,
-    kAttribute = 11,
-    kValue = 12,
-    kVmeData = 13,
-    kVmeAddress = 14,
-    kVsbData = 15,
-    kVsbAddress = 16,
-    kAccum = 17,
-};
-
-bool RecordBit(const std::uint8_t* record, int bit) {
-    return ((record[bit / 8] >> (bit % 8)) & 1) != 0;
-}
-
-int RecordField(const std::uint8_t* record, int first, int bits) {
-    int value = 0;
-    for (int k = 0; k < bits; ++k)
-        if (RecordBit(record, first + k))
-            value |= 1 << k;
-    return value;
-}
-
 // The signal's value as text: the packed group value of a group, the Data bit of a single signal.
 std::string GroupText(const signals::SignalDef& signal, std::uint32_t index, int radix, bool picoseconds) {
     if (signal.grouped) {
-        std::array<std::uint8_t, kRecordBytes> value{};
+        std::array<std::uint8_t, records::kSampleBytes> value{};
         const int bytes = signal.GroupBytes();
-        if (bytes <= 0 || bytes > kRecordBytes)
+        if (bytes <= 0 || bytes > records::kSampleBytes)
             return {};
         signal.GroupValue(index, value.data());
         return signals::ValueText(value.data(), signal.groupBitCount, radix, nullptr, picoseconds);
@@ -78,37 +49,37 @@ std::string DecodedName(const signals::SignalDef& signal, std::uint32_t index) {
 }
 
 // ACCUM and the marker times show the finest step of the trace's time stamps.
-TimeStyle AccumStyle(const ListingContext& context) {
+records::TimeStyle AccumStyle(const ListingContext& context) {
     return {context.powerZoom, context.times != nullptr ? context.times->MinStep() : 0};
 }
 
 std::string TimeSum(const ListingContext& context, std::int32_t from, std::int32_t to) {
     if (context.times == nullptr)
         return {};
-    return TimeText(context.times->Between(from, to), context.powerZoom);
+    return records::TimeText(context.times->Between(from, to), context.powerZoom);
 }
 
 std::string BusCycleText(const ListingContext& context, const signals::SignalDef& signal, std::int32_t index,
-                         int kind) {
+                         DecodeKind kind) {
     const analyzer::BoardCapabilities& board = context.board;
     const bool vme = board.IsVmeFamily();
     const bool vsb = board.IsVsb();
     const bool pci = !vme && !vsb;
     const bool pciX = pci && board.IsPciXMode();
     const std::uint32_t i = static_cast<std::uint32_t>(index);
-    static const std::array<std::uint8_t, kRecordBytes> kZero{};
+    static const std::array<std::uint8_t, records::kSampleBytes> kZero{};
     const std::uint8_t* record = context.records != nullptr && i < context.sampleCount
-                                     ? context.records + static_cast<std::size_t>(i) * kRecordBytes
+                                     ? context.records + static_cast<std::size_t>(i) * records::kSampleBytes
                                      : kZero.data();
-    const bool addressPhase = RecordBit(record, kAddressPhaseBit);
-    const bool attributePhase = pciX && RecordBit(record, kAttributePhaseBit);
-    const int byteEnables = RecordField(record, kByteEnableBit, 8);
+    const bool addressPhase = records::SampleBit(record, kAddressPhaseBit);
+    const bool attributePhase = pciX && records::SampleBit(record, kAttributePhaseBit);
+    const auto byteEnables = static_cast<int>(records::GetSampleBits(record, kByteEnableBit, 8));
     const bool splitCompletion = pciX && (byteEnables & 0xF) == 0xC && addressPhase;
 
     switch (kind) {
-    case kData:
-    case kVmeData:
-    case kVsbData: {
+    case DecodeKind::Data:
+    case DecodeKind::VmeData:
+    case DecodeKind::VsbData: {
         if (!pci)
             return GroupText(signal, i, signal.radix, context.powerZoom);
         if (attributePhase || addressPhase)
@@ -118,9 +89,9 @@ std::string BusCycleText(const ListingContext& context, const signals::SignalDef
             text = BlankDisabledLanes(text, static_cast<std::uint8_t>(byteEnables));
         return text;
     }
-    case kAddress:
-    case kVmeAddress:
-    case kVsbAddress: {
+    case DecodeKind::Address:
+    case DecodeKind::VmeAddress:
+    case DecodeKind::VsbAddress: {
         if (vsb)
             return GroupText(signal, i, signal.radix, context.powerZoom);
         if (pci) {
@@ -130,27 +101,28 @@ std::string BusCycleText(const ListingContext& context, const signals::SignalDef
         }
         std::string text = GroupText(signal, i, signal.radix, context.powerZoom);
         if (signal.radix == signals::kHex)
-            text = BlankUnusedVmeAddress(
-                text, RecordField(record, board.IsKestrel() ? kKestrelAmBit : kVmeAmBit, 6));
+            text =
+                BlankUnusedVmeAddress(text, static_cast<int>(records::GetSampleBits(
+                                                record, board.IsKestrel() ? kKestrelAmBit : kVmeAmBit, 6)));
         return text;
     }
-    case kCommand:
+    case DecodeKind::Command:
         if (pci && (attributePhase || !addressPhase))
             return {};
         return DecodedName(signal, i);
-    case kTimeStamp:
+    case DecodeKind::TimeStamp:
         return GroupText(signal, i, signals::kTime, context.powerZoom);
-    case kSample:
+    case DecodeKind::Sample:
         return platform::Format("%d", index + context.sampleNumberOffset);
     default:
         break;
     }
-    if (kind >= kTag && kind <= kAttribute) {
+    if (signals::IsAttributePhaseKind(kind)) {
         if (attributePhase || splitCompletion)
             return GroupText(signal, i, signal.radix, context.powerZoom);
         return {};
     }
-    if (kind == kValue)
+    if (kind == DecodeKind::Value)
         return GroupText(signal, i, signal.radix, context.powerZoom);
     return DecodedName(signal, i);
 }
@@ -171,8 +143,8 @@ CellBits ListingCellBits(const ListingContext& context, const signals::SignalDef
     }
     cell.fromRecords = cell.fromRecords && signal.NumSamples() == context.sampleCount &&
                        std::all_of(members.begin(), members.end(),
-                                   [](int bit) { return bit >= 0 && bit < RecordMask::kBits; });
-    cell.members = RecordMask::Of(members);
+                                   [](int bit) { return bit >= 0 && bit < records::RecordMask::kBits; });
+    cell.members = records::RecordMask::Of(members);
     cell.bits = cell.members;
     if (!signal.IsDecoded())
         return cell;
@@ -189,16 +161,16 @@ CellBits ListingCellBits(const ListingContext& context, const signals::SignalDef
             cell.bits.Set(kAttributePhaseBit);
     };
     switch (signal.Decoded()->decodeKind) {
-    case kDelta:
+    case DecodeKind::Delta:
         cell.bits = {};
         break;
-    case kAccum:
-    case kSample:
+    case DecodeKind::Accum:
+    case DecodeKind::Sample:
         cell.perSample = true;
         break;
-    case kData:
-    case kVmeData:
-    case kVsbData:
+    case DecodeKind::Data:
+    case DecodeKind::VmeData:
+    case DecodeKind::VsbData:
         if (pci) {
             phases();
             if (signal.radix == signals::kHex) {
@@ -209,21 +181,21 @@ CellBits ListingCellBits(const ListingContext& context, const signals::SignalDef
             }
         }
         break;
-    case kAddress:
-    case kVmeAddress:
-    case kVsbAddress:
+    case DecodeKind::Address:
+    case DecodeKind::VmeAddress:
+    case DecodeKind::VsbAddress:
         if (pci)
             phases();
         else if (vme && signal.radix == signals::kHex)
             for (int k = 0; k < 6; ++k)
                 cell.bits.Set((board.IsKestrel() ? kKestrelAmBit : kVmeAmBit) + k);
         break;
-    case kCommand:
+    case DecodeKind::Command:
         if (pci)
             phases();
         break;
     default:
-        if (signal.Decoded()->decodeKind >= kTag && signal.Decoded()->decodeKind <= kAttribute) {
+        if (signals::IsAttributePhaseKind(signal.Decoded()->decodeKind)) {
             if (!pciX) {
                 cell.bits = {}; // never an attribute phase: always empty
             } else {
@@ -240,7 +212,8 @@ CellBits ListingCellBits(const ListingContext& context, const signals::SignalDef
 std::string TimeFromTrigger(const ListingContext& context, std::int32_t index) {
     if (!context.triggered || context.trigger < 0 || index < 0 || context.times == nullptr)
         return {};
-    return TimeText(context.times->Between(context.trigger, index), index < context.trigger, AccumStyle(context));
+    return records::TimeText(context.times->Between(context.trigger, index), index < context.trigger,
+                             AccumStyle(context));
 }
 
 const std::string& ListingColumnTitle(const signals::SignalDef& signal) {
@@ -250,33 +223,35 @@ const std::string& ListingColumnTitle(const signals::SignalDef& signal) {
 int ListingValueChars(const ListingContext& context, const signals::SignalDef& signal) {
     const SampleTimes* times = context.times;
     const std::uint64_t total = times != nullptr ? times->Total() : 0;
-    const TimeStyle plain{context.powerZoom, 0};
+    const records::TimeStyle plain{context.powerZoom, 0};
     if (signal.Decoded() == nullptr) {
         if (!signal.IsStart())
             return 1;
         if (signal.radix == signals::kTime)
-            return TimeTextWidth(total, false, plain);
+            return records::TimeTextWidth(total, false, plain);
         return signals::ValueChars(signal.groupBitCount, signal.radix);
     }
     const int chars = signal.Decoded()->valueWidth;
     switch (signal.Decoded()->decodeKind) {
-    case kAccum: {
+    case DecodeKind::Accum: {
         if (!context.triggered)
             return std::max(chars, static_cast<int>(std::char_traits<char>::length(kNotTriggered)));
         if (times == nullptr || context.trigger < 0)
             return chars;
         // From the trigger back to the first sample and on to the last.
         const auto last = static_cast<std::int32_t>(times->Count()) - 1;
-        return std::max({chars, TimeTextWidth(times->Between(context.trigger, 0), true, AccumStyle(context)),
-                         TimeTextWidth(times->Between(context.trigger, last), false, AccumStyle(context))});
+        return std::max(
+            {chars, records::TimeTextWidth(times->Between(context.trigger, 0), true, AccumStyle(context)),
+             records::TimeTextWidth(times->Between(context.trigger, last), false, AccumStyle(context))});
     }
-    case kDelta:
+    case DecodeKind::Delta:
         // The time from marker 1 to marker 2 spans at most the whole trace, either way round.
-        return times == nullptr ? chars : std::max(chars, TimeTextWidth(total, true, AccumStyle(context)));
-    case kTimeStamp:
+        return times == nullptr ? chars
+                                : std::max(chars, records::TimeTextWidth(total, true, AccumStyle(context)));
+    case DecodeKind::TimeStamp:
         // A stamp, or under a filter the time since the row above: never more than the whole trace.
-        return std::max(chars, TimeTextWidth(total, false, plain));
-    case kSample:
+        return std::max(chars, records::TimeTextWidth(total, false, plain));
+    case DecodeKind::Sample:
         return std::max(chars, ListingSampleChars(context.sampleNumberOffset,
                                                   static_cast<std::int32_t>(context.sampleCount) - 1 +
                                                       context.sampleNumberOffset));
@@ -326,17 +301,17 @@ std::string ListingValueText(const ListingContext& context, const signals::Signa
         return {};
     const std::uint32_t i = static_cast<std::uint32_t>(index);
     if (signal.IsDecoded()) {
-        const int kind = signal.Decoded()->decodeKind;
+        const DecodeKind kind = signal.Decoded()->decodeKind;
         switch (kind) {
-        case kDelta:
+        case DecodeKind::Delta:
             return {};
-        case kAccum:
+        case DecodeKind::Accum:
             if (!context.triggered)
                 return kNotTriggered;
             return TimeFromTrigger(context, index);
-        case kName:
+        case DecodeKind::Name:
             return DecodedName(signal, i);
-        case kTimeStamp:
+        case DecodeKind::TimeStamp:
             if (context.filtered)
                 return TimeSum(context, context.previousSample < 0 ? index : context.previousSample, index);
             break;

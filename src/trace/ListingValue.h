@@ -1,7 +1,7 @@
 #pragma once
 
 #include "link/BoardCapabilities.h"
-#include "trace/RecordMask.h"
+#include "records/RecordMask.h"
 
 #include <cstdint>
 #include <string>
@@ -50,8 +50,8 @@ std::string ListingValueText(const ListingContext& context, const signals::Signa
 // false when the column's values are not read from the sample records (its bits were edited), and the
 // bits then say nothing about its members.
 struct CellBits {
-    RecordMask bits;
-    RecordMask members; // the bits of the column's own signal or group members
+    records::RecordMask bits;
+    records::RecordMask members; // the bits of the column's own signal or group members
     bool perSample = false;
     bool fromRecords = true;
 };

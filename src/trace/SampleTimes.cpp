@@ -1,14 +1,9 @@
 #include "trace/SampleTimes.h"
 
+#include "records/SampleRecord.h"
 #include "signals/SignalList.h"
 
 namespace trace {
-
-namespace {
-
-constexpr int kRecordBytes = 18;
-
-} // namespace
 
 std::uint64_t SampleTimes::StampOf(const std::uint8_t* record, const std::vector<int>& bits) {
     // Wider values than 32 bits are not time stamps; they count as 0, as their text does.
@@ -17,7 +12,7 @@ std::uint64_t SampleTimes::StampOf(const std::uint8_t* record, const std::vector
     std::uint32_t value = 0;
     for (std::size_t j = 0; j < bits.size(); ++j) {
         const int b = bits[j];
-        if (b >= 0 && b < kRecordBytes * 8 && ((record[b / 8] >> (b % 8)) & 1) != 0)
+        if (records::SampleBit(record, b))
             value |= 1u << j;
     }
     std::uint64_t time = value >> 2;
@@ -36,7 +31,7 @@ void SampleTimes::Build(const std::vector<int>& bits, const std::uint8_t* record
     if (records != nullptr) {
         for (std::uint32_t i = 1; i < count; ++i) {
             const std::uint64_t stamp =
-                StampOf(records + static_cast<std::size_t>(i) * kRecordBytes, memberBits);
+                StampOf(records + static_cast<std::size_t>(i) * records::kSampleBytes, memberBits);
             if (stamp != 0 && (minStep == 0 || stamp < minStep))
                 minStep = stamp;
             sum += stamp;

@@ -2,8 +2,9 @@
 
 #include "platform/Format.h"
 #include "platform/MessageSink.h"
+#include "records/SampleBits.h"
+#include "records/SampleRecord.h"
 #include "trace/CVantorDoc.h"
-#include "trace/SampleBits.h"
 #include "trace/TraceDataFile.h"
 #include "trace/TraceUpload.h"
 
@@ -111,8 +112,8 @@ bool SaveTraceModel::Tick() {
         const int blockEnd = std::min(endIndex, (index / kBlockSamples + 1) * kBlockSamples - 1);
         for (; index <= blockEnd; ++index) {
             if (Included(index)) {
-                TraceDataFile::AppendSampleLine(chunk, index - before,
-                                                samples + static_cast<std::size_t>(index) * kRecordBytes);
+                TraceDataFile::AppendSampleLine(
+                    chunk, index - before, samples + static_cast<std::size_t>(index) * records::kSampleBytes);
                 chunk += "\r\n";
             }
         }

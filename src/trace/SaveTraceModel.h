@@ -1,6 +1,6 @@
 #pragma once
 
-#include "trace/RecordFileWriter.h"
+#include "records/RecordFileWriter.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -9,6 +9,9 @@
 namespace platform {
 class MessageSink;
 }
+namespace records {
+class SampleBits;
+} // namespace records
 namespace signals {
 class SignalList;
 }
@@ -16,7 +19,6 @@ class SignalList;
 namespace trace {
 
 class CVantorDoc;
-class SampleBits;
 class TraceSetup;
 class TraceUpload;
 
@@ -32,8 +34,8 @@ struct SaveTraceInput {
     const signals::SignalList* waveform = nullptr;
     const signals::SignalList* state = nullptr;
     const signals::SignalList* powerZoom = nullptr;
-    const SampleBits* filterPass = nullptr; // null: every sample passes
-    const SampleBits* absent = nullptr;     // null: none is absent
+    const records::SampleBits* filterPass = nullptr; // null: every sample passes
+    const records::SampleBits* absent = nullptr;     // null: none is absent
     const std::uint8_t* powerZoomRecords = nullptr;
 
     // The input for saving a document, with the lists of the windows that are open on it.
@@ -84,7 +86,7 @@ private:
 
     SaveTraceInput input;
     platform::MessageSink& messages;
-    RecordFileWriter writer;
+    records::RecordFileWriter writer;
     State state = State::Editing;
     int before = 0;
     int after = 0;

@@ -2,16 +2,17 @@
 
 #include "platform/Format.h"
 #include "platform/MessageSink.h"
+#include "records/RecordFile.h"
+#include "records/RecordFileKind.h"
+#include "records/RecordFileReader.h"
+#include "records/RecordFileWriter.h"
+#include "records/SampleRecord.h"
 #include "signals/DefaultSignals.h"
 #include "signals/SignalCatalogs.h"
 #include "signals/SignalListEditing.h"
 #include "signals/SignalRecords.h"
 #include "signals/SignalUpdate.h"
 #include "trace/CVantorDoc.h"
-#include "trace/RecordFile.h"
-#include "trace/RecordFileKind.h"
-#include "trace/RecordFileReader.h"
-#include "trace/RecordFileWriter.h"
 #include "trace/TraceSetupFile.h"
 
 #include <algorithm>
@@ -206,7 +207,8 @@ struct ReadState {
         const std::int64_t index = number - first;
         if (index < 0 || index > last - first || index >= stored || samples == nullptr)
             return;
-        std::memcpy(samples + static_cast<std::size_t>(index) * kRecordBytes, bytes, kRecordBytes);
+        std::memcpy(samples + static_cast<std::size_t>(index) * records::kSampleBytes, bytes,
+                    records::kSampleBytes);
         doc.ClearAbsent(static_cast<std::uint32_t>(index));
     }
 
@@ -235,15 +237,15 @@ struct ReadState {
         powerZoomOpen = true;
         contents.powerZoomData = true;
         std::memset(doc.FilePowerZoomRecords(), 0,
-                    static_cast<std::size_t>(kPowerZoomRecords) * kRecordBytes);
+                    static_cast<std::size_t>(kPowerZoomRecords) * records::kSampleBytes);
     }
 
     void PowerZoomSample(std::int64_t number, const std::uint8_t* bytes) {
         const std::int64_t index = number + kPowerZoomTrigger;
         if (index < 0 || index >= kPowerZoomRecords)
             return;
-        std::memcpy(doc.FilePowerZoomRecords() + static_cast<std::size_t>(index) * kRecordBytes, bytes,
-                    kRecordBytes);
+        std::memcpy(doc.FilePowerZoomRecords() + static_cast<std::size_t>(index) * records::kSampleBytes,
+                    bytes, records::kSampleBytes);
     }
 
     void EndPowerZoom() {
@@ -266,8 +268,8 @@ struct ReadState {
     }
 
     void SampleRecord(const std::vector<std::string>& fields) {
-        std::uint8_t bytes[kRecordBytes];
-        for (int k = 0; k < kRecordBytes; ++k)
+        std::uint8_t bytes[records::kSampleBytes];
+        for (int k = 0; k < records::kSampleBytes; ++k)
             bytes[k] = ByteField(fields[static_cast<std::size_t>(k + 1)]);
         bool valid = false;
         const std::int64_t number = Decimal(fields[0], valid);
@@ -280,7 +282,7 @@ struct ReadState {
     }
 
     // One record of the file, with the reader it came from for the records that take following lines.
-    void Record(const std::vector<std::string>& fields, RecordFileReader& reader) {
+    void Record(const std::vector<std::string>& fields, records::RecordFileReader& reader) {
         const std::string& key = fields[0];
         if (key == "FileType" || key == "Version") {
             if (fields.size() >= 2)
@@ -331,7 +333,7 @@ struct ReadState {
     void Records(std::string text) {
         if (text.empty())
             return;
-        RecordFileReader reader(kTraceDataFile);
+        records::RecordFileReader reader(records::kTraceDataFile);
         reader.OpenBytes(std::move(text));
         std::vector<std::string> fields;
         while (reader.ReadRecord(fields))
@@ -396,7 +398,7 @@ bool Run(CVantorDoc& doc, LineSource& source, platform::MessageSink& messages, c
     std::size_t recordStart = 0;   // where that record's text begins in `pending`
     const char* begin = nullptr;
     std::size_t length = 0;
-    std::uint8_t bytes[kRecordBytes];
+    std::uint8_t bytes[records::kSampleBytes];
     std::int64_t number = 0;
 
     while (source.Next(begin, length)) {
@@ -411,7 +413,7 @@ bool Run(CVantorDoc& doc, LineSource& source, platform::MessageSink& messages, c
             recordStart = pending.size();
         pending.append(line);
         pending.append("\r\n");
-        if (SplitRecordLine(line, open) == 1)
+        if (records::SplitRecordLine(line, open) == 1)
             continue;
         std::vector<std::string> fields;
         fields.swap(open);
@@ -431,7 +433,7 @@ bool Run(CVantorDoc& doc, LineSource& source, platform::MessageSink& messages, c
             std::string text = pending.substr(recordStart);
             pending.clear();
             if (fields.size() >= kSampleFields || fields[0] == "End of Trace Data") {
-                RecordFileReader none(kTraceDataFile);
+                records::RecordFileReader none(records::kTraceDataFile);
                 state.Record(fields, none);
             } else {
                 state.Records(std::move(text));
@@ -453,12 +455,13 @@ bool Run(CVantorDoc& doc, LineSource& source, platform::MessageSink& messages, c
     if (contents != nullptr)
         *contents = state.contents;
 
-    if (state.foundType != kTraceDataFile.typeString) {
-        messages.Show(platform::Format("Error: File type of '%s' not found.", kTraceDataFile.typeString));
+    if (state.foundType != records::kTraceDataFile.typeString) {
+        messages.Show(
+            platform::Format("Error: File type of '%s' not found.", records::kTraceDataFile.typeString));
         return false;
     }
-    if (state.foundVersion != kRecordFileVersion) {
-        messages.Show(platform::Format("Error: File version of %s not found.", kRecordFileVersion));
+    if (state.foundVersion != records::kRecordFileVersion) {
+        messages.Show(platform::Format("Error: File version of %s not found.", records::kRecordFileVersion));
         return false;
     }
     doc.SetPath(path);
@@ -509,10 +512,10 @@ bool TraceDataFile::ReadBytes(CVantorDoc& doc, std::string bytes, platform::Mess
     return Run(doc, source, messages, "", contents);
 }
 
-void TraceDataFile::WriteHead(RecordFileWriter& file, const std::string& description, const TraceSetup& setup,
-                              const signals::SignalList* waveform, const signals::SignalList* state,
-                              const signals::SignalList* powerZoom) {
-    file.WriteHeader(kTraceDataFile);
+void TraceDataFile::WriteHead(records::RecordFileWriter& file, const std::string& description,
+                              const TraceSetup& setup, const signals::SignalList* waveform,
+                              const signals::SignalList* state, const signals::SignalList* powerZoom) {
+    file.WriteHeader(records::kTraceDataFile);
     file.WriteRecord({"Description", description});
     file.WriteLine("");
     file.WriteRecord({"Trace Setup"});
@@ -534,13 +537,13 @@ void TraceDataFile::WriteHead(RecordFileWriter& file, const std::string& descrip
     }
 }
 
-void TraceDataFile::WriteDataHeader(RecordFileWriter& file, int first, int last) {
+void TraceDataFile::WriteDataHeader(records::RecordFileWriter& file, int first, int last) {
     file.WriteLine("");
-    file.WriteLine(platform::Format("%s,%d,%d", QuoteField("Trace Data").c_str(), first, last));
+    file.WriteLine(platform::Format("%s,%d,%d", records::QuoteField("Trace Data").c_str(), first, last));
 }
 
 void TraceDataFile::AppendSampleLine(std::string& out, int number, const std::uint8_t* record) {
-    char text[16 + kRecordBytes * 4];
+    char text[16 + records::kSampleBytes * 4];
     char* p = text;
     std::uint32_t magnitude =
         number < 0 ? 0u - static_cast<std::uint32_t>(number) : static_cast<std::uint32_t>(number);
@@ -554,7 +557,7 @@ void TraceDataFile::AppendSampleLine(std::string& out, int number, const std::ui
     } while (magnitude != 0);
     while (n > 0)
         *p++ = digits[--n];
-    for (int k = 0; k < kRecordBytes; ++k) {
+    for (int k = 0; k < records::kSampleBytes; ++k) {
         const unsigned v = record[k];
         *p++ = ',';
         if (v >= 100)
@@ -566,18 +569,19 @@ void TraceDataFile::AppendSampleLine(std::string& out, int number, const std::ui
     out.append(text, static_cast<std::size_t>(p - text));
 }
 
-void TraceDataFile::WriteDataEnd(RecordFileWriter& file) {
+void TraceDataFile::WriteDataEnd(records::RecordFileWriter& file) {
     file.WriteRecord({"End of Trace Data"});
 }
 
-void TraceDataFile::WritePowerZoom(RecordFileWriter& file, const std::uint8_t* records) {
+void TraceDataFile::WritePowerZoom(records::RecordFileWriter& file, const std::uint8_t* records) {
     file.WriteLine("");
-    file.WriteLine(platform::Format("%s,%d,%d", QuoteField("Power Zoom Data").c_str(), kPowerZoomTrigger,
-                                    kPowerZoomTrigger + 1));
+    file.WriteLine(platform::Format("%s,%d,%d", records::QuoteField("Power Zoom Data").c_str(),
+                                    kPowerZoomTrigger, kPowerZoomTrigger + 1));
     std::string line;
     for (int i = 0; i < kPowerZoomRecords; ++i) {
         line.clear();
-        AppendSampleLine(line, i - kPowerZoomTrigger, records + static_cast<std::size_t>(i) * kRecordBytes);
+        AppendSampleLine(line, i - kPowerZoomTrigger,
+                         records + static_cast<std::size_t>(i) * records::kSampleBytes);
         file.WriteLine(line);
     }
     file.WriteRecord({"End of Power Zoom Data"});

@@ -9,6 +9,9 @@
 namespace platform {
 class MessageSink;
 }
+namespace records {
+class RecordFileWriter;
+} // namespace records
 namespace signals {
 class SignalList;
 }
@@ -16,7 +19,6 @@ class SignalList;
 namespace trace {
 
 class CVantorDoc;
-class RecordFileWriter;
 class TraceSetup;
 
 // What a trace data file held, for arranging the windows of the document read from it.
@@ -57,16 +59,16 @@ public:
 
     // Writing, in file order. The header records, the description, the setup block and a section for
     // each list given (null: no window of that kind is open).
-    static void WriteHead(RecordFileWriter& file, const std::string& description, const TraceSetup& setup,
-                          const signals::SignalList* waveform, const signals::SignalList* state,
-                          const signals::SignalList* powerZoom);
+    static void WriteHead(records::RecordFileWriter& file, const std::string& description,
+                          const TraceSetup& setup, const signals::SignalList* waveform,
+                          const signals::SignalList* state, const signals::SignalList* powerZoom);
     // The empty line and the "Trace Data" header of samples first .. last.
-    static void WriteDataHeader(RecordFileWriter& file, int first, int last);
+    static void WriteDataHeader(records::RecordFileWriter& file, int first, int last);
     // Appends a sample line (its number and the 18 bytes, no line end) to `out`.
     static void AppendSampleLine(std::string& out, int number, const std::uint8_t* record);
-    static void WriteDataEnd(RecordFileWriter& file);
+    static void WriteDataEnd(records::RecordFileWriter& file);
     // The power zoom section of the 511 records, numbered -255 .. 255.
-    static void WritePowerZoom(RecordFileWriter& file, const std::uint8_t* records);
+    static void WritePowerZoom(records::RecordFileWriter& file, const std::uint8_t* records);
 };
 
 } // namespace trace

@@ -1,9 +1,9 @@
 #include "trace/TraceSetupFile.h"
 
+#include "records/RecordFileKind.h"
+#include "records/RecordFileReader.h"
+#include "records/RecordFileWriter.h"
 #include "signals/SignalRecords.h"
-#include "trace/RecordFileKind.h"
-#include "trace/RecordFileReader.h"
-#include "trace/RecordFileWriter.h"
 #include "trace/TraceSetup.h"
 
 #include <cerrno>
@@ -48,7 +48,7 @@ void ReadLevelLine(TraceSetup& setup, const std::vector<std::string>& fields) {
 
 } // namespace
 
-void TraceSetupFile::WriteSetup(const TraceSetup& setup, RecordFileWriter& file) {
+void TraceSetupFile::WriteSetup(const TraceSetup& setup, records::RecordFileWriter& file) {
     file.WriteRecord({"Name", setup.Name()});
     file.WriteRecord({"Description", setup.Description()});
     file.WriteRecord({"Clock", ClockName(setup.Clock())});
@@ -70,7 +70,7 @@ void TraceSetupFile::WriteSetup(const TraceSetup& setup, RecordFileWriter& file)
     file.WriteRecord({"End of Setup Data"});
 }
 
-void TraceSetupFile::ReadSetup(TraceSetup& setup, RecordFileReader& file,
+void TraceSetupFile::ReadSetup(TraceSetup& setup, records::RecordFileReader& file,
                                const signals::SignalCatalogs& catalogs) {
     setup.ResetValues();
     setup.Events().Clear();
@@ -108,17 +108,17 @@ void TraceSetupFile::ReadSetup(TraceSetup& setup, RecordFileReader& file,
 
 bool TraceSetupFile::SaveSetupFile(const TraceSetup& setup, const std::filesystem::path& path,
                                    platform::MessageSink& messages) {
-    RecordFileWriter file;
+    records::RecordFileWriter file;
     if (!file.Create(path, messages))
         return false;
-    file.WriteHeader(kTraceSetupFile);
+    file.WriteHeader(records::kTraceSetupFile);
     WriteSetup(setup, file);
     return file.Commit();
 }
 
 bool TraceSetupFile::LoadSetupFile(TraceSetup& setup, const std::filesystem::path& path,
                                    const signals::SignalCatalogs& catalogs, platform::MessageSink& messages) {
-    RecordFileReader file(kTraceSetupFile);
+    records::RecordFileReader file(records::kTraceSetupFile);
     if (!file.Open(path, messages))
         return false;
     ReadSetup(setup, file, catalogs);
@@ -130,7 +130,7 @@ bool TraceSetupFile::LoadSetupFile(TraceSetup& setup, const std::filesystem::pat
 }
 
 std::string TraceSetupFile::ReadSetupName(const std::filesystem::path& path) {
-    RecordFileReader file(kTraceSetupFile);
+    records::RecordFileReader file(records::kTraceSetupFile);
     if (!file.Open(path))
         return {};
     std::vector<std::string> fields;

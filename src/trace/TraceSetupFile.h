@@ -6,14 +6,16 @@
 namespace platform {
 class MessageSink;
 }
+namespace records {
+class RecordFileReader;
+class RecordFileWriter;
+} // namespace records
 namespace signals {
 class SignalCatalogs;
 }
 
 namespace trace {
 
-class RecordFileReader;
-class RecordFileWriter;
 class TraceSetup;
 
 // The trace setup block, stored alone in a trace setup file (.tsp) after its two header records and as
@@ -23,11 +25,12 @@ class TraceSetup;
 //   "Control" line per level L1..L8, and "End of Setup Data".
 class TraceSetupFile {
 public:
-    static void WriteSetup(const TraceSetup& setup, RecordFileWriter& file);
+    static void WriteSetup(const TraceSetup& setup, records::RecordFileWriter& file);
     // Resets the setup's values and empties its event list (the number of events is kept), then reads
     // records up to "End of Setup Data" or the end of the file; unknown and short records are skipped.
     // Decoded event signals are looked up in `catalogs`.
-    static void ReadSetup(TraceSetup& setup, RecordFileReader& file, const signals::SignalCatalogs& catalogs);
+    static void ReadSetup(TraceSetup& setup, records::RecordFileReader& file,
+                          const signals::SignalCatalogs& catalogs);
 
     // Writes a whole .tsp file in place of `path`; "Error creating file %s." when it cannot be made.
     static bool SaveSetupFile(const TraceSetup& setup, const std::filesystem::path& path,

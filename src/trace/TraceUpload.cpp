@@ -7,6 +7,7 @@
 #include "platform/Format.h"
 #include "platform/MessageSink.h"
 #include "platform/WaitHelper.h"
+#include "records/SampleRecord.h"
 
 #include <algorithm>
 #include <new>
@@ -193,8 +194,9 @@ void TraceUpload::BeginUpload() {
         if (failure.empty()) {
             try {
                 auto fresh = std::make_shared<Buffers>();
-                fresh->samples.assign(static_cast<std::size_t>(count) * kRecordBytes, 0);
-                fresh->powerZoom.assign(static_cast<std::size_t>(kPowerZoomRecords) * kRecordBytes, 0);
+                fresh->samples.assign(static_cast<std::size_t>(count) * records::kSampleBytes, 0);
+                fresh->powerZoom.assign(static_cast<std::size_t>(kPowerZoomRecords) * records::kSampleBytes,
+                                        0);
                 buffers = std::move(fresh);
             } catch (const std::bad_alloc&) {
                 failure = platform::Format("Not enough memory for a trace of %d samples.", count);
@@ -238,13 +240,14 @@ std::unique_ptr<analyzer::LinkCommand> TraceUpload::MakeRead(int first) {
         command->command = 40;
         command->param[0] = 0;
         command->param[1] = 256;
-        command->data = keep->powerZoom.data() + static_cast<std::size_t>(kPowerZoomTrigger) * kRecordBytes;
+        command->data =
+            keep->powerZoom.data() + static_cast<std::size_t>(kPowerZoomTrigger) * records::kSampleBytes;
     } else {
         const bool fromTrigger = first >= before;
         command->command = fromTrigger ? 5 : 4;
         command->param[0] = static_cast<std::uint32_t>(fromTrigger ? first - before : before - first);
         command->param[1] = static_cast<std::uint32_t>(std::min(kBlockSamples, sampleCount - first));
-        command->data = keep->samples.data() + static_cast<std::size_t>(first) * kRecordBytes;
+        command->data = keep->samples.data() + static_cast<std::size_t>(first) * records::kSampleBytes;
     }
     ++readsInFlight;
     return command;
@@ -337,7 +340,8 @@ void TraceUpload::OnRead(std::unique_ptr<analyzer::LinkCommand> done, std::uint6
         } else if (powerZoomState == 2) {
             deliveries.push_back(
                 {kPowerZoomTrigger, kPowerZoomRecords - kPowerZoomTrigger,
-                 keep->powerZoom.data() + static_cast<std::size_t>(kPowerZoomTrigger) * kRecordBytes, true});
+                 keep->powerZoom.data() + static_cast<std::size_t>(kPowerZoomTrigger) * records::kSampleBytes,
+                 true});
             powerZoomState = 3;
             next = ChooseNext();
         } else {
@@ -346,9 +350,9 @@ void TraceUpload::OnRead(std::unique_ptr<analyzer::LinkCommand> done, std::uint6
             const int count = static_cast<int>(done->param[1]);
             if (first >= 0 && first + count <= sampleCount) {
                 MarkBlock(first);
-                deliveries.push_back({first, count,
-                                      keep->samples.data() + static_cast<std::size_t>(first) * kRecordBytes,
-                                      false});
+                deliveries.push_back(
+                    {first, count,
+                     keep->samples.data() + static_cast<std::size_t>(first) * records::kSampleBytes, false});
             }
             next = ChooseNext();
         }
@@ -423,14 +427,15 @@ void TraceUpload::AttachConsumer(TraceBlockConsumer* newConsumer) {
             deliveries.push_back({0, kPowerZoomTrigger, zoom, true});
         if (powerZoomState == 3)
             deliveries.push_back({kPowerZoomTrigger, kPowerZoomRecords - kPowerZoomTrigger,
-                                  zoom + static_cast<std::size_t>(kPowerZoomTrigger) * kRecordBytes, true});
+                                  zoom + static_cast<std::size_t>(kPowerZoomTrigger) * records::kSampleBytes,
+                                  true});
         for (int block = 0; block < blockCount; ++block) {
             if (!loadedBlocks[static_cast<std::size_t>(block)])
                 continue;
             const int first = block * kBlockSamples;
-            deliveries.push_back({first, std::min(kBlockSamples, sampleCount - first),
-                                  keep->samples.data() + static_cast<std::size_t>(first) * kRecordBytes,
-                                  false});
+            deliveries.push_back(
+                {first, std::min(kBlockSamples, sampleCount - first),
+                 keep->samples.data() + static_cast<std::size_t>(first) * records::kSampleBytes, false});
         }
     }
     for (const Delivery& d : deliveries)
@@ -488,7 +493,7 @@ const std::uint8_t* TraceUpload::Sample(int index) const {
     std::lock_guard guard(lock);
     if (!buffers || index < 0 || index >= sampleCount)
         return nullptr;
-    return buffers->samples.data() + static_cast<std::size_t>(index) * kRecordBytes;
+    return buffers->samples.data() + static_cast<std::size_t>(index) * records::kSampleBytes;
 }
 
 const std::uint8_t* TraceUpload::Samples() const {
@@ -540,8 +545,8 @@ bool TraceUpload::PowerZoomRecord(int index, std::uint8_t* out) const {
     std::lock_guard guard(lock);
     if (powerZoomState != 3 || !buffers || index < 0 || index >= kPowerZoomRecords)
         return false;
-    std::copy_n(buffers->powerZoom.data() + static_cast<std::size_t>(index) * kRecordBytes, kRecordBytes,
-                out);
+    std::copy_n(buffers->powerZoom.data() + static_cast<std::size_t>(index) * records::kSampleBytes,
+                records::kSampleBytes, out);
     return true;
 }
 
@@ -554,10 +559,10 @@ std::uint8_t* TraceUpload::Allocate(int newBefore, int newAfter, bool triggerOnl
     powerZoomState = 0;
     loadedCount = 0;
     auto fresh = std::make_shared<Buffers>();
-    fresh->powerZoom.assign(static_cast<std::size_t>(kPowerZoomRecords) * kRecordBytes, 0);
+    fresh->powerZoom.assign(static_cast<std::size_t>(kPowerZoomRecords) * records::kSampleBytes, 0);
     sampleCount = before == 0 && after == 0 && !triggerOnly ? 0 : before + after + 1;
     blockCount = sampleCount == 0 ? 0 : (sampleCount - 1) / kBlockSamples + 1;
-    fresh->samples.assign(static_cast<std::size_t>(sampleCount) * kRecordBytes, 0);
+    fresh->samples.assign(static_cast<std::size_t>(sampleCount) * records::kSampleBytes, 0);
     loadedBlocks.assign(static_cast<std::size_t>(blockCount), false);
     buffers = std::move(fresh);
     return sampleCount > 0 ? buffers->samples.data() : nullptr;

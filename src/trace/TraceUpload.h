@@ -23,7 +23,6 @@ class WaitHelper;
 
 namespace trace {
 
-inline constexpr int kRecordBytes = 18;
 inline constexpr int kBlockSamples = 32;
 inline constexpr int kPowerZoomRecords = 511;
 inline constexpr int kPowerZoomTrigger = 255;

@@ -32,14 +32,14 @@ protected:
         SmallCatalog(catalogs);
         DecodedSignal sample;
         sample.name = "SAMPLE";
-        sample.decodeKind = 6;
+        sample.decodeKind = signals::DecodeKind::Sample;
         sample.show = {1, 1, 1};
         sample.anchor = "AD[7:0]";
         sample.patterns = {Pattern("Any", 86, "x")};
         catalogs.DecodedSignals().push_back(sample);
         DecodedSignal data;
         data.name = "DATA8";
-        data.decodeKind = 1;
+        data.decodeKind = signals::DecodeKind::Data;
         data.show = {1, 1, 1};
         data.anchor = "AD[7:0]";
         data.patterns = {Pattern("00", 0, "xxxxxxxx")};

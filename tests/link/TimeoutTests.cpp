@@ -203,7 +203,8 @@ TEST_F(TimeoutTest, AfterTheLineHungUpCommandsEndAtOnceWithoutRetries) {
         EXPECT_EQ(done->retries, 4);
     }
     EXPECT_EQ(board->CommandStarts(), starts);
-    EXPECT_TRUE(link->IsIdle());
+    // The completion hands the command over before the worker counts it done.
+    EXPECT_TRUE(testsupport::Eventually([&] { return link->IsIdle(); }));
 }
 
 } // namespace

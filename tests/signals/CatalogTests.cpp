@@ -1,5 +1,6 @@
 #include "link/BoardCapabilities.h"
 #include "link/BoardModel.h"
+#include "records/SampleRecord.h"
 #include "signals/CatalogTables.h"
 #include "signals/SignalCatalogs.h"
 
@@ -31,7 +32,7 @@ const DecodedSignal& Decoded(const SignalCatalogs& catalogs, const std::string& 
 }
 
 // A sample of 144 bits.
-using Sample = std::array<bool, kSampleBits>;
+using Sample = std::array<bool, records::kSampleBits>;
 
 void SetField(Sample& sample, int firstBit, int count, unsigned value) {
     for (int i = 0; i < count; ++i)
@@ -45,7 +46,7 @@ std::string MatchName(const DecodedSignal& entry, const Sample& sample, int list
         if ((pattern.exclusion & listKind) != 0)
             continue;
         bool matches = true;
-        for (int bit = 0; bit < kSampleBits && matches; ++bit) {
+        for (int bit = 0; bit < records::kSampleBits && matches; ++bit) {
             const std::uint8_t want = pattern.bits[static_cast<std::size_t>(bit)];
             if (want == kBitZero || want == kBitOne)
                 matches = sample[static_cast<std::size_t>(bit)] == (want == kBitOne);
@@ -329,7 +330,7 @@ TEST(CatalogTablesTest, DecodedEntryRows) {
         const SignalCatalogs catalogs = Built(c.kind);
         SCOPED_TRACE(c.name);
         const DecodedSignal& entry = Decoded(catalogs, c.name);
-        EXPECT_EQ(entry.decodeKind, c.decodeKind);
+        EXPECT_EQ(static_cast<int>(entry.decodeKind), c.decodeKind);
         EXPECT_EQ(entry.show, c.show);
         EXPECT_EQ(entry.anchor, c.anchor);
         EXPECT_EQ(entry.applicability, c.applicability);
@@ -344,7 +345,7 @@ TEST(CatalogTablesTest, EveryPatternOfAnEntryUsesTheSameBits) {
         for (const DecodedSignal& entry : built.DecodedSignals()) {
             ASSERT_FALSE(entry.patterns.empty()) << entry.name;
             for (const DecodePattern& pattern : entry.patterns) {
-                for (int bit = 0; bit < kSampleBits; ++bit) {
+                for (int bit = 0; bit < records::kSampleBits; ++bit) {
                     const bool used = pattern.bits[static_cast<std::size_t>(bit)] != kNotInPattern;
                     const bool member =
                         entry.patterns.front().bits[static_cast<std::size_t>(bit)] != kNotInPattern;
@@ -361,7 +362,7 @@ TEST(CatalogTablesTest, ValueEntriesHoldOneAllZeroWidthTemplate) {
     ASSERT_EQ(address.patterns.size(), 1u);
     EXPECT_EQ(address.patterns[0].name, "00000000 00000000");
     EXPECT_EQ(address.patterns[0].exclusion, 0);
-    for (int bit = 0; bit < kSampleBits; ++bit)
+    for (int bit = 0; bit < records::kSampleBits; ++bit)
         EXPECT_EQ(address.patterns[0].bits[static_cast<std::size_t>(bit)],
                   bit < 64 ? kBitZero : kNotInPattern);
 }

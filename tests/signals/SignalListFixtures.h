@@ -44,7 +44,7 @@ inline void SmallCatalog(SignalCatalogs& catalogs) {
                              Bus("TIME", 18, 110, false, {6, 6, 2}, 0x00FF00)};
     DecodedSignal command;
     command.name = "COMMAND";
-    command.decodeKind = 3;
+    command.decodeKind = signals::DecodeKind::Command;
     command.colour = 0x123456;
     command.show = {1, 1, 1};
     command.anchor = "AD[7:0]";

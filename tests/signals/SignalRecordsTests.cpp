@@ -2,14 +2,14 @@
 
 #include "link/BoardCapabilities.h"
 #include "link/BoardModel.h"
+#include "records/RecordFile.h"
+#include "records/RecordFileKind.h"
+#include "records/RecordFileReader.h"
+#include "records/RecordFileWriter.h"
 #include "signals/DefaultSignals.h"
 #include "signals/SignalListEditing.h"
 #include "signals/SignalRecords.h"
 #include "signals/SignalUpdate.h"
-#include "trace/RecordFile.h"
-#include "trace/RecordFileKind.h"
-#include "trace/RecordFileReader.h"
-#include "trace/RecordFileWriter.h"
 
 #include "support/TempFolder.h"
 
@@ -29,13 +29,13 @@ const analyzer::BoardCapabilities kPci32(analyzer::kOsprey, false, 0, 0);
 std::string Lines(const std::vector<std::vector<std::string>>& records) {
     std::string text;
     for (const auto& r : records)
-        text += trace::RecordLine(r) + "\r\n";
+        text += records::RecordLine(r) + "\r\n";
     return text;
 }
 
 // Reads every Signal record of `text` into a list of `kind`, as a document reader does.
 SignalList ReadAll(const std::string& text, ListKind kind, const SignalCatalogs& catalogs) {
-    trace::RecordFileReader reader(trace::kStimulusFile);
+    records::RecordFileReader reader(records::kStimulusFile);
     reader.OpenBytes(text);
     SignalList list(kind);
     std::vector<std::string> fields;
@@ -124,11 +124,11 @@ TEST(SignalRecords, LinesFieldByField) {
     const auto records = ListRecords(list, true);
     ASSERT_GE(records.size(), 6u);
     EXPECT_EQ(
-        trace::RecordLine(records[0]),
+        records::RecordLine(records[0]),
         "\"Signal\",\"Name\",\"BaseName\",\"Grouped\",\"GroupName\",\"GroupAttribute\",\"BitIndex\","
         "\"DataIndex\",\"NumSamples\",\"Height\",\"Width\",\"Color\",\"ShowValue\",\"Radix\",\"Masked\","
         "\"Decoded\",\"Hidden\",\"Permanent\",\"BitReverse\"");
-    EXPECT_EQ(trace::RecordLine(records[1]),
+    EXPECT_EQ(records::RecordLine(records[1]),
               "\"Signal\",\"C/BE[0]\",\"C/BE\",\"Grouped\",\"COMMAND\",\"Start+NoUngroup\",0,64,64,20,30,"
               "1193046,\"Show\",\"Hex\",\"Masked\",\"COMMAND\",\"\",\"\",\"\"");
     // Two Data lines of 32 values for 64 samples, then two Mask lines.
@@ -179,9 +179,9 @@ TEST(SignalRecords, FileRoundTripThroughTheWriter) {
     const testsupport::TempFolder folder("signal-records");
     const auto path = folder / "list.stm";
     {
-        trace::RecordFileWriter writer;
+        records::RecordFileWriter writer;
         ASSERT_TRUE(writer.Create(path));
-        writer.WriteHeader(trace::kStimulusFile);
+        writer.WriteHeader(records::kStimulusFile);
         WriteList(list, writer, true);
         ASSERT_TRUE(writer.Commit());
     }

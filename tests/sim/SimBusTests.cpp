@@ -1,6 +1,7 @@
 // The simulated bus: devices answering master cycles in their memory, I/O and configuration spaces, a
 // master abort where nothing answers, and the traffic that taps watch and functions drive.
 
+#include "records/SampleRecord.h"
 #include "sim/SimBoard.h"
 #include "sim/SimBus.h"
 #include "sim/SimPciDevice.h"
@@ -218,8 +219,8 @@ TEST(SimBus, AnInjectedCycleGoesOutWholeBetweenTheGeneratorsCycles) {
     before.insert(before.end(), after.begin(), after.end());
     EXPECT_EQ(before, expected);
     // The clocks before it end a cycle: the last of them releases FRAME and IRDY.
-    EXPECT_EQ(sim::GetSampleBits(expected[at - 1].data(), 72, 1), 1u);
-    EXPECT_EQ(sim::GetSampleBits(expected[at - 1].data(), 74, 1), 1u);
+    EXPECT_EQ(records::GetSampleBits(expected[at - 1].data(), 72, 1), 1u);
+    EXPECT_EQ(records::GetSampleBits(expected[at - 1].data(), 74, 1), 1u);
 }
 
 TEST(SimBus, TheStandardBoardHasTwoCardsOnItsBus) {

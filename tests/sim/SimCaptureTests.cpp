@@ -3,6 +3,7 @@
 // stop, power zoom, the search, and the bus it samples: what a tap sees and what is injected.
 
 #include "link/LinkFixture.h"
+#include "records/SampleRecord.h"
 #include "sim/SimCapture.h"
 #include "sim/SimPciTraffic.h"
 #include "sim/SimTraffic.h"
@@ -20,7 +21,7 @@ namespace {
 using testsupport::Eventually;
 
 std::uint64_t Bits(const std::uint8_t* record, int bit, int count) {
-    return sim::GetSampleBits(record, bit, count);
+    return records::GetSampleBits(record, bit, count);
 }
 
 // Blocks as the host would build them, sent through the link by builders that copy them.
@@ -357,7 +358,7 @@ TEST_F(SimCaptureTest, TheBufferHoldsTheClocksATapSaw) {
         Record sample;
         ASSERT_TRUE(capture->Sample(i, sample.data()));
         EXPECT_NE(Bits(sample.data(), 110, 18), 0u) << i;
-        sim::PutSampleBits(sample.data(), 110, 18, 0);
+        records::PutSampleBits(sample.data(), 110, 18, 0);
         ASSERT_EQ(sample, tapped[first + static_cast<std::size_t>(i)]) << i;
     }
 }
@@ -382,14 +383,14 @@ TEST_F(SimCaptureTest, AnInjectedCycleIsCapturedWhereItWentOut) {
     // (FRAME low, Mem Wr on C/BE) and one data phase (IRDY and TRDY low, FRAME released).
     std::vector<sim::SimBus::Clock> cycle(2);
     std::uint8_t* address = cycle[0].record.data();
-    sim::PutSampleBits(address, 0, 32, kPlanted);
-    sim::PutSampleBits(address, 64, 4, 0x7);
-    sim::PutSampleBits(address, 73, 2, 3);
-    sim::PutSampleBits(address, 95, 1, 1);
-    sim::PutSampleBits(address, 128, 8, kCheckCode);
+    records::PutSampleBits(address, 0, 32, kPlanted);
+    records::PutSampleBits(address, 64, 4, 0x7);
+    records::PutSampleBits(address, 73, 2, 3);
+    records::PutSampleBits(address, 95, 1, 1);
+    records::PutSampleBits(address, 128, 8, kCheckCode);
     std::uint8_t* data = cycle[1].record.data();
-    sim::PutSampleBits(data, 0, 32, 0xCAFEF00D);
-    sim::PutSampleBits(data, 72, 1, 1);
+    records::PutSampleBits(data, 0, 32, 0xCAFEF00D);
+    records::PutSampleBits(data, 72, 1, 1);
     cycle[0].transfer = cycle[1].transfer = true;
     {
         auto guard = board->Lock();

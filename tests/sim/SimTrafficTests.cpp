@@ -1,6 +1,7 @@
 // The bus traffic of the simulated board, checked against the bit maps of the bus signal tables: what
 // it generates must decode as plausible bus cycles.
 
+#include "records/SampleRecord.h"
 #include "sim/SimPciTraffic.h"
 #include "sim/SimTraffic.h"
 #include "sim/SimVmeTraffic.h"
@@ -25,7 +26,7 @@ std::vector<Record> Generate(const sim::TrafficOptions& options, int clocks) {
 }
 
 std::uint64_t Bits(const Record& r, int bit, int count) {
-    return sim::GetSampleBits(r.data(), bit, count);
+    return records::GetSampleBits(r.data(), bit, count);
 }
 
 TEST(SimTraffic, PciAddressPhasesCarryCommandsAndDataPhasesByteEnables) {

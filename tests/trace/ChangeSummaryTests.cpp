@@ -4,9 +4,9 @@
 
 #include "TraceDocFixture.h"
 
+#include "records/SampleBits.h"
 #include "sim/SimTraffic.h"
 #include "trace/ChangeSummary.h"
-#include "trace/SampleBits.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,8 @@
 namespace tracedoc {
 namespace {
 
+using records::RecordMask;
 using trace::ChangeSummary;
-using trace::RecordMask;
 
 // Records whose bits change at different rates: bit 0 every sample, bit 9 every 7th, bits 64..71 every
 // 100th, bit 130 once at 3000, bit 100 never; the rest as simulated PCI traffic leaves them.
@@ -67,9 +67,11 @@ void ExpectSameAnswers(const ChangeSummary& summary, const Walk& walk) {
         {0, n},      {0, 1},       {0, 2},       {31, 33},    {32, 64},       {5, 300},
         {255, 2049}, {1000, 1007}, {2047, 7000}, {n - 40, n}, {n / 3, n / 2}, {17, 17 + 8 * 256},
     };
-    for (const auto& [from, to] : ranges)
-        if (to <= n)
+    for (const auto& [from, to] : ranges) {
+        if (to <= n) {
             EXPECT_EQ(summary.Inner(from, to).words, walk.Inner(from, to).words) << from << ".." << to;
+        }
+    }
     const RecordMask masks[] = {RecordMask::Of({0}), RecordMask::Of({9}), RecordMask::Of({64, 65, 66, 67}),
                                 RecordMask::Of({130}), RecordMask::Of({100})};
     for (const RecordMask& bits : masks) {
@@ -123,23 +125,36 @@ TEST(ChangeSummary, BlocksSummarisedInTheUploadsOrderGiveTheSameSummary) {
     ExpectSameAnswers(summary, {full.data(), nullptr});
 }
 
-// The records of a block that has not arrived may be being written by the link's worker: a block that
-// arrives is compared with its neighbours only once they have arrived too.
-TEST(ChangeSummary, LinesThatHaveNotArrivedAreNeverCompared) {
-    const std::uint32_t count = 128;
-    std::vector<std::uint8_t> records(std::size_t{count} * 18, 0);
-    for (std::uint32_t line = 64; line < count; ++line)
-        records[std::size_t{line} * 18] = static_cast<std::uint8_t>(line); // in flight: changes every line
-    ChangeSummary summary;
-    summary.Reset(records.data(), count);
-    summary.Update(32, 32);
-    EXPECT_FALSE(summary.Inner(63, 96).Any());
-    summary.Update(64, 64);
-    EXPECT_TRUE(summary.Inner(63, 96).Any());
+// A line that has not arrived may be half written by the link's worker: it counts as no change and its
+// record is never read, whether the summary learns of arrivals block by block or from the document's
+// loaded samples.
+TEST(ChangeSummary, LinesNotYetArrivedCountAsNoChange) {
+    const std::uint32_t count = 4000;
+    const std::vector<std::uint8_t> full = Records(count);
+    std::vector<std::uint8_t> arriving(full.size(), 0xFF); // what is not there yet reads as noise
+    std::copy_n(full.data() + 1000 * 18, 1000 * 18, arriving.data() + 1000 * 18);
+    records::SampleBits loaded;
+    loaded.Reset(count, false);
+    loaded.SetRange(1000, 1000, true);
+
+    ChangeSummary fromLoaded;
+    fromLoaded.Build(arriving.data(), count, nullptr, &loaded);
+    ChangeSummary fromUpdates;
+    fromUpdates.Reset(arriving.data(), count);
+    fromUpdates.Update(1000, 1000);
+    const Walk walk{full.data(), nullptr};
+    const RecordMask everySample = RecordMask::Of({0});
+    for (const ChangeSummary* summary : {&fromLoaded, &fromUpdates}) {
+        EXPECT_EQ(summary->Inner(0, count).words, walk.Inner(1000, 2000).words);
+        EXPECT_FALSE(summary->Step(999, 1000).Any());
+        EXPECT_FALSE(summary->Step(1999, 2000).Any());
+        EXPECT_EQ(summary->RunEnd(0, everySample), 1001u);
+        EXPECT_EQ(summary->RunStart(3000, everySample), 1999u);
+    }
 }
 
 TEST(SampleBits, FirstClearTestsWholeWordsAndTheEdges) {
-    trace::SampleBits bits;
+    records::SampleBits bits;
     bits.Reset(300, true);
     bits.Set(70, false);
     bits.Set(299, false);

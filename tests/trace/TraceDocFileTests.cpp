@@ -221,8 +221,10 @@ TEST_F(TraceFileTest, EmptyCaptureAndPowerZoomRoundTrip) {
                        "\"Power Zoom Data\",255,256\r\n";
     for (int n = -255; n <= 255; ++n) {
         text += std::to_string(n);
-        for (int k = 0; k < 18; ++k)
-            text += "," + std::to_string(k == 0 ? n + 256 : (k == 17 ? 300 : 0));
+        for (int k = 0; k < 18; ++k) {
+            text += ',';
+            text += std::to_string(k == 0 ? n + 256 : (k == 17 ? 300 : 0));
+        }
         text += "\r\n";
     }
     text += "-300,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18\r\n\"End of Power Zoom Data\"\r\n";

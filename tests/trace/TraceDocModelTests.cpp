@@ -2,6 +2,7 @@
 
 #include "TraceDocFixture.h"
 
+#include "records/SampleRecord.h"
 #include "trace/EventPattern.h"
 #include "trace/ListingValue.h"
 #include "trace/StateListing.h"
@@ -29,7 +30,7 @@ protected:
         doc->BeginCapture();
         std::uint8_t* records = upload.Allocate(before, after);
         for (int i = 0; i < upload.SampleCount(); ++i)
-            records[static_cast<std::size_t>(i) * trace::kRecordBytes] = static_cast<std::uint8_t>(i);
+            records[static_cast<std::size_t>(i) * records::kSampleBytes] = static_cast<std::uint8_t>(i);
         if (loadAll)
             upload.MarkLoaded(0, upload.SampleCount());
         doc->TakeOverCapture();

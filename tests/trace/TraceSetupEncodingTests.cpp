@@ -103,9 +103,11 @@ TEST_F(TraceSetupEncoding, EventBitsGoToTheirEventsPatterns) {
         const std::uint8_t* pattern = block.data() + 30 * e;
         EXPECT_EQ(pattern[2], (e == 0 || e == 2) ? 0x02 : 0x00) << "E" << e + 1;
         EXPECT_EQ(pattern[3], e <= 2 ? 0x02 : 0x00) << "E" << e + 1;
-        for (int k = 0; k < 30; ++k)
-            if (k != 2 && k != 3)
+        for (int k = 0; k < 30; ++k) {
+            if (k != 2 && k != 3) {
                 EXPECT_EQ(pattern[k], 0) << "E" << e + 1 << " byte " << k;
+            }
+        }
     }
 }
 

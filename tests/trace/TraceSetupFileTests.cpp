@@ -1,9 +1,9 @@
 #include "link/BoardCapabilities.h"
 #include "link/BoardModel.h"
 #include "platform/RecordingMessageSink.h"
+#include "records/RecordFileKind.h"
+#include "records/RecordFileReader.h"
 #include "signals/SignalCatalogs.h"
-#include "trace/RecordFileKind.h"
-#include "trace/RecordFileReader.h"
 #include "trace/TraceSetup.h"
 #include "trace/TraceSetupFile.h"
 
@@ -242,7 +242,7 @@ TEST_F(TraceSetupFileTest, ReadSetupTakesWhatItCanAndSkipsTheRest) {
     for (const BlockCase& c : cases) {
         SCOPED_TRACE(c.name);
         TraceSetup setup = Edited();
-        RecordFileReader reader(kTraceSetupFile);
+        records::RecordFileReader reader(records::kTraceSetupFile);
         reader.OpenBytes(c.block);
         TraceSetupFile::ReadSetup(setup, reader, catalogs);
         c.check(setup);

@@ -9,6 +9,7 @@
 #include "platform/PollingWaitHelper.h"
 #include "platform/ProfileKeys.h"
 #include "platform/RealClock.h"
+#include "records/SampleRecord.h"
 #include "sim/SimBoard.h"
 #include "sim/SimCapture.h"
 #include "sim/SimPortFactory.h"
@@ -312,7 +313,7 @@ TEST_F(TraceCaptureTest, ProgressWhileCapturingAndReading) {
 
     // The buffer fills and the upload begins; the line stalls after the power zoom records and about a
     // third of the samples.
-    gate->Arm((511 + 350) * trace::kRecordBytes);
+    gate->Arm((511 + 350) * records::kSampleBytes);
     ports->Capture().SetSamplesPerSecond(1e6);
     ASSERT_TRUE(Pump([&] {
         view->StatusTick();

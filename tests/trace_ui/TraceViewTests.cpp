@@ -19,6 +19,8 @@
 #include "trace/ui/CGoToSampleDialog.h"
 #include "trace/ui/CPatternDialog.h"
 
+#include "support/TempFolder.h"
+
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QClipboard>
@@ -26,6 +28,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+
+#include <fstream>
 
 namespace traceui {
 namespace {
@@ -277,7 +281,7 @@ TEST_F(TraceUiTest, DeltaMarksAreDrawn) {
     signals::SignalDef* delta = nullptr;
     int left = pane->SampleColumnWidth() + 1;
     for (signals::SignalDef* c : pane->Columns()) {
-        if (c->Decoded() && c->Decoded()->decodeKind == 5) {
+        if (c->Decoded() && c->Decoded()->decodeKind == signals::DecodeKind::Delta) {
             delta = c;
             break;
         }
@@ -569,6 +573,64 @@ TEST_F(TraceUiTest, SignalMenuChangeSignalAndDelete) {
     messages.SetAnswer(true);
     EXPECT_TRUE(view->RunSignalCommand(columns[place], display::kMenuDeleteSignal));
     EXPECT_EQ(doc.StateList().Size(), before - 32);
+}
+
+// OK in Change Signal makes the chosen colour the catalog default of the signal's entry and writes it to
+// that catalog's colour file: a bus signal under its base name, a decoded signal under its entry's name.
+// Cancel stores nothing.
+TEST_F(TraceUiTest, ChangeSignalStoresTheColourAsTheCatalogDefault) {
+    testsupport::TempFolder folder;
+    catalogs.BuildCatalogs(kPci32, folder.Path().string());
+    trace::CVantorDoc& doc = MakeDoc(10, 19);
+    CTraceView* view = MakeFrame(doc, 20).View();
+    auto columnTitled = [&](const std::string& title) -> signals::SignalDef* {
+        for (signals::SignalDef* c : view->Pane()->Columns())
+            if (trace::ListingColumnTitle(*c) == title)
+                return c;
+        return nullptr;
+    };
+    auto fileHolds = [&](const char* file, const std::string& line) {
+        std::ifstream in(folder / file);
+        for (std::string text; std::getline(in, text);)
+            if (text == line)
+                return true;
+        return false;
+    };
+    const struct {
+        const char* title;
+        std::uint32_t colour;
+        const char* file;
+        const char* line; // as the colour file writes it
+        std::function<std::uint32_t()> catalogColour;
+    } cases[] = {
+        {"AD[63:0]", 0x123456, "BusSignalColors.dat", "AD 123456",
+         [&] { return catalogs.FindBusSignal("AD")->colour; }},
+        {"COMMAND", 0x00ABCD, "DecodedSignalColors.dat", "COMMAND abcd",
+         [&] { return catalogs.FindDecodedSignal("COMMAND")->colour; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        signals::SignalDef* signal = columnTitled(c.title);
+        ASSERT_NE(signal, nullptr);
+        const std::uint32_t before = c.catalogColour();
+
+        OnNextDialog<display::ui::CChangeSignalDialog>([](display::ui::CChangeSignalDialog& d) {
+            d.SetColour(0x777777);
+            d.reject();
+        });
+        view->RunSignalCommand(signal, display::kMenuChangeSignal);
+        EXPECT_EQ(c.catalogColour(), before);
+        EXPECT_NE(signal->color, 0x777777u);
+
+        OnNextDialog<display::ui::CChangeSignalDialog>([&](display::ui::CChangeSignalDialog& d) {
+            d.SetColour(c.colour);
+            d.accept();
+        });
+        EXPECT_TRUE(view->RunSignalCommand(signal, display::kMenuChangeSignal));
+        EXPECT_EQ(signal->color, c.colour);
+        EXPECT_EQ(c.catalogColour(), c.colour);
+        EXPECT_TRUE(fileHolds(c.file, c.line));
+    }
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "CaptureCommand.h"
 #include "InfoCommand.h"
 #include "ListCommand.h"
-#include "trace/RecordFileWriter.h"
+#include "records/RecordFileWriter.h"
 
 #include <cstdio>
 #include <string>
@@ -36,7 +36,7 @@ void Usage() {
 
 int main(int argc, char** argv) {
     // A capture interrupted while it saves leaves no temporary file behind.
-    trace::RecordFileWriter::RemoveTemporariesOnExit();
+    records::RecordFileWriter::RemoveTemporariesOnExit();
     if (argc < 2) {
         Usage();
         return 2;

@@ -40,7 +40,7 @@ QLabel* MarkerGlyph(int number, QWidget* parent) {
 
 CDisplayProperties::CDisplayProperties(platform::Profile& profile, int page, QWidget* parent,
                                        DisplayNameAccess access)
-    : QDialog(parent), profile(profile), settings(DisplaySettings::Load(profile)),
+    : QDialog(parent), profile(profile), settings(signals::DisplaySettings::Load(profile)),
       nameAccess(std::move(access)) {
     setWindowTitle("Display Properties");
     tabs = new QTabWidget(this);

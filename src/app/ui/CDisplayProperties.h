@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/DisplaySettings.h"
+#include "signals/DisplaySettings.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -53,7 +53,7 @@ private:
     CColorButton* AddSwatch(const QString& key, std::uint32_t colour, bool* changedFlag);
 
     platform::Profile& profile;
-    DisplaySettings settings;
+    signals::DisplaySettings settings;
     DisplayNameAccess nameAccess;
     QTabWidget* tabs;
     QLineEdit* nameField = nullptr;

@@ -4,7 +4,7 @@
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CQuillonApp.h"
 #include "app/ui/ToolIcons.h"
-#include "trace/RecordFileWriter.h"
+#include "records/RecordFileWriter.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
 
     QApplication qt(argc, argv);
     // A save under way when the program is ended or exits leaves no temporary file behind.
-    trace::RecordFileWriter::RemoveTemporariesOnExit();
+    records::RecordFileWriter::RemoveTemporariesOnExit();
     // Qt takes its own options (-style, -platform, ...) out of the arguments; the rest are ours.
     std::vector<std::string> args;
     for (const QString& a : QCoreApplication::arguments().mid(1))

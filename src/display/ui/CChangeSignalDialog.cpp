@@ -3,6 +3,7 @@
 #include "platform/MessageSink.h"
 #include "signals/SignalCatalogs.h"
 #include "signals/SignalDef.h"
+#include "signals/SignalListEditing.h"
 
 #include <QColorDialog>
 #include <QDialogButtonBox>
@@ -18,7 +19,7 @@
 
 namespace display::ui {
 
-CChangeSignalDialog::CChangeSignalDialog(const signals::SignalCatalogs& catalogs, signals::SignalDef* signal,
+CChangeSignalDialog::CChangeSignalDialog(signals::SignalCatalogs& catalogs, signals::SignalDef* signal,
                                          signals::ListKind kind, platform::MessageSink& messages,
                                          QWidget* parent)
     : QDialog(parent), catalogs(catalogs), signal(signal), kind(kind), messages(messages),
@@ -154,7 +155,7 @@ void CChangeSignalDialog::NameChosen(int index) {
 
 void CChangeSignalDialog::accept() {
     if (signal) {
-        signal->color = colour;
+        signals::SetColor(*signal, colour, catalogs);
         signal->radix = Radix();
         signal->showValue = ShowValue();
     }

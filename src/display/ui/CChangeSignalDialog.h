@@ -25,8 +25,10 @@ namespace display::ui {
 class CChangeSignalDialog : public QDialog {
     Q_OBJECT
 public:
-    CChangeSignalDialog(const signals::SignalCatalogs& catalogs, signals::SignalDef* signal,
-                        signals::ListKind kind, platform::MessageSink& messages, QWidget* parent = nullptr);
+    // OK stores the chosen colour on `signal` and as its catalog entry's default, so `catalogs` is
+    // written to.
+    CChangeSignalDialog(signals::SignalCatalogs& catalogs, signals::SignalDef* signal, signals::ListKind kind,
+                        platform::MessageSink& messages, QWidget* parent = nullptr);
 
     // The result: whether an entry was chosen that replaces (or, without a signal, is inserted), and
     // the fields.
@@ -52,7 +54,7 @@ private:
     void NameChosen(int index);
     void PaintSwatch();
 
-    const signals::SignalCatalogs& catalogs;
+    signals::SignalCatalogs& catalogs;
     signals::SignalDef* signal;
     signals::ListKind kind;
     platform::MessageSink& messages;

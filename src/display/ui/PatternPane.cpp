@@ -6,6 +6,7 @@
 #include "display/ui/CCommandDialog.h"
 #include "display/ui/CValueDialog.h"
 #include "signals/CatalogTypes.h"
+#include "signals/DecodeKind.h"
 #include "signals/SignalList.h"
 #include "signals/SignalListEditing.h"
 #include "signals/SignalUpdate.h"
@@ -28,11 +29,9 @@ using trace::ListingColumnTitle;
 constexpr int kHeader = 18;
 constexpr int kRowTop = 19;
 constexpr int kRowPitch = 21;
-constexpr int kCommandKind = 3;
 
 bool ValueDecoded(const signals::SignalDef& s) {
-    const int kind = s.Decoded() ? s.Decoded()->decodeKind : 0;
-    return kind >= 7 && kind <= 16;
+    return s.Decoded() != nullptr && signals::IsNumericKind(s.Decoded()->decodeKind);
 }
 
 // The cell under the pointer, shared by every pattern pane.
@@ -352,7 +351,7 @@ void PatternPane::mouseMoveEvent(QMouseEvent* event) {
 void PatternPane::OpenCellEditor(signals::SignalDef& s, int word, const QPoint& globalPos) {
     if (s.Decoded() && !ValueDecoded(s)) {
         const std::string* current = s.DecodedValue(static_cast<std::uint32_t>(word));
-        if (s.Decoded()->decodeKind == kCommandKind) {
+        if (s.Decoded()->decodeKind == signals::DecodeKind::Command) {
             CCommandDialog dialog(*s.Decoded(), current ? *current : std::string(), vme, this);
             if (dialog.exec() == QDialog::Accepted && dialog.Result() >= 0)
                 EditCell(s, word, dialog.Result());

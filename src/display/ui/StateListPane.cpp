@@ -4,6 +4,7 @@
 #include "display/ui/PaneStyle.h"
 
 #include "signals/CatalogTypes.h"
+#include "signals/DecodeKind.h"
 #include "signals/SignalList.h"
 #include "signals/SignalListEditing.h"
 #include "signals/ValueText.h"
@@ -20,8 +21,6 @@
 namespace display::ui {
 
 namespace {
-
-constexpr int kDeltaKind = 5;
 
 bool IsVigilor(const signals::SignalDef& signal) {
     return signal.Decoded() != nullptr && signal.Decoded()->name == "VIGILOR";
@@ -198,7 +197,7 @@ void StateListPane::StepLeft() {
 bool StateListPane::LoadColours() {
     if (!profile)
         return false;
-    const app::DisplaySettings now = app::DisplaySettings::Load(*profile);
+    const signals::DisplaySettings now = signals::DisplaySettings::Load(*profile);
     const bool changed = now.stateBackground != colours.stateBackground ||
                          now.stateAlternate != colours.stateAlternate ||
                          now.stateAlternateBackground != colours.stateAlternateBackground ||
@@ -321,7 +320,7 @@ void StateListPane::DrawRows(QPainter& p, int w, int h) {
         const QColor backColour = ColourOf(back);
         // A marked row's texts take a colour that reads on the marker's own colour.
         const bool marked = sample == trigger || sample == m1 || sample == m2;
-        const QColor markText = ColourOf(app::ReadableTextColour(back));
+        const QColor markText = ColourOf(signals::ReadableTextColour(back));
         p.fillRect(sampleCell.adjusted(0, 0, 0, -1), backColour);
         p.setPen(marked ? markText : QColor(Qt::black));
         p.drawText(sampleCell, Qt::AlignCenter, number);
@@ -339,7 +338,7 @@ void StateListPane::DrawRows(QPainter& p, int w, int h) {
             }
             const QRect cell(left + 1, y, cw - 1, listing::kRowPitch - 1);
             p.fillRect(cell, backColour);
-            if (column->Decoded() != nullptr && column->Decoded()->decodeKind == kDeltaKind) {
+            if (column->Decoded() != nullptr && column->Decoded()->decodeKind == signals::DecodeKind::Delta) {
                 const listing::DeltaMark mark =
                     listing::DeltaMarkFor(line, sample, trigger, m1, m2, m1Line, m2Line);
                 const int half = 3;
@@ -374,7 +373,7 @@ void StateListPane::DrawRows(QPainter& p, int w, int h) {
             } else {
                 const std::string text = trace::ListingValueText(context, *column, sample);
                 if (!text.empty()) {
-                    p.setPen(marked ? ColourOf(app::TextColourOn(back, column->color))
+                    p.setPen(marked ? ColourOf(signals::TextColourOn(back, column->color))
                                     : ColourOf(column->color));
                     const QRect inner = cell.adjusted(2, 0, -2, 0);
                     if (IsVigilor(*column)) {

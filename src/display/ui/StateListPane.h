@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/DisplaySettings.h"
 #include "display/StateListGeometry.h"
+#include "signals/DisplaySettings.h"
 #include "signals/SignalDef.h"
 
 #include <QColor>
@@ -128,7 +128,7 @@ private:
     Drag drag = Drag::None;
     signals::SignalDef* dragColumn = nullptr;
     int dragLeft = 0;
-    app::DisplaySettings colours;
+    signals::DisplaySettings colours;
     QFont valueFont;
     QFont headerFont;
     QImage image;

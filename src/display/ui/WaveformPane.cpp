@@ -256,7 +256,7 @@ void WaveformPane::SetRowScrollPosition(int position) {
 bool WaveformPane::LoadColours() {
     if (!profile)
         return false;
-    const app::DisplaySettings now = app::DisplaySettings::Load(*profile);
+    const signals::DisplaySettings now = signals::DisplaySettings::Load(*profile);
     const bool samples =
         profile->GetInt(platform::keys::kDisplay, platform::keys::kRulerSampleNumbers, 0) != 0;
     const bool changed = samples != rulerSamples || now.waveformBackground != colours.waveformBackground ||

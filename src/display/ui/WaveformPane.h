@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/DisplaySettings.h"
 #include "display/WaveformGeometry.h"
+#include "signals/DisplaySettings.h"
 #include "trace/TraceViewSource.h"
 
 #include <QFont>
@@ -163,7 +163,7 @@ private:
     signals::SignalDef* dragSignal = nullptr;
     int dragTop = 0;
     QPoint panFrom;
-    app::DisplaySettings colours;
+    signals::DisplaySettings colours;
     QFont valueFont;
     QFont labelFont;
     QFont titleFont;

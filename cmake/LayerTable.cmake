@@ -1,0 +1,51 @@
+# The layers of the program, lowest first, and the layers each one uses directly. This table is the one
+# place the direction is written down: every layer's library links exactly the libraries of the layers it
+# uses (QuillonLayers.cmake), and CheckLayers.cmake fails the build when a source includes a header of a
+# layer that its own layer does not reach through this table.
+#
+# A layer is a folder: `x` is src/x/ without its ui/ subfolder, `x_ui` is src/x/ui/, `sim` is sim/ and
+# `tools` is tools/ (the command-line programs, which have no library of their own). A layer may include
+# its own headers and those of every layer it reaches by following the table downward.
+#
+#   platform       the stand-in framework: settings, messages, clocks, waits, documents      (no Qt)
+#   link           the analyzer link: command engine, transports, board models               (no Qt)
+#   records        what every document shares below the subsystems: the sample record, the
+#                  record file reader and writer, the time texts                             (no Qt)
+#   signals        signal catalogs, signal lists and their files, display settings           (no Qt)
+#   trace          trace setup, capture and upload, the trace document and its files         (no Qt)
+#   display        the panes' arithmetic and texts; the panes draw a trace document          (no Qt)
+#   shell          the document shell's model half, shared by every subsystem's windows      (no Qt)
+#   app            start-up, board utilities: where every subsystem meets                    (no Qt)
+#   sim            the simulated board; it knows the wire, the sample record and the
+#                  catalogs' bit maps, never the host's documents
+#   platform_ui .. app_ui   the Qt halves, each above the model half of its own folder
+set(QUILLON_LAYERS
+    platform link records signals trace display shell app sim
+    platform_ui shell_ui display_ui trace_ui app_ui
+    tools)
+
+set(QUILLON_USES_platform "")
+set(QUILLON_USES_link platform)
+set(QUILLON_USES_records platform)
+set(QUILLON_USES_signals records link)
+set(QUILLON_USES_trace signals)
+set(QUILLON_USES_display trace)
+set(QUILLON_USES_shell platform)
+set(QUILLON_USES_app display shell)
+set(QUILLON_USES_sim signals)
+
+set(QUILLON_USES_platform_ui platform)
+set(QUILLON_USES_shell_ui shell platform_ui)
+set(QUILLON_USES_display_ui display shell_ui)
+# TEMPORARY, remove when the shell layer lands: the trace windows still reach the main frame, the help
+# pages, the tool icons, the New Trace Window dialog and the trace-window rules of app/ and app/ui/, so
+# trace_ui and app_ui use each other. Once those move into shell/ and shell/ui/ this line becomes
+# "display_ui trace shell_ui".
+set(QUILLON_USES_trace_ui display_ui trace shell_ui app app_ui)
+set(QUILLON_USES_app_ui app trace_ui display_ui shell_ui sim)
+
+# The command-line programs use the model and the simulated board, never the windows.
+set(QUILLON_USES_tools app sim)
+
+# Layers whose folder does not exist yet: their libraries are placeholders without sources.
+set(QUILLON_RESERVED_LAYERS shell shell_ui)
