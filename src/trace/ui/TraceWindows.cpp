@@ -32,7 +32,7 @@ TraceViewKind KindOf(int variant) {
 
 TraceWindows::TraceWindows(const TraceWindowServices& base, shell::ui::Shell& shell,
                            const platform::DataFolders& folders, int traceType)
-    : services(base), shell(shell), windows(shell.Windows()), folders(folders), traceType(traceType),
+    : services(base), commandShell(&shell), windows(shell.Windows()), folders(folders), traceType(traceType),
       analyzerUpload(base.link, base.messages, base.clock, base.waiter) {
     TraceBlocks::RegisterBuilders(services.link);
     askNewTraceWindow = [this]() -> std::optional<bool> {
@@ -45,7 +45,9 @@ TraceWindows::TraceWindows(const TraceWindowServices& base, shell::ui::Shell& sh
 }
 
 TraceWindows::~TraceWindows() {
-    shell.RemoveTarget(commands);
+    if (!commandShell)
+        return;
+    commandShell->RemoveTarget(commands);
     windows.RemoveType(traceType);
     // The trace windows go while the analyzer's upload is still here; their documents go with them.
     for (CChildFrame* frame : Frames())
@@ -84,7 +86,7 @@ void TraceWindows::Register() {
         display::ui::CDefineSignalDialog dialog(services.catalogs, windows.Area().window());
         dialog.exec();
     });
-    shell.AddTarget(commands);
+    commandShell->AddTarget(commands);
 }
 
 TraceDocContext TraceWindows::Context(bool realTime) {

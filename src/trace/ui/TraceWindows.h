@@ -9,6 +9,7 @@
 #include "trace/ui/TraceWindowServices.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <optional>
@@ -75,7 +76,8 @@ private:
     CChildFrame* FrameOf(const CVantorDoc* doc, TraceViewKind kind) const;
 
     TraceWindowServices services;
-    shell::ui::Shell& shell;
+    // Should the shell go first, its window manager has taken the trace windows with it.
+    QPointer<shell::ui::Shell> commandShell;
     platform::ui::WindowManager& windows;
     platform::DataFolders folders;
     const int traceType;
