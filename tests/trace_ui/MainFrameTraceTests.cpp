@@ -118,7 +118,12 @@ TEST_F(MainFrameTraceTest, NewStateOpensTheOneRealTimeWindow) {
     EXPECT_EQ(&wave->Document(), &live->Document());
     frame->UpdateCommandStates();
     EXPECT_FALSE(frame->Action(shell::CommandId::NewWaveform)->isEnabled());
-    frame->MdiArea()->setActiveSubWindow(live);
+    // File New of a kind whose live window exists brings that window to the front.
+    EXPECT_EQ(frame->MdiArea()->activeSubWindow(), wave);
+    EXPECT_EQ(windows->New(trace::TraceViewKind::State), live);
+    EXPECT_EQ(frame->MdiArea()->activeSubWindow(), live);
+    EXPECT_EQ(TraceFrames(), 2);
+    EXPECT_TRUE(messages.Messages().empty());
     // The live trace is not saved through File Save.
     frame->UpdateCommandStates();
     EXPECT_FALSE(frame->Action(shell::CommandId::FileSave)->isEnabled());

@@ -518,6 +518,9 @@ void CTraceView::Layout() {
 void CTraceView::resizeEvent(QResizeEvent*) {
     Layout();
     UpdateScrollBars();
+    // How far Zoom Out goes depends on the width.
+    if (frame)
+        frame->CommandStateChanged();
 }
 
 void CTraceView::paintEvent(QPaintEvent*) {
