@@ -37,15 +37,11 @@ set(QUILLON_USES_sim signals)
 set(QUILLON_USES_platform_ui platform)
 set(QUILLON_USES_shell_ui shell platform_ui)
 set(QUILLON_USES_display_ui display shell_ui)
-# TEMPORARY, remove when the shell layer lands: the trace windows still reach the main frame, the help
-# pages, the tool icons, the New Trace Window dialog and the trace-window rules of app/ and app/ui/, so
-# trace_ui and app_ui use each other. Once those move into shell/ and shell/ui/ this line becomes
-# "display_ui trace shell_ui".
-set(QUILLON_USES_trace_ui display_ui trace shell_ui app app_ui)
+set(QUILLON_USES_trace_ui display_ui trace shell_ui)
 set(QUILLON_USES_app_ui app trace_ui display_ui shell_ui sim)
 
 # The command-line programs use the model and the simulated board, never the windows.
 set(QUILLON_USES_tools app sim)
 
 # Layers whose folder does not exist yet: their libraries are placeholders without sources.
-set(QUILLON_RESERVED_LAYERS shell shell_ui)
+set(QUILLON_RESERVED_LAYERS)

@@ -5,9 +5,13 @@
 
 #include "display/ui/StateListPane.h"
 #include "display/ui/WaveformPane.h"
+#include "link/AnalyzerLink.h"
 #include "link/BoardCapabilities.h"
 #include "link/BoardModel.h"
+#include "platform/MemoryProfile.h"
 #include "platform/MessageSink.h"
+#include "platform/PollingWaitHelper.h"
+#include "platform/RealClock.h"
 #include "signals/SignalCatalogs.h"
 #include "support/TrafficDocument.h"
 #include "trace/CVantorDoc.h"
@@ -17,8 +21,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <utility>
 #include <string>
+#include <utility>
 
 namespace bench {
 
@@ -33,6 +37,11 @@ public:
 struct BenchTrace {
     signals::SignalCatalogs catalogs;
     QuietSink messages;
+    // Settings at their defaults, and a link that is never opened: the document is read from a file.
+    platform::MemoryProfile profile;
+    platform::RealClock clock;
+    platform::PollingWaitHelper waiter{clock};
+    analyzer::AnalyzerLink link{profile, messages, clock, waiter};
     std::unique_ptr<trace::CVantorDoc> doc;
     std::unique_ptr<trace::ui::CTraceView> view;
 
@@ -46,7 +55,9 @@ struct BenchTrace {
         const int before = samples / 2;
         // The time stamp of a 33 MHz clock: 30 ns.
         testsupport::FillDocumentWithTraffic(*doc, {}, before, samples - before - 1, 30u << 2);
-        view = std::make_unique<trace::ui::CTraceView>(*doc, nullptr, trace::ui::TraceWindowServices{}, kind);
+        view = std::make_unique<trace::ui::CTraceView>(
+            *doc, nullptr, trace::ui::TraceWindowServices{link, profile, messages, waiter, clock, catalogs},
+            kind);
         view->resize(1920, 1080);
         view->FirstUpdate();
         QWidget* pane = view->Pane() ? static_cast<QWidget*>(view->Pane()) : view->Waveform();

@@ -6,8 +6,6 @@ NewItemStates NewItemsEnabled(const NewItemInputs& in) {
     const analyzer::BoardCapabilities& b = in.board;
     const bool unlocked = in.masterLock == 0;
     NewItemStates s;
-    s.state = !in.realTimeStateViewExists;
-    s.waveform = !in.realTimeWaveformViewExists;
     s.performance = true;
     s.compliance = !(b.IsMerlinClass() || b.IsVmeFamily() || b.IsKite() || b.IsShrike() || b.IsVsb());
     s.target = !(b.IsMerlinClass() || b.IsKestrel() || b.IsKite() || b.IsShrike());
@@ -17,10 +15,6 @@ NewItemStates NewItemsEnabled(const NewItemInputs& in) {
     s.configuration = unlocked;
     s.backplaneTest = !b.IsKestrel() && unlocked;
     return s;
-}
-
-bool SaveEnabled(bool activeViewIsRealTimeTrace) {
-    return !activeViewIsRealTimeTrace;
 }
 
 } // namespace app

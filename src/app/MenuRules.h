@@ -5,10 +5,9 @@
 namespace app {
 
 // Which File > New items the attached board and its bus configuration allow. The windows ask this
-// whenever a menu opens or the tool bar is refreshed.
+// whenever a menu opens or the tool bar is refreshed. State and Waveform follow the trace type's own
+// rule (one live view of each kind) and the board allows them always.
 struct NewItemStates {
-    bool state = true;
-    bool waveform = true;
     bool performance = true;
     bool master = true;
     bool configuration = true;
@@ -22,13 +21,8 @@ struct NewItemStates {
 struct NewItemInputs {
     analyzer::BoardCapabilities board;
     int masterLock = 0;
-    bool realTimeStateViewExists = false;
-    bool realTimeWaveformViewExists = false;
 };
 
 NewItemStates NewItemsEnabled(const NewItemInputs& in);
-
-// Save is refused for the live trace: its samples belong to the analyzer until saved as a file.
-bool SaveEnabled(bool activeViewIsRealTimeTrace);
 
 } // namespace app

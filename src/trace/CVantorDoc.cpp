@@ -29,6 +29,8 @@ void ResizeList(signals::SignalList& list, std::uint32_t count) {
 CVantorDoc::CVantorDoc(const TraceDocContext& context, bool realTime, const CVantorDoc* source)
     : context(context), realTime(realTime),
       filePowerZoom(static_cast<std::size_t>(kPowerZoomRecords) * records::kSampleBytes, 0) {
+    if (realTime)
+        SetTitle("New");
     const analyzer::BoardCapabilities& board = context.board;
     if (source != nullptr) {
         waveformList = source->waveformList;
@@ -60,30 +62,14 @@ CVantorDoc::~CVantorDoc() {
         context.analyzerUpload->AttachConsumer(nullptr);
 }
 
-void CVantorDoc::AddObserver(TraceDocObserver* observer) {
-    if (observer != nullptr && std::find(observers.begin(), observers.end(), observer) == observers.end())
-        observers.push_back(observer);
-}
-
-void CVantorDoc::RemoveObserver(TraceDocObserver* observer) {
-    observers.erase(std::remove(observers.begin(), observers.end(), observer), observers.end());
-}
-
-void CVantorDoc::UpdateAllViews(int hint, const TraceDocUpdate& data) {
-    // A view may detach itself while handling a notice.
-    const std::vector<TraceDocObserver*> current = observers;
-    for (TraceDocObserver* observer : current)
-        observer->OnDocUpdate(*this, hint, data);
-}
-
 void CVantorDoc::SetDescription(const std::string& text) {
     description = text;
-    UpdateAllViews(kHintDescription);
+    UpdateAllViews(nullptr, kHintDescription);
 }
 
 void CVantorDoc::SetSetupName(const std::string& text) {
     setupName = text;
-    UpdateAllViews(kHintSetupName);
+    UpdateAllViews(nullptr, kHintSetupName);
 }
 
 bool CVantorDoc::ChooseSetupFile(const std::string& file, const std::string& name,
@@ -120,7 +106,7 @@ bool CVantorDoc::ReadSetupForStart(const signals::SignalCatalogs& catalogs, plat
 }
 
 void CVantorDoc::SetupChanged() {
-    UpdateAllViews(kHintSetupName);
+    UpdateAllViews(nullptr, kHintSetupName);
 }
 
 TraceUpload& CVantorDoc::Upload() {
@@ -216,8 +202,8 @@ void CVantorDoc::SetMarker(int i, std::int32_t index) {
     if (i == kTriggerMarker)
         return;
     if (realTime)
-        modified = true;
-    UpdateAllViews(i == 1 ? kHintMarker1 : kHintMarker2);
+        SetModified(true);
+    UpdateAllViews(nullptr, i == 1 ? kHintMarker1 : kHintMarker2);
 }
 
 void CVantorDoc::SetPowerZoomMarker(int i, std::int32_t index) {
@@ -228,8 +214,8 @@ void CVantorDoc::SetPowerZoomMarker(int i, std::int32_t index) {
     if (i == kTriggerMarker)
         return;
     if (realTime)
-        modified = true;
-    UpdateAllViews(i == 1 ? kHintPowerZoomMarker1 : kHintPowerZoomMarker2);
+        SetModified(true);
+    UpdateAllViews(nullptr, i == 1 ? kHintPowerZoomMarker1 : kHintPowerZoomMarker2);
 }
 
 void CVantorDoc::ResetPattern(signals::SignalList& pattern) {
@@ -283,7 +269,7 @@ void CVantorDoc::BeginCapture() {
     triggered = true;
     markers = {-1, -1, -1};
     powerZoomMarkers = {-1, -1, -1};
-    UpdateAllViews(kHintCaptureStarted);
+    UpdateAllViews(nullptr, kHintCaptureStarted);
     hasCapture = true;
 }
 
@@ -308,7 +294,7 @@ void CVantorDoc::TakeOverCapture() {
         if (markers[kTriggerMarker] >= 0)
             markers[kTriggerMarker] = std::min(markers[kTriggerMarker], std::max(0, sampleCount - 1));
     }
-    UpdateAllViews(kHintCaptureTakenOver);
+    UpdateAllViews(nullptr, kHintCaptureTakenOver);
     upload.AttachConsumer(this);
     capturePending = false;
     captureUnsaved = realTime && sampleCount > 0;
@@ -346,7 +332,7 @@ void CVantorDoc::TakeOverFileSamples() {
     sampleChanges.Build(listSamples, StoredSamples());
     SummariseLines();
     ++blockGeneration;
-    UpdateAllViews(kHintFileRead);
+    UpdateAllViews(nullptr, kHintFileRead);
 }
 
 void CVantorDoc::DeliverBlock(int first, int count, const std::uint8_t* records, bool powerZoom) {
@@ -389,13 +375,13 @@ int CVantorDoc::TakeNotices() {
             sampleChanges.Update(first, count);
         }
         ++blockGeneration;
-        UpdateAllViews(kHintBlockArrived, {notice.first, notice.count, notice.powerZoom});
+        UpdateAllViews(nullptr, kHintBlockArrived, {notice.first, notice.count, notice.powerZoom});
     }
     return static_cast<int>(taken.size());
 }
 
 void CVantorDoc::GoToSample(std::int32_t index, bool powerZoom) {
-    UpdateAllViews(kHintGoToSample, {index, 0, powerZoom});
+    UpdateAllViews(nullptr, kHintGoToSample, {index, 0, powerZoom});
 }
 
 void CVantorDoc::ApplyFilter(std::int32_t topSample) {
@@ -429,7 +415,7 @@ void CVantorDoc::ApplyFilter(std::int32_t topSample) {
     } else {
         GoToSample(0, false);
     }
-    UpdateAllViews(kHintFilterApplied);
+    UpdateAllViews(nullptr, kHintFilterApplied);
 }
 
 std::int32_t CVantorDoc::SearchStart(bool forward, std::int32_t marker1, std::int32_t topSample) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/BoardCapabilities.h"
+#include "platform/Document.h"
 #include "records/SampleBits.h"
 #include "signals/SignalList.h"
 #include "trace/ChangeSummary.h"
@@ -52,7 +53,7 @@ struct TraceDocContext {
 // Blocks arrive on the link's worker thread (DeliverBlock), which only marks them loaded and queues a
 // notice; the user-interface thread takes the notices (TakeNotices), brings the signal lists up to date
 // and tells the views. The lists are thus only ever touched on the user-interface thread.
-class CVantorDoc : public TraceBlockConsumer {
+class CVantorDoc : public platform::DocumentOf<TraceDocHint, TraceDocUpdate>, public TraceBlockConsumer {
 public:
     static constexpr int kTriggerMarker = 0;
     static constexpr const char* kNoSetupName = "<New>";
@@ -63,26 +64,19 @@ public:
     CVantorDoc(const CVantorDoc&) = delete;
     CVantorDoc& operator=(const CVantorDoc&) = delete;
 
-    void AddObserver(TraceDocObserver* observer);
-    void RemoveObserver(TraceDocObserver* observer);
-
     bool IsRealTime() const { return realTime; }
     bool CapturePending() const { return capturePending; }
     bool HasCapture() const { return hasCapture; }
     // False after taking over a capture that was stopped before its trigger fired: the trace then has
     // no trigger marker.
     bool Triggered() const { return triggered; }
-    bool IsModified() const { return modified; }
-    void SetModified(bool on) { modified = on; }
     // Whether closing the document would lose something the user has not saved: a live capture taken
     // over and not written to a file since, or a changed document read from a file.
-    bool HasUnsavedChanges() const { return realTime ? captureUnsaved : modified; }
+    bool HasUnsavedChanges() const override { return realTime ? captureUnsaved : IsModified(); }
     // The live capture was written to a trace data file.
     void MarkCaptureSaved() { captureUnsaved = false; }
     const TraceDocContext& Context() const { return context; }
 
-    const std::string& Path() const { return path; }
-    void SetPath(const std::string& text) { path = text; }
     const std::string& Description() const { return description; }
     void SetDescription(const std::string& text); // hint 10
     // The description as a file reader sets it, before the document has views (no hint).
@@ -224,7 +218,6 @@ private:
         const std::uint8_t* base; // record 0 of the buffer the block belongs to
     };
 
-    void UpdateAllViews(int hint, const TraceDocUpdate& data = {});
     void PrepareArrays(std::int32_t before, std::int32_t after);
     void ResetPattern(signals::SignalList& pattern);
     const std::uint8_t* SampleBase() const;
@@ -239,9 +232,7 @@ private:
     bool capturePending = false;
     bool hasCapture = false;
     bool triggered = true;
-    bool modified = false;
     bool captureUnsaved = false;
-    std::string path;
     std::string description;
     signals::SignalList waveformList{signals::ListKind::Waveform};
     signals::SignalList stateList{signals::ListKind::State};
@@ -285,8 +276,6 @@ private:
     ChangeSummary sampleChanges;
     ChangeSummary lineChanges;
     ChangeSummary powerZoomChanges;
-
-    std::vector<TraceDocObserver*> observers;
 };
 
 } // namespace trace

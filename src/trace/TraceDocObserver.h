@@ -1,8 +1,8 @@
 #pragma once
 
-namespace trace {
+#include "platform/Document.h"
 
-class CVantorDoc;
+namespace trace {
 
 // The numbered update notices that a trace document sends to its views.
 enum TraceDocHint : int {
@@ -30,10 +30,6 @@ struct TraceDocUpdate {
 
 // A view of a trace document; told of every change by a numbered notice, always on the user-interface
 // thread.
-class TraceDocObserver {
-public:
-    virtual ~TraceDocObserver() = default;
-    virtual void OnDocUpdate(CVantorDoc& doc, int hint, const TraceDocUpdate& data) = 0;
-};
+using TraceDocObserver = platform::ViewOf<TraceDocHint, TraceDocUpdate>;
 
 } // namespace trace

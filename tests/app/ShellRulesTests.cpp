@@ -1,20 +1,15 @@
 // The main frame's rules: New items, status-bar texts, command line, frame size, keep-alive.
 
 #include "app/CommandLine.h"
-#include "app/DocumentTypes.h"
 #include "app/FrameGeometry.h"
 #include "app/KeepAliveTicker.h"
 #include "app/MenuRules.h"
 #include "app/StatusBarText.h"
-#include "app/TraceNewRules.h"
 #include "link/BoardModel.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 using namespace analyzer;
@@ -61,22 +56,7 @@ TEST(NewItemRules, FollowTheBoardAndTheMasterLock) {
         for (int i = 0; i < 7; ++i)
             EXPECT_EQ(got[i], c.expected[i]) << "item " << i;
         EXPECT_TRUE(s.performance);
-        EXPECT_TRUE(s.state);
-        EXPECT_TRUE(s.waveform);
     }
-}
-
-TEST(NewItemRules, LiveTraceViewsDisableTheirOwnKindOnly) {
-    app::NewItemInputs in;
-    in.realTimeStateViewExists = true;
-    app::NewItemStates s = app::NewItemsEnabled(in);
-    EXPECT_FALSE(s.state);
-    EXPECT_TRUE(s.waveform);
-    in.realTimeWaveformViewExists = true;
-    s = app::NewItemsEnabled(in);
-    EXPECT_FALSE(s.waveform);
-    EXPECT_FALSE(app::SaveEnabled(true));
-    EXPECT_TRUE(app::SaveEnabled(false));
 }
 
 TEST(StatusBarTexts, ShowModelModeFrequencyAndLock) {
@@ -101,18 +81,6 @@ TEST(CommandLine, FlagWordNamesTheInstance) {
     EXPECT_FALSE(CommandLine::Parse({"--port"}).error.empty());
     EXPECT_EQ(app::ApplicationName(""), "Quillon!");
     EXPECT_EQ(app::ApplicationName("lab2"), "Quillon!-lab2");
-}
-
-TEST(DocumentTypes, NineTypesInRegistrationOrder) {
-    const auto& types = app::DocumentTypes();
-    const std::vector<std::string> names = {"Trace", "Performance", "Master",   "Config",       "Compliance",
-                                            "AnDet", "Target",      "Stimulus", "BackplaneTest"};
-    for (std::size_t i = 0; i < names.size(); ++i)
-        EXPECT_EQ(types[i].documentName, names[i]);
-    EXPECT_EQ(types[8].resourceId, 188);
-    EXPECT_EQ(app::DocumentTypeOfPath("/tmp/run1.TRA"), app::kTraceDoc);
-    EXPECT_EQ(app::DocumentTypeOfPath("x.bpt"), app::kBackplaneTestDoc);
-    EXPECT_EQ(app::DocumentTypeOfPath("x.txt"), -1);
 }
 
 TEST(FrameGeometry, AtMost900By600Centred) {
@@ -199,84 +167,6 @@ TEST(KeepAlive, FirstFiveTicksOnlyCountDown) {
         EXPECT_FALSE(ticker.Tick()) << i;
     EXPECT_TRUE(ticker.Tick());
     EXPECT_TRUE(ticker.Tick());
-}
-
-class TraceNewTest : public ::testing::Test {
-protected:
-    app::TraceNewAction Run(int kind) {
-        context.openTraceFile = [this](const std::string& path) {
-            opened.push_back(path);
-            return fileExists;
-        };
-        return app::NewTraceView(state, kind, context);
-    }
-    app::AppState state;
-    app::TraceNewContext context{false, false, false, platform::DataFolders("/work/dir", {}, {}), {}};
-    std::vector<std::string> opened;
-    bool fileExists = true;
-};
-
-TEST_F(TraceNewTest, DemoModeOpensTheStoredCaptureOfTheKind) {
-    context.demoMode = true;
-    EXPECT_EQ(Run(app::kStateView), app::TraceNewAction::OpenedDemoFile);
-    EXPECT_EQ(Run(app::kWaveformView), app::TraceNewAction::OpenedDemoFile);
-    EXPECT_EQ(opened, (std::vector<std::string>{"/work/dir/Trigger2.tra", "/work/dir/Trigger1.tra"}));
-    EXPECT_FALSE(state.newIsRealTime);
-    EXPECT_EQ(app::DemoCaptureFile(platform::DataFolders("/work/dir/", {}, {}), app::kStateView),
-              "/work/dir/Trigger2.tra");
-}
-
-TEST_F(TraceNewTest, DemoCapturesAreFoundInTheDataFoldersFromAnyStartFolder) {
-    namespace fs = std::filesystem;
-    const fs::path root = fs::temp_directory_path() / ("quillon-demo-" + std::to_string(::getpid()));
-    fs::create_directories(root / "repo/data");
-    fs::create_directories(root / "elsewhere");
-    std::ofstream(root / "repo/data/Trigger2.tra") << "x";
-    std::ofstream(root / "repo/data/Trigger1.tra") << "x";
-    context.demoMode = true;
-    context.folders = platform::DataFolders(root / "elsewhere", {root / "repo/data"}, {});
-    EXPECT_EQ(Run(app::kStateView), app::TraceNewAction::OpenedDemoFile);
-    EXPECT_EQ(Run(app::kWaveformView), app::TraceNewAction::OpenedDemoFile);
-    EXPECT_EQ(opened, (std::vector<std::string>{(root / "repo/data/Trigger2.tra").string(),
-                                                (root / "repo/data/Trigger1.tra").string()}));
-    // The program's own folders, as this build sees them, hold the shipped demo captures.
-    const platform::DataFolders program =
-        platform::DataFolders::ForProgram(root / "elsewhere", platform::DataFolders::RunningExecutable());
-    EXPECT_TRUE(fs::exists(app::DemoCaptureFile(program, app::kStateView)));
-    EXPECT_TRUE(fs::exists(app::DemoCaptureFile(program, app::kWaveformView)));
-    fs::remove_all(root);
-}
-
-TEST_F(TraceNewTest, MissingDemoCaptureCreatesTheLiveDocument) {
-    context.demoMode = true;
-    fileExists = false;
-    EXPECT_EQ(Run(app::kStateView), app::TraceNewAction::CreateLiveDocument);
-    EXPECT_TRUE(state.newIsRealTime);
-    EXPECT_EQ(state.newViewKind, app::kStateView);
-}
-
-TEST_F(TraceNewTest, OneLiveDocumentWithOneViewOfEachKind) {
-    EXPECT_EQ(Run(app::kStateView), app::TraceNewAction::CreateLiveDocument);
-    EXPECT_TRUE(opened.empty());
-    context.liveDocumentExists = true;
-    EXPECT_EQ(Run(app::kWaveformView), app::TraceNewAction::AddViewToLiveDocument);
-    context.liveViewOfKindExists = true;
-    EXPECT_EQ(Run(app::kWaveformView), app::TraceNewAction::BringLiveViewToFront);
-}
-
-TEST_F(TraceNewTest, AskedFromASavedTraceWhileALiveOneExistsIsRefused) {
-    int savedTrace = 0;
-    context.demoMode = true; // the saved trace's request skips the demo capture
-    context.liveDocumentExists = true;
-    state.sourceTraceDocument = &savedTrace;
-    EXPECT_EQ(Run(app::kStateView), app::TraceNewAction::RefuseSecondLiveView);
-    EXPECT_EQ(state.sourceTraceDocument, nullptr);
-    EXPECT_TRUE(opened.empty());
-    // Without a live document the saved trace becomes the source of a new one.
-    context.liveDocumentExists = false;
-    state.sourceTraceDocument = &savedTrace;
-    EXPECT_EQ(Run(app::kStateView), app::TraceNewAction::CreateLiveDocument);
-    EXPECT_EQ(state.sourceTraceDocument, &savedTrace);
 }
 
 } // namespace

@@ -7,12 +7,12 @@
 #include "app/ui/CColorButton.h"
 #include "app/ui/CDisplayProperties.h"
 #include "app/ui/CDownloadFirmwareDialog.h"
-#include "app/ui/CNewTraceWindowDialog.h"
 #include "app/ui/CSerialTestDialog.h"
 #include "app/ui/CSetupDialog.h"
 #include "display/ui/CHexDataView.h"
 #include "display/ui/CValueDialog.h"
 #include "link/BoardModel.h"
+#include "shell/ui/CNewTraceWindowDialog.h"
 
 #include <QLabel>
 #include <QTabBar>
@@ -311,12 +311,12 @@ TEST_F(DialogTest, BoardInfoNewTraceWindowAndAbout) {
     EXPECT_EQ(info.FieldText(3), "4.8");
     EXPECT_EQ(info.FieldText(4), "2.0");
 
-    app::ui::CNewTraceWindowDialog choose(profile);
+    shell::ui::CNewTraceWindowDialog choose(profile);
     EXPECT_TRUE(choose.SwitchExisting()->isChecked());
     choose.OpenNew()->setChecked(true);
     choose.accept();
     EXPECT_EQ(profile.GetInt(keys::kSetup, keys::kNewTraceWindow, 0), 1);
-    app::ui::CNewTraceWindowDialog again(profile);
+    shell::ui::CNewTraceWindowDialog again(profile);
     EXPECT_TRUE(again.OpenNew()->isChecked());
 
     app::ui::CAboutDialog about;

@@ -1,10 +1,9 @@
 #include "UiFixture.h"
 
 #include "app/CommandLine.h"
-#include "app/TraceNewRules.h"
-#include "app/ui/HelpPages.h"
 #include "link/BoardModel.h"
 #include "platform/ui/QtProfile.h"
+#include "shell/ui/HelpPages.h"
 
 #include <QFileInfo>
 #include <QMenuBar>
@@ -14,6 +13,7 @@
 #include <QToolButton>
 
 using namespace analyzer;
+using enum shell::CommandId;
 
 namespace {
 
@@ -40,8 +40,8 @@ TEST_F(MainFrameTest, NewItemsFollowTheModelAndTheMasterLock) {
         {"Plover", 0x00, {true, true, true, false, false, true, true}},
         {"Osprey", 0x80, {false, false, false, true, true, true, false}}, // master lock set
     };
-    const char* items[7] = {"newMaster",     "newConfiguration", "newStimulus", "newTarget",
-                            "newCompliance", "newAnomaly",       "newBackplane"};
+    const shell::CommandId items[7] = {NewMaster,     NewConfiguration,    NewStimulus,     NewTarget,
+                                       NewCompliance, NewAnomalyDetection, NewBackplaneTest};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.model);
         frame.reset();
@@ -49,15 +49,15 @@ TEST_F(MainFrameTest, NewItemsFollowTheModelAndTheMasterLock) {
             link->Close();
         templates = {};
         MakeFrame(Board(c.model, c.code));
-        InstallTraceHooks();
+        InstallTraceType();
         frame->RunConnectSequence();
         frame->UpdateCommandStates();
         for (int i = 0; i < 7; ++i)
-            EXPECT_EQ(Enabled(items[i]), c.expected[i]) << items[i];
-        EXPECT_TRUE(Enabled("newPerformance0"));
-        EXPECT_TRUE(Enabled("newPerformance4"));
-        EXPECT_TRUE(Enabled("newState"));
-        EXPECT_TRUE(Enabled("utilBusConfig"));
+            EXPECT_EQ(Enabled(items[i]), c.expected[i]) << i;
+        EXPECT_TRUE(Enabled(NewUtilization));
+        EXPECT_TRUE(Enabled(NewStatistics));
+        EXPECT_TRUE(Enabled(NewState));
+        EXPECT_TRUE(Enabled(BusConfiguration));
     }
     EXPECT_EQ(frame->PaneText(4), "Master Lock");
 }
@@ -66,11 +66,11 @@ TEST_F(MainFrameTest, TypesWithoutWindowsKeepTheirNewItemsDisabled) {
     MakeFrame(Board("Osprey"), "SIM", false);
     frame->RunConnectSequence();
     frame->UpdateCommandStates();
-    for (const char* item :
-         {"newState", "newWaveform", "newMaster", "newPerformance0", "newTarget", "newCompliance",
-          "newAnomaly", "newBackplane", "newStimulus", "newConfiguration", "fileOpen", "fileSave"})
-        EXPECT_FALSE(Enabled(item)) << item;
-    frame->Action("newMaster")->trigger();
+    for (shell::CommandId item :
+         {NewState, NewWaveform, NewMaster, NewUtilization, NewTarget, NewCompliance, NewAnomalyDetection,
+          NewBackplaneTest, NewStimulus, NewConfiguration, FileOpen, FileSave})
+        EXPECT_FALSE(Enabled(item)) << static_cast<int>(item);
+    frame->Action(NewMaster)->trigger();
     EXPECT_TRUE(frame->MdiArea()->subWindowList().isEmpty());
 }
 
@@ -78,9 +78,9 @@ TEST_F(MainFrameTest, NewItemsOpenTheirTypes) {
     MakeFrame(Board("Osprey"));
     frame->RunConnectSequence();
     frame->UpdateCommandStates();
-    frame->Action("newPerformance3")->trigger();
-    frame->Action("newTarget")->trigger();
-    frame->Action("newBackplane")->trigger();
+    frame->Action(NewBurstDistribution)->trigger();
+    frame->Action(NewTarget)->trigger();
+    frame->Action(NewBackplaneTest)->trigger();
     EXPECT_EQ(created, (std::vector<int>{1, 6, 8}));
     EXPECT_EQ(frame->MdiArea()->subWindowList().size(), 3);
 }
@@ -128,28 +128,23 @@ TEST_F(MainFrameTest, NoInterfaceOpensNothingAndStaysOutOfDemoMode) {
     EXPECT_EQ(frame->PaneText(2), "PCI");
 }
 
-TEST_F(MainFrameTest, TraceNewRulesThroughTheMenu) {
+TEST_F(MainFrameTest, ATypesOwnNewRulesThroughTheMenu) {
     MakeFrame(Board("Osprey"));
     frame->RunConnectSequence();
     // Until the trace windows plug in, State and Waveform are disabled and do nothing.
     frame->UpdateCommandStates();
-    EXPECT_FALSE(Enabled("newState"));
-    InstallTraceHooks();
-    EXPECT_TRUE(Enabled("newState"));
-    frame->Action("newState")->trigger();
-    EXPECT_TRUE(liveViews[app::kStateView]);
-    EXPECT_FALSE(Enabled("newState"));
-    EXPECT_TRUE(Enabled("newWaveform"));
-    frame->Action("newWaveform")->trigger();
-    EXPECT_FALSE(Enabled("newWaveform"));
-    // Asking again brings the view forward; a saved trace asking is refused with the message.
-    frame->NewTraceView(app::kStateView);
-    EXPECT_EQ(broughtToFront, (std::vector<int>{app::kStateView}));
-    int savedTrace = 0;
-    frame->State().sourceTraceDocument = &savedTrace;
-    frame->NewTraceView(app::kStateView);
-    EXPECT_EQ(messages.Messages(), (std::vector<std::string>{app::kLiveViewExistsMessage}));
-    EXPECT_EQ(frame->State().sourceTraceDocument, nullptr);
+    EXPECT_FALSE(Enabled(NewState));
+    frame->Action(NewState)->trigger();
+    EXPECT_FALSE(liveViews[1]);
+    InstallTraceType();
+    EXPECT_TRUE(Enabled(NewState));
+    frame->Action(NewState)->trigger();
+    EXPECT_TRUE(liveViews[1]);
+    EXPECT_FALSE(Enabled(NewState));
+    EXPECT_TRUE(Enabled(NewWaveform));
+    frame->Action(NewWaveform)->trigger();
+    EXPECT_FALSE(Enabled(NewWaveform));
+    EXPECT_TRUE(frame->MdiArea()->subWindowList().isEmpty());
 }
 
 TEST_F(MainFrameTest, FrameSizeToolBarAndAbout) {
@@ -186,16 +181,17 @@ TEST_F(MainFrameTest, FrameSizeToolBarAndAbout) {
 TEST_F(MainFrameTest, HelpContentsOpensTheUserGuide) {
     MakeFrame(Board("Osprey"));
     OpenedHelpPages().clear();
-    frame->Action("helpContents")->trigger();
+    frame->Action(HelpContents)->trigger();
     ASSERT_EQ(OpenedHelpPages().size(), 1);
     EXPECT_TRUE(OpenedHelpPages()[0].endsWith("/index.html"));
     EXPECT_TRUE(QFileInfo::exists(OpenedHelpPages()[0])) << OpenedHelpPages()[0].toStdString();
     // Every page a window names exists.
     for (const QString& page :
-         {app::ui::help::kMainWindow, app::ui::help::kBoardSetup, app::ui::help::kBoardInfo,
-          app::ui::help::kSerialTest, app::ui::help::kFirmware, app::ui::help::kBusConfiguration,
-          app::ui::help::kDisplayProperties, app::ui::help::kNewTraceWindow, app::ui::help::kValueDialog})
-        EXPECT_TRUE(QFileInfo::exists(app::ui::HelpFolder() + "/" + page)) << page.toStdString();
+         {shell::ui::help::kMainWindow, shell::ui::help::kBoardSetup, shell::ui::help::kBoardInfo,
+          shell::ui::help::kSerialTest, shell::ui::help::kFirmware, shell::ui::help::kBusConfiguration,
+          shell::ui::help::kDisplayProperties, shell::ui::help::kNewTraceWindow,
+          shell::ui::help::kValueDialog})
+        EXPECT_TRUE(QFileInfo::exists(shell::ui::HelpFolder() + "/" + page)) << page.toStdString();
 }
 
 TEST(InstanceSettings, AnInstanceNameKeepsSettingsApart) {

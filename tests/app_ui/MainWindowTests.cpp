@@ -3,10 +3,9 @@
 
 #include "UiFixture.h"
 
-#include "app/ui/CHelpWindow.h"
 #include "app/ui/DialogTitleRoom.h"
-#include "app/ui/HelpPages.h"
-#include "platform/ui/DocTemplate.h"
+#include "shell/ui/CHelpWindow.h"
+#include "shell/ui/HelpPages.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -20,27 +19,34 @@ namespace {
 namespace keys = platform::keys;
 using platform::Answer;
 
-// A document window whose changes are unsaved until it is saved.
-class UnsavedWindow : public QMdiSubWindow, public platform::DocumentWindow {
+// A document whose changes are unsaved until it is saved.
+class UnsavedDoc : public platform::DocumentOf<int, int> {
 public:
-    explicit UnsavedWindow(const QString& title, int minimumWidth = 0) {
+    bool HasUnsavedChanges() const override { return unsaved; }
+    bool unsaved = true;
+    bool saveWorks = true;
+    int saves = 0;
+};
+
+// A window on it; the question before closing names it by the window's title.
+class UnsavedWindow : public platform::ui::DocumentFrame {
+public:
+    UnsavedWindow(UnsavedDoc& doc, const QString& title, int minimumWidth)
+        : DocumentFrame(doc), unsaved(doc.unsaved), saveWorks(doc.saveWorks), saves(doc.saves) {
         auto* body = new QLabel(title);
         body->setMinimumWidth(minimumWidth);
         setWidget(body);
         setWindowTitle(title);
     }
-    std::string DocumentPath() const override { return {}; }
-    bool SaveDocument(const std::string&) override { return true; }
-    bool HasUnsavedChanges() const override { return unsaved; }
-    std::string DocumentTitle() const override { return windowTitle().toStdString(); }
+    std::string SaveQuestionName() const override { return windowTitle().toStdString(); }
     bool SaveForClose() override {
         ++saves;
         unsaved = !saveWorks;
         return saveWorks;
     }
-    bool unsaved = true;
-    bool saveWorks = true;
-    int saves = 0;
+    bool& unsaved;
+    bool& saveWorks;
+    int& saves;
 };
 
 // Collects the warnings Qt writes while it is alive.
@@ -66,11 +72,11 @@ protected:
         QApplication::processEvents();
     }
     UnsavedWindow* Add(const QString& title, int minimumWidth = 0) {
-        auto* w = new UnsavedWindow(title, minimumWidth);
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        frame->MdiArea()->addSubWindow(w);
+        platform::ui::WindowManager& windows = frame->Documents();
+        auto& doc = windows.Adopt(std::make_unique<UnsavedDoc>(), shell::kMasterDoc);
+        auto* w = new UnsavedWindow(doc, title, minimumWidth);
         w->resize(300, 200);
-        w->show();
+        windows.Show(w);
         return w;
     }
 };
@@ -84,7 +90,7 @@ TEST_F(MainWindowTest, F1ShowsThePageOfTheFocusedWindowWithoutAnAmbiguousKey) {
     QTest::keyClick(frame.get(), Qt::Key_F1);
     UnsavedWindow* w = Add("Trace - New (State)");
     w->unsaved = false;
-    app::ui::InstallHelpKey(w, app::ui::help::kTraceWindow);
+    shell::ui::InstallHelpKey(w, shell::ui::help::kTraceWindow);
     frame->MdiArea()->setActiveSubWindow(w);
     w->widget()->setFocusPolicy(Qt::StrongFocus);
     w->widget()->setFocus();
@@ -95,28 +101,28 @@ TEST_F(MainWindowTest, F1ShowsThePageOfTheFocusedWindowWithoutAnAmbiguousKey) {
     for (const QString& line : WarningLog::Lines())
         EXPECT_FALSE(line.contains("Ambiguous")) << line.toStdString();
     // Help > Contents is the guide's first page.
-    frame->Action("helpContents")->trigger();
+    frame->Action(shell::CommandId::HelpContents)->trigger();
     EXPECT_TRUE(OpenedHelpPages().last().endsWith("/index.html"));
 }
 
 TEST_F(MainWindowTest, TheHelpWindowShowsTheTopicAndBelongsToAnOpenDialog) {
     Make();
-    const QString page = app::ui::HelpPagePath(app::ui::help::kBoardSetup);
+    const QString page = shell::ui::HelpPagePath(shell::ui::help::kBoardSetup);
     ASSERT_FALSE(page.isEmpty());
-    app::ui::CHelpWindow* help = app::ui::CHelpWindow::ShowPage(page);
+    shell::ui::CHelpWindow* help = shell::ui::CHelpWindow::ShowPage(page);
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->isVisible());
     EXPECT_EQ(help->Browser()->source().toLocalFile(), page);
     EXPECT_EQ(help->windowTitle(), "Help - Board Setup - Quillon! user guide");
     EXPECT_TRUE(help->Browser()->toPlainText().contains("Baud Rate"));
     // The next topic reuses the window.
-    EXPECT_EQ(app::ui::CHelpWindow::ShowPage(app::ui::HelpPagePath(app::ui::help::kContents)), help);
+    EXPECT_EQ(shell::ui::CHelpWindow::ShowPage(shell::ui::HelpPagePath(shell::ui::help::kContents)), help);
     EXPECT_EQ(help->windowTitle(), "Help - Quillon! user guide");
     // While a modal dialog is open, the help window is the dialog's, so that it can be used.
     QDialog dialog(frame.get());
     dialog.setModal(true);
     dialog.show();
-    app::ui::CHelpWindow* overDialog = app::ui::CHelpWindow::ShowPage(page);
+    shell::ui::CHelpWindow* overDialog = shell::ui::CHelpWindow::ShowPage(page);
     EXPECT_EQ(overDialog->parentWidget(), &dialog);
     dialog.hide();
     help->close();

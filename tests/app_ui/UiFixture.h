@@ -1,15 +1,20 @@
 #pragma once
 
+#include "app/LinkSerialTestChannel.h"
 #include "app/ui/CMainFrame.h"
 #include "link/AnalyzerLink.h"
+#include "platform/DocTemplate.h"
 #include "platform/FakeClock.h"
 #include "platform/MemoryProfile.h"
 #include "platform/PollingWaitHelper.h"
 #include "platform/ProfileKeys.h"
 #include "platform/RealClock.h"
 #include "platform/RecordingMessageSink.h"
-#include "platform/ui/DocTemplate.h"
 #include "platform/ui/QtUiDispatcher.h"
+#include "platform/ui/WindowManager.h"
+#include "shell/DocumentTypes.h"
+#include "shell/ui/CommandActions.h"
+#include "shell/ui/Shell.h"
 #include "sim/SimBoard.h"
 #include "sim/SimPortFactory.h"
 
@@ -22,6 +27,13 @@
 #include <memory>
 
 QStringList& OpenedHelpPages();
+
+// A document of the main frame's tests, and a window on it.
+class PlainDoc : public platform::DocumentOf<int, int> {};
+class PlainFrame : public platform::ui::DocumentFrame {
+public:
+    using DocumentFrame::DocumentFrame;
+};
 
 // A main frame over a link to the simulated board. Link timeouts count on the real clock; the waits of
 // the connect sequence pass at once on a fake one.
@@ -36,53 +48,61 @@ protected:
     void MakeLink(const sim::SimBoardConfig& board, const std::string& port = "SIM") {
         profile.SetString(platform::keys::kSetup, platform::keys::kComPort, port);
         ports = std::make_unique<sim::SimPortFactory>(board);
+        serialTest.reset();
         link = std::make_unique<analyzer::AnalyzerLink>(profile, messages, clock, waiter);
         link->SetPortFactory(ports.get());
+        serialTest = std::make_unique<app::LinkSerialTestChannel>(*link);
     }
 
-    // Every document type gets a window, so that only the rules decide the New items.
-    void RegisterTypes(bool withWindows) {
-        for (int i = 0; i < 9; ++i) {
-            platform::DocTemplate t;
-            t.documentName = "type" + std::to_string(i);
-            if (withWindows)
-                t.create = [this, i](const std::string&, int) {
-                    created.push_back(i);
-                    return new QMdiSubWindow;
-                };
-            templates.Register(t);
+    // A window for every document type but the trace, so that only the rules decide their New items.
+    void RegisterTypes() {
+        for (int i = 1; i < shell::kDocumentTypeCount; ++i) {
+            platform::ui::DocumentKind<PlainDoc> kind;
+            kind.create = [this, i](int) {
+                created.push_back(i);
+                return std::make_unique<PlainDoc>();
+            };
+            kind.frame = [](PlainDoc& doc, int) { return new PlainFrame(doc); };
+            frame->Documents().RegisterType(i, std::move(kind));
         }
     }
 
     void MakeFrame(const sim::SimBoardConfig& board, const std::string& port = "SIM",
                    bool withWindows = true) {
         MakeLink(board, port);
-        RegisterTypes(withWindows);
+        shell::RegisterDocumentTypes(templates);
         app::ui::MainFrameServices services{*link,
                                             profile,
                                             messages,
                                             waiter,
                                             ui,
                                             templates,
-                                            nullptr,
+                                            *serialTest,
                                             platform::DataFolders("/nowhere", {}, {}),
                                             [this] { ++catalogBuilds; }};
         frame = std::make_unique<app::ui::CMainFrame>(services);
+        if (withWindows)
+            RegisterTypes();
     }
 
-    void InstallTraceHooks() {
-        app::ui::TraceWindowHooks hooks;
-        hooks.liveViewExists = [this](int kind) { return liveViews[kind]; };
-        hooks.liveDocumentExists = [this] { return liveViews[0] || liveViews[1]; };
-        hooks.createLiveDocument = [this](int kind) { liveViews[kind] = true; };
-        hooks.addViewToLiveDocument = [this](int kind) { liveViews[kind] = true; };
-        hooks.bringLiveViewToFront = [this](int kind) { broughtToFront.push_back(kind); };
-        frame->SetTraceHooks(hooks);
+    // A stand-in for the trace windows: State and Waveform each make one live view, and are offered
+    // while it does not exist.
+    void InstallTraceType() {
+        platform::ui::DocumentKind<PlainDoc> kind;
+        kind.create = [](int) { return std::make_unique<PlainDoc>(); };
+        kind.frame = [](PlainDoc& doc, int) { return new PlainFrame(doc); };
+        kind.newWindow = [this](int variant) -> platform::ui::DocumentFrame* {
+            liveViews[variant] = true;
+            return nullptr;
+        };
+        kind.canNew = [this](int variant) { return !liveViews[variant]; };
+        frame->Documents().RegisterType(shell::kTraceDoc, std::move(kind));
+        frame->UpdateCommandStates();
     }
 
-    bool Enabled(const char* action) {
-        QAction* a = frame->Action(action);
-        EXPECT_NE(a, nullptr) << action;
+    bool Enabled(shell::CommandId id) {
+        QAction* a = frame->Action(id);
+        EXPECT_NE(a, nullptr) << static_cast<int>(id);
         return a && a->isEnabled();
     }
 
@@ -103,10 +123,10 @@ protected:
     platform::QtUiDispatcher ui;
     std::unique_ptr<sim::SimPortFactory> ports;
     std::unique_ptr<analyzer::AnalyzerLink> link;
+    std::unique_ptr<app::LinkSerialTestChannel> serialTest;
     platform::DocTemplateRegistry templates;
     std::unique_ptr<app::ui::CMainFrame> frame;
     std::vector<int> created;
     int catalogBuilds = 0;
-    bool liveViews[2] = {false, false};
-    std::vector<int> broughtToFront;
+    bool liveViews[2] = {false, false}; // by variant: 0 waveform, 1 state
 };

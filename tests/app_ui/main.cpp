@@ -1,6 +1,6 @@
 // The window tests run on the offscreen platform with the settings in a folder of their own.
 
-#include "app/ui/HelpPages.h"
+#include "shell/ui/HelpPages.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
     QApplication qt(argc, argv);
-    app::ui::SetHelpOpener([](const QString& path) { OpenedHelpPages() << path; });
+    shell::ui::SetHelpOpener([](const QString& path) { OpenedHelpPages() << path; });
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

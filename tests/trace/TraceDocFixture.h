@@ -25,7 +25,7 @@ public:
         int hint;
         trace::TraceDocUpdate data;
     };
-    void OnDocUpdate(trace::CVantorDoc&, int hint, const trace::TraceDocUpdate& data) override {
+    void OnUpdate(platform::View*, trace::TraceDocHint hint, const trace::TraceDocUpdate& data) override {
         entries.push_back({hint, data});
     }
     std::vector<int> Hints() const {
@@ -62,7 +62,7 @@ protected:
 
     std::unique_ptr<trace::CVantorDoc> FileDoc() {
         auto doc = std::make_unique<trace::CVantorDoc>(Context(), false);
-        doc->AddObserver(&log);
+        doc->AddView(log);
         return doc;
     }
 

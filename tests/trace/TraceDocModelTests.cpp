@@ -26,7 +26,7 @@ class RealTimeDocTest : public TraceDocTest {
 protected:
     void Capture(int before, int after, bool loadAll = true) {
         doc = std::make_unique<CVantorDoc>(Context(&upload), true);
-        doc->AddObserver(&log);
+        doc->AddView(log);
         doc->BeginCapture();
         std::uint8_t* records = upload.Allocate(before, after);
         for (int i = 0; i < upload.SampleCount(); ++i)

@@ -3,25 +3,26 @@
 
 #include "TraceUiFixture.h"
 
-#include "app/DocumentTypes.h"
-#include "app/TraceNewRules.h"
+#include "app/LinkSerialTestChannel.h"
 #include "app/ui/CMainFrame.h"
 #include "link/AnalyzerLink.h"
 #include "platform/FakeClock.h"
 #include "platform/PollingWaitHelper.h"
 #include "platform/ProfileKeys.h"
 #include "platform/RealClock.h"
-#include "platform/ui/DocTemplate.h"
-#include "platform/ui/MdiDocuments.h"
 #include "platform/ui/QtUiDispatcher.h"
+#include "platform/ui/WindowManager.h"
+#include "shell/DocumentTypes.h"
+#include "shell/ui/Shell.h"
 #include "sim/SimBoard.h"
 #include "sim/SimPortFactory.h"
+#include "trace/TraceNewRules.h"
 #include "trace/TraceSetup.h"
 #include "trace/TraceSetupFile.h"
 #include "trace/ui/TraceWindows.h"
 
-#include "app/ui/CHelpWindow.h"
 #include "display/ui/CDefineSignalDialog.h"
+#include "shell/ui/CHelpWindow.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -43,8 +44,8 @@ protected:
         ports = std::make_unique<sim::SimPortFactory>(sim::SimBoardConfig::ForModel("Osprey"));
         link = std::make_unique<analyzer::AnalyzerLink>(profile, messages, clock, waiter);
         link->SetPortFactory(ports.get());
-        for (const app::DocumentTypeInfo& t : app::DocumentTypes())
-            templates.Register({t.documentName, t.filter, t.extension, t.fileTypeId, t.fileTypeName, {}});
+        serialTest = std::make_unique<app::LinkSerialTestChannel>(*link);
+        shell::RegisterDocumentTypes(templates);
         // Started from the repository's root: the demo captures come from the program's data folder.
         const std::filesystem::path root = std::filesystem::path(QUILLON_DATA_DIR).parent_path();
         app::ui::MainFrameServices services{
@@ -54,27 +55,21 @@ protected:
             waiter,
             ui,
             templates,
-            nullptr,
+            *serialTest,
             platform::DataFolders::ForProgram(root, platform::DataFolders::RunningExecutable()),
             [this] { catalogs.BuildCatalogs(link->Capabilities()); }};
         frame = std::make_unique<app::ui::CMainFrame>(services);
-        trace::ui::TraceWindowServices traceServices;
-        traceServices.link = link.get();
-        traceServices.profile = &profile;
-        traceServices.messages = &messages;
-        traceServices.waiter = &waiter;
-        traceServices.clock = &clock;
-        traceServices.catalogs = &catalogs;
-        windows = std::make_unique<trace::ui::TraceWindows>(traceServices, *frame->MdiArea());
-        windows->Install(*frame, templates, app::kTraceDoc);
+        windows = std::make_unique<trace::ui::TraceWindows>(
+            trace::ui::TraceWindowServices{*link, profile, messages, waiter, clock, catalogs}, frame->Shell(),
+            services.folders, shell::kTraceDoc);
         frame->resize(1200, 800);
         frame->show();
         frame->RunConnectSequence();
         messages.Clear();
     }
     ~MainFrameTraceTest() override {
-        frame.reset();
         windows.reset();
+        frame.reset();
         if (link)
             link->Close();
     }
@@ -89,6 +84,7 @@ protected:
     platform::QtUiDispatcher ui;
     std::unique_ptr<sim::SimPortFactory> ports;
     std::unique_ptr<analyzer::AnalyzerLink> link;
+    std::unique_ptr<app::LinkSerialTestChannel> serialTest;
     signals::SignalCatalogs catalogs;
     platform::DocTemplateRegistry templates;
     std::unique_ptr<app::ui::CMainFrame> frame;
@@ -99,41 +95,46 @@ TEST_F(MainFrameTraceTest, NewStateOpensTheOneRealTimeWindow) {
     Make("SIM");
     ASSERT_FALSE(link->IsDemoMode());
     frame->UpdateCommandStates();
-    ASSERT_TRUE(frame->Action("newState")->isEnabled());
-    frame->Action("newState")->trigger();
+    ASSERT_TRUE(frame->Action(shell::CommandId::NewState)->isEnabled());
+    frame->Action(shell::CommandId::NewState)->trigger();
     ASSERT_EQ(TraceFrames(), 1);
     trace::ui::CChildFrame* live = windows->Frames()[0];
     EXPECT_TRUE(live->Document().IsRealTime());
     EXPECT_EQ(live->windowTitle(), "Trace - New (State)");
     EXPECT_EQ(frame->MdiArea()->activeSubWindow(), live);
     // Again: the window is brought to the front, no second one.
-    frame->Action("newState")->trigger();
+    frame->Action(shell::CommandId::NewState)->trigger();
     EXPECT_EQ(TraceFrames(), 1);
     EXPECT_TRUE(messages.Messages().empty());
     EXPECT_EQ(live->Kind(), trace::TraceViewKind::State);
     // Waveform adds a waveform window to the same real-time document; then neither item is offered.
     frame->UpdateCommandStates();
-    EXPECT_FALSE(frame->Action("newState")->isEnabled());
-    ASSERT_TRUE(frame->Action("newWaveform")->isEnabled());
-    frame->Action("newWaveform")->trigger();
+    EXPECT_FALSE(frame->Action(shell::CommandId::NewState)->isEnabled());
+    ASSERT_TRUE(frame->Action(shell::CommandId::NewWaveform)->isEnabled());
+    frame->Action(shell::CommandId::NewWaveform)->trigger();
     ASSERT_EQ(TraceFrames(), 2);
     trace::ui::CChildFrame* wave = windows->Frames()[1];
     EXPECT_EQ(wave->Kind(), trace::TraceViewKind::Waveform);
     EXPECT_EQ(&wave->Document(), &live->Document());
     frame->UpdateCommandStates();
-    EXPECT_FALSE(frame->Action("newWaveform")->isEnabled());
-    frame->MdiArea()->setActiveSubWindow(live);
+    EXPECT_FALSE(frame->Action(shell::CommandId::NewWaveform)->isEnabled());
+    // File New of a kind whose live window exists brings that window to the front.
+    EXPECT_EQ(frame->MdiArea()->activeSubWindow(), wave);
+    EXPECT_EQ(windows->New(trace::TraceViewKind::State), live);
+    EXPECT_EQ(frame->MdiArea()->activeSubWindow(), live);
+    EXPECT_EQ(TraceFrames(), 2);
+    EXPECT_TRUE(messages.Messages().empty());
     // The live trace is not saved through File Save.
     frame->UpdateCommandStates();
-    EXPECT_FALSE(frame->Action("fileSave")->isEnabled());
+    EXPECT_FALSE(frame->Action(shell::CommandId::FileSave)->isEnabled());
     // The Search commands follow the active view: nothing captured yet.
-    windows->RefreshCommands();
-    EXPECT_TRUE(frame->Action("findPattern")->isEnabled());
-    EXPECT_FALSE(frame->Action("goMarker1")->isEnabled());
-    EXPECT_FALSE(frame->Action("editCopy")->isEnabled());
-    EXPECT_FALSE(frame->Action("goStart")->isEnabled());
+    frame->UpdateCommandStates();
+    EXPECT_TRUE(frame->Action(shell::CommandId::FindPattern)->isEnabled());
+    EXPECT_FALSE(frame->Action(shell::CommandId::GoToMarker1)->isEnabled());
+    EXPECT_FALSE(frame->Action(shell::CommandId::EditCopy)->isEnabled());
+    EXPECT_FALSE(frame->Action(shell::CommandId::GoToStart)->isEnabled());
     // Define Signals opens the table of the bus signals.
-    EXPECT_TRUE(frame->Action("defineSignals")->isEnabled());
+    EXPECT_TRUE(frame->Action(shell::CommandId::DefineSignals)->isEnabled());
     QTimer::singleShot(0, [] {
         auto* d = qobject_cast<display::ui::CDefineSignalDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(d, nullptr);
@@ -142,14 +143,14 @@ TEST_F(MainFrameTraceTest, NewStateOpensTheOneRealTimeWindow) {
         EXPECT_EQ(d->RowBar()->pageStep(), 10);
         d->reject();
     });
-    frame->Action("defineSignals")->trigger();
+    frame->Action(shell::CommandId::DefineSignals)->trigger();
 }
 
 // The main status bar's prompt pane follows the live capture: what it is doing while it runs and is
 // read, and nothing once the trace is in.
 TEST_F(MainFrameTraceTest, ThePromptPaneFollowsTheCapture) {
     Make("SIM");
-    frame->Action("newState")->trigger();
+    frame->Action(shell::CommandId::NewState)->trigger();
     ASSERT_EQ(TraceFrames(), 1);
     trace::ui::CChildFrame* live = windows->Frames()[0];
     live->View()->StatusTimer()->stop();
@@ -168,22 +169,22 @@ TEST_F(MainFrameTraceTest, ThePromptPaneFollowsTheCapture) {
 TEST_F(MainFrameTraceTest, DemoModeOpensTheStoredCaptureAndStartMakesARealTimeWindow) {
     Make("COM7"); // nothing answers there
     ASSERT_TRUE(link->IsDemoMode());
-    frame->Action("newState")->trigger();
+    frame->Action(shell::CommandId::NewState)->trigger();
     ASSERT_EQ(TraceFrames(), 1);
     trace::ui::CChildFrame* demo = windows->Frames()[0];
     EXPECT_FALSE(demo->Document().IsRealTime());
     EXPECT_EQ(demo->windowTitle().left(16), "Trace - Trigger2");
     EXPECT_EQ(demo->StateLabel()->text(), "SAVED");
     EXPECT_GT(demo->Document().SampleCount(), 0);
-    windows->RefreshCommands();
-    EXPECT_TRUE(frame->Action("goStart")->isEnabled());
-    EXPECT_TRUE(frame->Action("goTrigger")->isEnabled());
-    frame->Action("goEnd")->trigger();
+    frame->UpdateCommandStates();
+    EXPECT_TRUE(frame->Action(shell::CommandId::GoToStart)->isEnabled());
+    EXPECT_TRUE(frame->Action(shell::CommandId::GoToTrigger)->isEnabled());
+    frame->Action(shell::CommandId::GoToEnd)->trigger();
     EXPECT_EQ(demo->View()->Pane()->LastVisibleSample(), demo->Document().SampleCount() - 1);
     // Edit > Copy (Ctrl+C) goes to the trace window: the rows on screen as the listing's text.
-    ASSERT_TRUE(frame->Action("editCopy")->isEnabled());
-    EXPECT_EQ(frame->Action("editCopy")->shortcut(), QKeySequence(QKeySequence::Copy));
-    frame->Action("editCopy")->trigger();
+    ASSERT_TRUE(frame->Action(shell::CommandId::EditCopy)->isEnabled());
+    EXPECT_EQ(frame->Action(shell::CommandId::EditCopy)->shortcut(), QKeySequence(QKeySequence::Copy));
+    frame->Action(shell::CommandId::EditCopy)->trigger();
     EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith("SAMPLE\t"));
     EXPECT_EQ(QGuiApplication::clipboard()->text().count('\n'), demo->View()->VisibleCount() + 1);
 
@@ -196,10 +197,10 @@ TEST_F(MainFrameTraceTest, DemoModeOpensTheStoredCaptureAndStartMakesARealTimeWi
     EXPECT_TRUE(live->Setup() == demo->Document().Setup());
     demo->StartButton()->click();
     EXPECT_EQ(TraceFrames(), 2);
-    EXPECT_TRUE(messages.Contains(app::kLiveViewExistsMessage));
+    EXPECT_TRUE(messages.Contains(trace::kLiveViewExistsMessage));
 
     // Waveform opens the other stored capture, with its power zoom, as a waveform.
-    frame->Action("newWaveform")->trigger();
+    frame->Action(shell::CommandId::NewWaveform)->trigger();
     ASSERT_EQ(TraceFrames(), 3);
     trace::ui::CChildFrame* wave = windows->Frames()[2];
     EXPECT_EQ(wave->windowTitle().left(16), "Trace - Trigger1");
@@ -223,14 +224,14 @@ void TakeOverACapture(trace::ui::TraceWindows& windows, int before, int after) {
 
 TEST_F(MainFrameTraceTest, F1InATraceWindowShowsItsPageInTheHelpWindow) {
     Make("SIM");
-    frame->Action("newState")->trigger();
+    frame->Action(shell::CommandId::NewState)->trigger();
     ASSERT_EQ(TraceFrames(), 1);
     trace::ui::CChildFrame* live = windows->Frames()[0];
     frame->activateWindow();
     live->View()->setFocus();
     QApplication::processEvents();
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : live->View(), Qt::Key_F1);
-    app::ui::CHelpWindow* help = frame->findChild<app::ui::CHelpWindow*>();
+    shell::ui::CHelpWindow* help = frame->findChild<shell::ui::CHelpWindow*>();
     ASSERT_NE(help, nullptr) << "F1 did nothing";
     EXPECT_TRUE(help->Browser()->source().toLocalFile().endsWith("/trace-window.html"));
     EXPECT_TRUE(help->windowTitle().startsWith("Help - Trace window"));
@@ -239,8 +240,8 @@ TEST_F(MainFrameTraceTest, F1InATraceWindowShowsItsPageInTheHelpWindow) {
 
 TEST_F(MainFrameTraceTest, ExitAsksBeforeAnUnsavedLiveCaptureGoes) {
     Make("SIM");
-    frame->Action("newState")->trigger();
-    frame->Action("newWaveform")->trigger();
+    frame->Action(shell::CommandId::NewState)->trigger();
+    frame->Action(shell::CommandId::NewWaveform)->trigger();
     ASSERT_EQ(TraceFrames(), 2);
     // Nothing captured yet: nothing to ask about.
     ASSERT_TRUE(frame->close());
@@ -280,7 +281,7 @@ TEST_F(MainFrameTraceTest, ASetupEntryWhoseFileIsGoneSendsNothing) {
     ASSERT_TRUE(trace::TraceSetupFile::SaveSetupFile(setup, folder / "door.tsp", messages));
     profile.SetString(platform::keys::kSetup, platform::keys::kLastSetupDir, folder.string());
     Make("SIM");
-    frame->Action("newState")->trigger();
+    frame->Action(shell::CommandId::NewState)->trigger();
     ASSERT_EQ(TraceFrames(), 1);
     trace::ui::CChildFrame* live = windows->Frames()[0];
     ASSERT_EQ(live->SetupList()->count(), 2);

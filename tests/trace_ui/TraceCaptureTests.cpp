@@ -132,22 +132,20 @@ protected:
         ASSERT_TRUE(link->IsConnected());
         ASSERT_FALSE(link->IsDemoMode());
         catalogs.BuildCatalogs(link->Capabilities());
-        trace::ui::TraceWindowServices services;
-        services.link = link.get();
-        services.profile = &profile;
-        services.messages = &messages;
-        services.waiter = &waiter;
-        services.clock = &clock;
-        services.catalogs = &catalogs;
-        services.showPrompt = [this](const std::string& text) { prompt = text; };
-        windows = std::make_unique<trace::ui::TraceWindows>(services, area);
+        main = std::make_unique<ShellWindow>(profile, messages);
+        QObject::connect(&main->Windows(), &platform::ui::WindowManager::PromptChanged,
+                         [this](const QString& text) { prompt = text.toStdString(); });
+        windows = std::make_unique<trace::ui::TraceWindows>(
+            trace::ui::TraceWindowServices{*link, profile, messages, waiter, clock, catalogs}, main->Shell(),
+            platform::DataFolders("/nowhere", {}, {}), shell::kTraceDoc);
         folder = std::filesystem::temp_directory_path() / ("tracewin-capture-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
-        area.resize(1000, 700);
-        area.show();
+        main->window.resize(1000, 700);
+        main->window.show();
     }
     void TearDown() override {
         windows.reset();
+        main.reset();
         if (link)
             link->Close();
         std::filesystem::remove_all(folder);
@@ -168,7 +166,7 @@ protected:
     std::unique_ptr<analyzer::AnalyzerLink> link;
     std::string prompt; // what the main status bar would say
     signals::SignalCatalogs catalogs;
-    QMdiArea area;
+    std::unique_ptr<ShellWindow> main;
     std::unique_ptr<trace::ui::TraceWindows> windows;
     std::filesystem::path folder;
 };
@@ -273,10 +271,7 @@ TEST_F(TraceCaptureTest, SetupMayNotChangeWhileTheCaptureRunsAndStopEndsIt) {
     frame->StartButton()->click();
     ASSERT_TRUE(windows->AnalyzerUpload().IsCaptureActive());
     {
-        trace::ui::TraceWindowServices services;
-        services.messages = &messages;
-        services.profile = &profile;
-        services.catalogs = &catalogs;
+        const trace::ui::TraceWindowServices services{*link, profile, messages, waiter, clock, catalogs};
         trace::ui::CTraceSetupDialog dialog(doc, services, "");
         dialog.MarkModified();
         dialog.accept();

@@ -1,10 +1,17 @@
 #pragma once
 
 #include "display/ui/StateListPane.h"
+#include "link/AnalyzerLink.h"
 #include "link/BoardCapabilities.h"
 #include "link/BoardModel.h"
+#include "platform/DocTemplate.h"
 #include "platform/MemoryProfile.h"
+#include "platform/PollingWaitHelper.h"
+#include "platform/RealClock.h"
 #include "platform/RecordingMessageSink.h"
+#include "platform/ui/WindowManager.h"
+#include "shell/DocumentTypes.h"
+#include "shell/ui/Shell.h"
 #include "signals/SignalCatalogs.h"
 #include "signals/SignalUpdate.h"
 #include "support/TrafficDocument.h"
@@ -15,11 +22,15 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMainWindow>
+#include <QMdiArea>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace traceui {
 
@@ -34,15 +45,46 @@ inline bool Pump(const std::function<bool()>& done, int limitMs = 20000) {
     return done();
 }
 
+// A main window with the shell of the nine document types, for trace windows without the main frame.
+class ShellWindow {
+public:
+    ShellWindow(platform::Profile& profile, platform::MessageSink& messages) {
+        shell::RegisterDocumentTypes(templates);
+        area = new QMdiArea(&window);
+        window.setCentralWidget(area);
+        commandShell = std::make_unique<shell::ui::Shell>(
+            window, *area, shell::ui::ShellServices{templates, profile, messages, "", [](shell::CommandId) {
+                                                        return true;
+                                                    }});
+    }
+    shell::ui::Shell& Shell() { return *commandShell; }
+    platform::ui::WindowManager& Windows() { return commandShell->Windows(); }
+
+    platform::DocTemplateRegistry templates;
+    QMainWindow window;
+    QMdiArea* area = nullptr;
+    std::unique_ptr<shell::ui::Shell> commandShell;
+};
+
+// What a trace window asked of the windows around it.
+class RecordingHost : public trace::ui::TraceFrameHost {
+public:
+    void NewRealTimeFrom(const trace::CVantorDoc&, trace::TraceViewKind kind) override {
+        newRealTime.push_back(kind);
+    }
+    void SwitchView(trace::ui::CChildFrame&) override { ++switches; }
+    void OpenPowerZoom(trace::ui::CChildFrame&) override { ++powerZooms; }
+    void ShowPrompt(const std::string& text) override { prompts.push_back(text); }
+    std::vector<trace::TraceViewKind> newRealTime;
+    int switches = 0;
+    int powerZooms = 0;
+    std::vector<std::string> prompts;
+};
+
 // Documents of simulated PCI traffic read as from a file, and trace windows on them.
 class TraceUiTest : public ::testing::Test {
 protected:
-    TraceUiTest() {
-        catalogs.BuildCatalogs(kPci32);
-        services.profile = &profile;
-        services.messages = &messages;
-        services.catalogs = &catalogs;
-    }
+    TraceUiTest() { catalogs.BuildCatalogs(kPci32); }
     ~TraceUiTest() override {
         frames.clear();
         docs.clear();
@@ -66,7 +108,7 @@ protected:
 
     // A trace window on `doc`, shown with a listing of `rows` whole rows.
     trace::ui::CChildFrame& MakeFrame(trace::CVantorDoc& doc, int rows = 40) {
-        frames.push_back(std::make_unique<trace::ui::CChildFrame>(doc, services));
+        frames.push_back(std::make_unique<trace::ui::CChildFrame>(doc, services, host));
         trace::ui::CChildFrame& frame = *frames.back();
         frame.setAttribute(Qt::WA_DeleteOnClose, false);
         frame.show();
@@ -78,7 +120,7 @@ protected:
     // A window of `kind` on `doc` whose view is `width` x `height`.
     trace::ui::CChildFrame& MakeWindow(trace::CVantorDoc& doc, trace::TraceViewKind kind, int width = 900,
                                        int height = 500) {
-        frames.push_back(std::make_unique<trace::ui::CChildFrame>(doc, services, kind));
+        frames.push_back(std::make_unique<trace::ui::CChildFrame>(doc, services, host, kind));
         trace::ui::CChildFrame& frame = *frames.back();
         frame.setAttribute(Qt::WA_DeleteOnClose, false);
         frame.show();
@@ -111,7 +153,12 @@ protected:
     platform::MemoryProfile profile;
     platform::RecordingMessageSink messages;
     signals::SignalCatalogs catalogs;
-    trace::ui::TraceWindowServices services;
+    // A link that is never opened: the documents here are read from files.
+    platform::RealClock clock;
+    platform::PollingWaitHelper waiter{clock};
+    analyzer::AnalyzerLink link{profile, messages, clock, waiter};
+    trace::ui::TraceWindowServices services{link, profile, messages, waiter, clock, catalogs};
+    RecordingHost host;
     std::vector<std::unique_ptr<trace::CVantorDoc>> docs;
     std::vector<std::unique_ptr<trace::ui::CChildFrame>> frames;
 };

@@ -309,8 +309,8 @@ TEST_F(TraceUiTest, KeysWorkAsSoonAsTheWindowIsActive) {
     area.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
     trace::CVantorDoc& doc = MakeDoc(50000, 49999);
-    auto* first = new trace::ui::CChildFrame(doc, services, TraceViewKind::Waveform);
-    auto* second = new trace::ui::CChildFrame(doc, services, TraceViewKind::State);
+    auto* first = new trace::ui::CChildFrame(doc, services, host, TraceViewKind::Waveform);
+    auto* second = new trace::ui::CChildFrame(doc, services, host, TraceViewKind::State);
     for (auto* f : {first, second}) {
         area.addSubWindow(f);
         f->show();
@@ -479,13 +479,16 @@ TEST_F(TraceUiTest, PowerZoomViewsKeepToThemselves) {
 }
 
 TEST_F(TraceUiTest, ViewSwitchChangesTheWindowOrOpensAnother) {
-    QMdiArea area;
-    area.resize(1200, 800);
-    area.show();
-    trace::ui::TraceWindows windows(services, area);
+    ShellWindow main(profile, messages);
+    main.window.resize(1200, 800);
+    main.window.show();
+    QMdiArea& area = *main.area;
+    trace::ui::TraceWindows windows(services, main.Shell(), platform::DataFolders("/nowhere", {}, {}),
+                                    shell::kTraceDoc);
     trace::CVantorDoc& doc = MakeDoc(2000, 1999);
     // The document is owned by the test; the windows only show it.
-    trace::ui::CChildFrame* wave = new trace::ui::CChildFrame(doc, services, TraceViewKind::Waveform);
+    trace::ui::CChildFrame* wave =
+        new trace::ui::CChildFrame(doc, services, windows, TraceViewKind::Waveform);
     area.addSubWindow(wave);
     wave->show();
     QApplication::processEvents();
@@ -498,7 +501,7 @@ TEST_F(TraceUiTest, ViewSwitchChangesTheWindowOrOpensAnother) {
         return false;
     };
     // Switch this window: its view becomes a listing centred on the old middle.
-    windows.SwitchView(wave);
+    windows.SwitchView(*wave);
     EXPECT_TRUE(asked);
     EXPECT_EQ(wave->Kind(), TraceViewKind::State);
     ASSERT_NE(wave->View()->Pane(), nullptr);
@@ -512,7 +515,7 @@ TEST_F(TraceUiTest, ViewSwitchChangesTheWindowOrOpensAnother) {
         asked = true;
         return true;
     };
-    windows.SwitchView(wave);
+    windows.SwitchView(*wave);
     ASSERT_EQ(windows.Frames().size(), 1u);
     trace::ui::CChildFrame* opened = windows.Frames().front();
     EXPECT_EQ(opened->Kind(), TraceViewKind::Waveform);
@@ -521,12 +524,12 @@ TEST_F(TraceUiTest, ViewSwitchChangesTheWindowOrOpensAnother) {
     // Once the other kind is open, the switch brings it forward without asking.
     asked = false;
     area.setActiveSubWindow(wave);
-    windows.SwitchView(wave);
+    windows.SwitchView(*wave);
     EXPECT_FALSE(asked);
     EXPECT_EQ(area.activeSubWindow(), opened);
     // Cancelling the dialog changes nothing.
     windows.askNewTraceWindow = [] { return std::optional<bool>(); };
-    windows.SwitchView(opened);
+    windows.SwitchView(*opened);
     EXPECT_EQ(opened->Kind(), TraceViewKind::Waveform);
 }
 
@@ -546,6 +549,9 @@ TEST(WaveformBusKinds, EveryKindDraws) {
     };
     platform::MemoryProfile profile;
     platform::RecordingMessageSink messages;
+    platform::RealClock clock;
+    platform::PollingWaitHelper waiter{clock};
+    analyzer::AnalyzerLink link(profile, messages, clock, waiter);
     for (const auto& b : boards) {
         SCOPED_TRACE(b.name);
         signals::SignalCatalogs catalogs;
@@ -560,10 +566,7 @@ TEST(WaveformBusKinds, EveryKindDraws) {
         testsupport::FillPowerZoomWithTraffic(doc, traffic, 3750u << 2);
         testsupport::FillDocumentWithTraffic(doc, traffic, 2000, 1999, 30u << 2);
 
-        trace::ui::TraceWindowServices services;
-        services.profile = &profile;
-        services.messages = &messages;
-        services.catalogs = &catalogs;
+        const trace::ui::TraceWindowServices services{link, profile, messages, waiter, clock, catalogs};
         for (TraceViewKind kind : {TraceViewKind::Waveform, TraceViewKind::PowerZoom}) {
             CTraceView view(doc, nullptr, services, kind);
             view.resize(1000, 600);

@@ -1,8 +1,8 @@
 #include "app/ui/CAboutDialog.h"
 
 #include "app/CommandLine.h"
-#include "app/ui/HelpPages.h"
-#include "app/ui/ToolIcons.h"
+#include "shell/ui/HelpPages.h"
+#include "shell/ui/ToolIcons.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -14,7 +14,7 @@ namespace app::ui {
 CAboutDialog::CAboutDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle("About Quillon!");
     auto* icon = new QLabel(this);
-    icon->setPixmap(ProgramIcon().pixmap(32, 32));
+    icon->setPixmap(shell::ui::ProgramIcon().pixmap(32, 32));
     auto* line = new QLabel(kVersionLine, this);
     line->setObjectName("versionLine");
     auto* row = new QHBoxLayout;
@@ -25,7 +25,7 @@ CAboutDialog::CAboutDialog(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
     layout->addWidget(buttons);
-    InstallHelpKey(this, help::kContents);
+    shell::ui::InstallHelpKey(this, shell::ui::help::kContents);
 }
 
 } // namespace app::ui

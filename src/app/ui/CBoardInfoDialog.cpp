@@ -1,7 +1,7 @@
 #include "app/ui/CBoardInfoDialog.h"
 
 #include "app/BoardInfoFields.h"
-#include "app/ui/HelpPages.h"
+#include "shell/ui/HelpPages.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -31,7 +31,7 @@ CBoardInfoDialog::CBoardInfoDialog(const analyzer::AnalyzerLink& link, QWidget* 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);
-    InstallHelpKey(this, help::kBoardInfo);
+    shell::ui::InstallHelpKey(this, shell::ui::help::kBoardInfo);
 }
 
 QString CBoardInfoDialog::FieldText(int index) const {

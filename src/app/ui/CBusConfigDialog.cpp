@@ -1,9 +1,9 @@
 #include "app/ui/CBusConfigDialog.h"
 
 #include "app/BusConfigForm.h"
-#include "app/ui/HelpPages.h"
 #include "link/AnalyzerLink.h"
 #include "link/BoardModel.h"
+#include "shell/ui/HelpPages.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -61,7 +61,7 @@ CBusConfigDialog::CBusConfigDialog(analyzer::AnalyzerLink& link, platform::Profi
     layout->addWidget(group);
     layout->addWidget(save);
     layout->addWidget(buttons);
-    InstallHelpKey(this, help::kBusConfiguration);
+    shell::ui::InstallHelpKey(this, shell::ui::help::kBusConfiguration);
 }
 
 void CBusConfigDialog::accept() {

@@ -1,8 +1,8 @@
 #include "app/ui/CDisplayProperties.h"
 
 #include "app/ui/CColorButton.h"
-#include "app/ui/HelpPages.h"
 #include "platform/ProfileKeys.h"
+#include "shell/ui/HelpPages.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -57,7 +57,7 @@ CDisplayProperties::CDisplayProperties(platform::Profile& profile, int page, QWi
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs);
     layout->addWidget(buttons);
-    InstallHelpKey(this, help::kDisplayProperties);
+    shell::ui::InstallHelpKey(this, shell::ui::help::kDisplayProperties);
 }
 
 CColorButton* CDisplayProperties::AddSwatch(const QString& key, std::uint32_t colour, bool* changedFlag) {

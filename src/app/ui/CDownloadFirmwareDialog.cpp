@@ -1,9 +1,9 @@
 #include "app/ui/CDownloadFirmwareDialog.h"
 
-#include "app/ui/HelpPages.h"
 #include "link/AnalyzerLink.h"
 #include "platform/Profile.h"
 #include "platform/ProfileKeys.h"
+#include "shell/ui/HelpPages.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -64,7 +64,7 @@ CDownloadFirmwareDialog::CDownloadFirmwareDialog(analyzer::AnalyzerLink& link, p
     connect(browse, &QPushButton::clicked, this, &CDownloadFirmwareDialog::Browse);
     connect(start, &QPushButton::clicked, this, &CDownloadFirmwareDialog::StartDownload);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    InstallHelpKey(this, help::kFirmware);
+    shell::ui::InstallHelpKey(this, shell::ui::help::kFirmware);
 }
 
 void CDownloadFirmwareDialog::Browse() {

@@ -2,12 +2,10 @@
 
 #include "app/CommandLine.h"
 #include "app/ConnectSequence.h"
-#include "app/DocumentTypes.h"
 #include "app/FrameGeometry.h"
 #include "app/MenuRules.h"
 #include "app/SerialTestChannel.h"
 #include "app/StatusBarText.h"
-#include "app/TraceNewRules.h"
 #include "app/ui/CAboutDialog.h"
 #include "app/ui/CBoardInfoDialog.h"
 #include "app/ui/CBusConfigDialog.h"
@@ -15,15 +13,14 @@
 #include "app/ui/CDownloadFirmwareDialog.h"
 #include "app/ui/CSerialTestDialog.h"
 #include "app/ui/CSetupDialog.h"
-#include "app/ui/HelpPages.h"
-#include "app/ui/ToolIcons.h"
 #include "link/AnalyzerLink.h"
 #include "platform/MessageSink.h"
 #include "platform/Profile.h"
 #include "platform/ProfileKeys.h"
-#include "platform/SaveBeforeClose.h"
-#include "platform/ui/DocTemplate.h"
-#include "platform/ui/MdiDocuments.h"
+#include "platform/ui/WindowManager.h"
+#include "shell/ui/HelpPages.h"
+#include "shell/ui/Shell.h"
+#include "shell/ui/ToolIcons.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,246 +35,200 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include <algorithm>
 #include <optional>
 
 namespace app::ui {
 
+using shell::ui::ShowHelp;
+namespace help = shell::ui::help;
+
 CMainFrame::CMainFrame(MainFrameServices s, QWidget* parent) : QMainWindow(parent), services(std::move(s)) {
     setWindowTitle(kApplicationTitle);
-    setWindowIcon(ProgramIcon());
+    setWindowIcon(shell::ui::ProgramIcon());
     mdi = new QMdiArea(this);
     mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdi);
-    documents =
-        new platform::MdiDocuments(*mdi, services.templates, services.profile, services.messages, this);
+    commandShell = std::make_unique<shell::ui::Shell>(
+        *this, *mdi,
+        shell::ui::ShellServices{services.templates, services.profile, services.messages,
+                                 services.folders.WorkingDirectory().string(),
+                                 [this](shell::CommandId id) { return NewItemAllowed(id); }});
 
     PlaceAtStart();
 
+    AddCommands();
     BuildMenus();
     BuildToolBar();
     BuildStatusBar();
     RefreshStatusBar();
+    connect(&Documents(), &platform::ui::WindowManager::PromptChanged, this, &CMainFrame::ShowPrompt);
     UpdateCommandStates();
 
     connect(&keepAliveTimer, &QTimer::timeout, this, &CMainFrame::KeepAliveTick);
     keepAliveTimer.start(KeepAliveTicker::kIntervalMs);
-    // The tool bar has no menu opening to refresh it, so its buttons follow a short timer.
-    connect(&updateTimer, &QTimer::timeout, this, &CMainFrame::UpdateCommandStates);
-    // The model pane follows the link even while a message of the connect sequence waits for the user.
-    connect(&updateTimer, &QTimer::timeout, this,
-            [this] { panes[1]->setText(QString::fromStdString(services.link.GetModelName())); });
-    updateTimer.start(250);
-    connect(mdi, &QMdiArea::subWindowActivated, this, &CMainFrame::UpdateCommandStates);
-    connect(documents, &platform::MdiDocuments::RecentFilesChanged, this, &CMainFrame::RebuildRecentFiles);
 }
 
 CMainFrame::~CMainFrame() {
-    // The document windows still open go with the MDI area after this body; their going must not
+    // The document windows go with the shell while this frame is whole; the MDI area's going must not
     // reach this half-destroyed frame.
     mdi->disconnect(this);
+    commandShell.reset();
 }
 
-QAction* CMainFrame::AddAction(QMenu* menu, const QString& name, const QString& text, const QString& tip,
-                               const QString& icon) {
-    auto* action = new QAction(text, this);
-    action->setObjectName(name);
-    if (!tip.isEmpty()) {
-        action->setToolTip(tip);
-        action->setStatusTip(tip);
+platform::ui::WindowManager& CMainFrame::Documents() const {
+    return commandShell->Windows();
+}
+
+QAction* CMainFrame::Action(shell::CommandId id) const {
+    return commandShell->Actions().Find(id);
+}
+
+void CMainFrame::AddCommands() {
+    using enum shell::CommandId;
+    commands.Add(FileExit, [this] { close(); });
+    commands.Add(DisplayName, [this] { ShowDisplayProperties(0); });
+    commands.Add(DisplayMarkers, [this] { ShowDisplayProperties(1); });
+    commands.Add(DisplayColors, [this] { ShowDisplayProperties(2); });
+    commands.Add(
+        ViewToolBar, [this] { toolBar->setVisible(toolBar->isHidden()); }, {},
+        [this] { return toolBar && !toolBar->isHidden(); });
+    commands.Add(
+        ViewStatusBar, [this] { statusBar()->setVisible(statusBar()->isHidden()); }, {},
+        [this] { return !statusBar()->isHidden(); });
+    commands.Add(BoardSetup, [this] { ShowBoardSetup(); });
+    commands.Add(BoardInfo, [this] { ShowBoardInfo(); });
+    commands.Add(DownloadFirmware, [this] { ShowDownloadFirmware(); });
+    commands.Add(SerialTest, [this] { ShowSerialTest(); });
+    commands.Add(BusConfiguration, [this] { ShowBusConfiguration(); });
+    commands.Add(WindowCascade, [this] { CascadeWindows(); });
+    commands.Add(WindowTile, [this] { TileWindows(); });
+    commands.Add(HelpContents, [] { ShowHelp(help::kContents); });
+    commands.Add(HelpTopic, [this] { ShowContextHelp(); });
+    commands.Add(HelpAbout, [this] { ShowAbout(); });
+    commandShell->AddTarget(commands);
+}
+
+bool CMainFrame::NewItemAllowed(shell::CommandId id) const {
+    NewItemInputs in;
+    in.board = services.link.Capabilities();
+    in.masterLock = services.link.GetMasterLock();
+    const NewItemStates rules = NewItemsEnabled(in);
+    using enum shell::CommandId;
+    switch (id) {
+    case NewUtilization:
+    case NewTransferRate:
+    case NewLatency:
+    case NewBurstDistribution:
+    case NewStatistics:
+        return rules.performance;
+    case NewMaster:
+        return rules.master;
+    case NewConfiguration:
+        return rules.configuration;
+    case NewStimulus:
+        return rules.stimulus;
+    case NewTarget:
+        return rules.target;
+    case NewCompliance:
+        return rules.compliance;
+    case NewAnomalyDetection:
+        return rules.anomalyDetection;
+    case NewBackplaneTest:
+        return rules.backplaneTest;
+    default:
+        return true;
     }
-    if (!icon.isEmpty())
-        action->setIcon(ToolIcon(icon));
-    if (menu)
-        menu->addAction(action);
-    actions.insert(name, action);
-    return action;
-}
-
-QAction* CMainFrame::Action(const QString& name) const {
-    return actions.value(name, nullptr);
 }
 
 void CMainFrame::BuildMenus() {
-    fileMenu = menuBar()->addMenu("&File");
-    QMenu* newMenu = fileMenu->addMenu("&New");
-    QMenu* capture = newMenu->addMenu("Capture");
-    connect(AddAction(capture, "newState", "&State", "State", "state"), &QAction::triggered, this,
-            [this] { NewTraceView(kStateView); });
-    connect(AddAction(capture, "newWaveform", "&Waveform", "Waveform", "waveform"), &QAction::triggered, this,
-            [this] { NewTraceView(kWaveformView); });
+    using enum shell::CommandId;
+    shell::ui::CommandActions& actions = commandShell->Actions();
+    const std::vector<std::string> file = {"&File"};
+    actions.Menu(file);
+    commandShell->BuildNewMenu({"&File", "&New"});
+    for (shell::CommandId id : {FileOpen, FileClose, FileSave, FileSaveAs})
+        actions.AddToMenu(file, id);
+    actions.AddSeparator(file);
+    actions.AddToMenu(file, FilePrint);
+    actions.AddSeparator(file);
+    commandShell->BuildRecentMenu({"&File", "Recent &Files"});
+    actions.AddSeparator(file);
+    actions.AddToMenu(file, FileExit);
 
-    QMenu* perf = newMenu->addMenu("Performance");
-    const char* perfNames[] = {"&Utilization", "&Transfer Rate", "&Latency", "&Burst Distribution",
-                               "&Statistics"};
-    for (int kind = 0; kind < 5; ++kind) {
-        QAction* a = AddAction(perf, QString("newPerformance%1").arg(kind), perfNames[kind],
-                               kind == 0 ? "Performance" : QString(), kind == 0 ? "performance" : QString());
-        connect(a, &QAction::triggered, this, [this, kind] { documents->New(kPerformanceDoc, kind); });
-    }
-
-    QMenu* exerciser = newMenu->addMenu("Exerciser");
-    auto newDoc = [this](QMenu* menu, const QString& name, const QString& text, const QString& tip,
-                         const QString& icon, int type) {
-        connect(AddAction(menu, name, text, tip, icon), &QAction::triggered, this,
-                [this, type] { documents->New(type); });
-    };
-    newDoc(exerciser, "newMaster", "&Master", "Master", "master", kMasterDoc);
-    newDoc(exerciser, "newConfiguration", "&Configuration", "Configuration", {}, kConfigDoc);
-    newDoc(exerciser, "newStimulus", "&Stimulus", "Stimulus", "stimulus", kStimulusDoc);
-    newDoc(newMenu, "newTarget", "&Target", "Target", "target", kTargetDoc);
-    newDoc(newMenu, "newCompliance", "Comp&liance Tests", "Compliance Tests", "compliance", kComplianceDoc);
-    newDoc(newMenu, "newAnomaly", "&Anomaly Detection", "Anomaly Detection", "anomaly", kAnomalyDetectionDoc);
-    newDoc(newMenu, "newBackplane", "&Backplane Test", "Backplane Test", "backplane", kBackplaneTestDoc);
-
-    QAction* open = AddAction(fileMenu, "fileOpen", "&Open...", "Open", "open");
-    open->setShortcut(QKeySequence::Open);
-    connect(open, &QAction::triggered, this, [this] {
-        state.ClearForOpen();
-        documents->OpenWithDialog(this, QString::fromStdString(services.folders.WorkingDirectory().string()));
-    });
-    connect(AddAction(fileMenu, "fileClose", "&Close"), &QAction::triggered, this,
-            [this] { documents->Close(); });
-    QAction* save = AddAction(fileMenu, "fileSave", "&Save", "Save", "save");
-    save->setShortcut(QKeySequence::Save);
-    connect(save, &QAction::triggered, this, [this] { documents->Save(); });
-    connect(AddAction(fileMenu, "fileSaveAs", "Save &As..."), &QAction::triggered, this,
-            [this] { documents->SaveAs(this); });
-    fileMenu->addSeparator();
-    AddAction(fileMenu, "filePrint", "&Print...", "Print", "print");
-    fileMenu->addSeparator();
-    recentMenu = fileMenu->addMenu("Recent &Files");
-    RebuildRecentFiles();
-    fileMenu->addSeparator();
-    QAction* exit = AddAction(fileMenu, "fileExit", "E&xit");
-    connect(exit, &QAction::triggered, this, &QWidget::close);
-
-    QMenu* edit = menuBar()->addMenu("&Edit");
-    AddAction(edit, "editCut", "Cu&t", "Cut", "cut");
-    AddAction(edit, "editCopy", "&Copy", "Copy", "copy")->setShortcut(QKeySequence::Copy);
-    AddAction(edit, "editPaste", "&Paste", "Paste", "paste");
-    edit->addSeparator();
-    connect(AddAction(edit, "defineSignals", "&Define Signals"), &QAction::triggered, this, [this] {
-        if (traceHooks.defineSignals)
-            traceHooks.defineSignals(0);
-    });
-    QMenu* displayMenu = edit->addMenu("Display");
-    const char* pages[] = {"&Name", "&Markers", "&Colors"};
-    for (int page = 0; page < 3; ++page)
-        connect(AddAction(displayMenu, QString("display%1").arg(page), pages[page]), &QAction::triggered,
-                this, [this, page] { ShowDisplayProperties(page); });
-
-    QMenu* view = menuBar()->addMenu("&View");
-    QAction* toolBarToggle = AddAction(view, "viewToolBar", "&Toolbar");
-    toolBarToggle->setCheckable(true);
-    toolBarToggle->setChecked(true);
-    QAction* statusToggle = AddAction(view, "viewStatusBar", "&Status Bar");
-    statusToggle->setCheckable(true);
-    statusToggle->setChecked(true);
-    connect(statusToggle, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
+    const std::vector<std::string> edit = {"&Edit"};
+    for (shell::CommandId id : {EditCut, EditCopy, EditPaste})
+        actions.AddToMenu(edit, id);
+    actions.AddSeparator(edit);
+    actions.AddToMenu(edit, DefineSignals);
+    for (shell::CommandId id : {DisplayName, DisplayMarkers, DisplayColors})
+        actions.AddToMenu({"&Edit", "Display"}, id);
 
     // The trace view's commands; the trace window handles them while one is active.
-    const struct {
-        const char* name;
-        const char* text;
-        const char* tip;
-        const char* icon;
-    } traceCommands[] = {
-        {"goTrigger", "Go to &Trigger", "Jump to Trigger", "trigger"},
-        {"goMarker1", "Go to Marker &1", "Jump to Marker", "marker1"},
-        {"goMarker2", "Go to Marker &2", "Jump to Marker", "marker2"},
-        {"goStart", "Go to &Start", "Jump to Start", "start"},
-        {"goEnd", "Go to &End", "Jump to End", "end"},
-        {"goSample", "Go to &Sample #...", "Go to Sample", ""},
-        {"zoomIn", "Zoom &In", "Zoom In", "zoomin"},
-        {"zoomOut", "Zoom &Out", "Zoom Out", "zoomout"},
-        {"zoomFit", "Zoom to &Fit", "Zoom to Fit", ""},
-        {"rulerSamples", "Ruler in Sample &Numbers", "Waveform ruler in sample numbers instead of times", ""},
-        {"findPattern", "&Find Pattern...", "Search Pattern", "find"},
-        {"findNext", "Find &Next", "Search Forward", "findnext"},
-        {"findPrevious", "Find &Previous", "Search Backward", "findprev"},
-        {"filter", "F&ilter...", "Filter", "filter"},
-        {"compare", "&Compare...", "Compare", "compare"},
-    };
-    view->addSeparator();
-    for (const auto& c : traceCommands)
-        AddAction(view, c.name, c.text, c.tip, c.icon);
+    const std::vector<std::string> view = {"&View"};
+    actions.AddToMenu(view, ViewToolBar);
+    actions.AddToMenu(view, ViewStatusBar);
+    actions.AddSeparator(view);
+    for (shell::CommandId id :
+         {GoToTrigger, GoToMarker1, GoToMarker2, GoToStart, GoToEnd, GoToSample, ZoomIn, ZoomOut, ZoomToFit,
+          RulerSampleNumbers, FindPattern, FindNext, FindPrevious, Filter, Compare})
+        actions.AddToMenu(view, id);
 
-    QMenu* util = menuBar()->addMenu("&Utilities");
-    connect(AddAction(util, "utilSetup", "Board &Setup"), &QAction::triggered, this,
-            &CMainFrame::ShowBoardSetup);
-    connect(AddAction(util, "utilInfo", "Board &Info"), &QAction::triggered, this,
-            &CMainFrame::ShowBoardInfo);
-    connect(AddAction(util, "utilDownload", "&Download Firmware"), &QAction::triggered, this,
-            &CMainFrame::ShowDownloadFirmware);
-    connect(AddAction(util, "utilSerialTest", "Serial &Test"), &QAction::triggered, this,
-            &CMainFrame::ShowSerialTest);
-    connect(AddAction(util, "utilBusConfig", "&Bus Configuration"), &QAction::triggered, this,
-            &CMainFrame::ShowBusConfiguration);
+    for (shell::CommandId id : {BoardSetup, BoardInfo, DownloadFirmware, SerialTest, BusConfiguration})
+        actions.AddToMenu({"&Utilities"}, id);
 
-    windowMenu = menuBar()->addMenu("&Window");
-    connect(AddAction(windowMenu, "windowCascade", "&Cascade"), &QAction::triggered, this,
-            &CMainFrame::CascadeWindows);
-    connect(AddAction(windowMenu, "windowTile", "&Tile"), &QAction::triggered, this,
-            &CMainFrame::TileWindows);
+    const std::vector<std::string> window = {"&Window"};
+    windowMenu = actions.Menu(window);
+    actions.AddToMenu(window, WindowCascade);
+    actions.AddToMenu(window, WindowTile);
     connect(windowMenu, &QMenu::aboutToShow, this, &CMainFrame::RebuildWindowList);
 
-    QMenu* helpMenu = menuBar()->addMenu("&Help");
-    QAction* contents = AddAction(helpMenu, "helpContents", "&Contents", "Help Contents", "help");
-    connect(contents, &QAction::triggered, this, [] { ShowHelp(help::kContents); });
     // One F1 key for the main window and every window inside it: a second one in a document window
     // would make both ambiguous.
-    QAction* topic = AddAction(helpMenu, "helpTopic", "&Help on This Window");
-    topic->setShortcut(QKeySequence::HelpContents);
-    topic->setShortcutContext(Qt::WindowShortcut);
-    connect(topic, &QAction::triggered, this, &CMainFrame::ShowContextHelp);
-    helpMenu->addSeparator();
-    connect(AddAction(helpMenu, "helpAbout", "&About Quillon!..."), &QAction::triggered, this,
-            &CMainFrame::ShowAbout);
-
-    for (QMenu* menu : menuBar()->findChildren<QMenu*>())
-        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
-    connect(toolBarToggle, &QAction::toggled, this, [this](bool on) {
-        if (auto* bar = findChild<QToolBar*>("mainToolBar"))
-            bar->setVisible(on);
-    });
+    const std::vector<std::string> helpMenu = {"&Help"};
+    actions.AddToMenu(helpMenu, HelpContents);
+    actions.AddToMenu(helpMenu, HelpTopic);
+    actions.AddSeparator(helpMenu);
+    actions.AddToMenu(helpMenu, HelpAbout);
+    // The menus of document types go between these and the Window menu.
+    actions.InsertMenusBefore("&Window");
 }
 
 void CMainFrame::BuildToolBar() {
-    auto* bar = new QToolBar("Standard", this);
-    bar->setObjectName("mainToolBar");
-    bar->setIconSize(QSize(16, 15));
-    bar->setMovable(true);
-    bar->setAllowedAreas(Qt::AllToolBarAreas);
-    addToolBar(Qt::TopToolBarArea, bar);
+    toolBar = new QToolBar("Standard", this);
+    toolBar->setObjectName("mainToolBar");
+    toolBar->setIconSize(QSize(16, 15));
+    toolBar->setMovable(true);
+    toolBar->setAllowedAreas(Qt::AllToolBarAreas);
+    addToolBar(Qt::TopToolBarArea, toolBar);
 
     // New offers the New menu's choices.
-    auto* newButton = new QToolButton(bar);
+    auto* newButton = new QToolButton(toolBar);
     newButton->setObjectName("toolNew");
-    newButton->setIcon(ToolIcon("new"));
+    newButton->setIcon(shell::ui::ToolIcon("new"));
     newButton->setToolTip("New");
     newButton->setPopupMode(QToolButton::InstantPopup);
-    newButton->setMenu(fileMenu->actions().first()->menu());
-    bar->addWidget(newButton);
+    newButton->setMenu(commandShell->NewMenu());
+    toolBar->addWidget(newButton);
 
-    const QList<QStringList> groups = {
-        {"fileOpen", "fileSave"},
-        {"editCut", "editCopy", "editPaste"},
-        {"filePrint"},
-        {"newState", "newWaveform", "newMaster", "newStimulus", "newTarget", "newPerformance0",
-         "newCompliance", "newAnomaly", "newBackplane"},
-        {"goTrigger", "goMarker1", "goMarker2", "goStart", "goEnd"},
-        {"zoomIn", "zoomOut"},
-        {"findPattern", "findNext", "findPrevious"},
-        {"filter", "compare"},
-        {"helpContents"},
+    using enum shell::CommandId;
+    const std::vector<std::vector<shell::CommandId>> groups = {
+        {FileOpen, FileSave},
+        {EditCut, EditCopy, EditPaste},
+        {FilePrint},
+        {NewState, NewWaveform, NewMaster, NewStimulus, NewTarget, NewUtilization, NewCompliance,
+         NewAnomalyDetection, NewBackplaneTest},
+        {GoToTrigger, GoToMarker1, GoToMarker2, GoToStart, GoToEnd},
+        {ZoomIn, ZoomOut},
+        {FindPattern, FindNext, FindPrevious},
+        {Filter, Compare},
+        {HelpContents},
     };
-    for (int g = 0; g < groups.size(); ++g) {
+    for (std::size_t g = 0; g < groups.size(); ++g) {
         if (g > 0)
-            bar->addSeparator();
-        for (const QString& name : groups[g])
-            bar->addAction(actions.value(name));
+            toolBar->addSeparator();
+        for (shell::CommandId id : groups[g])
+            toolBar->addAction(commandShell->Actions().Action(id));
     }
 }
 
@@ -332,8 +283,7 @@ void CMainFrame::RunConnectSequence() {
         .Run(
             [this] {
                 RefreshStatusBar();
-                if (services.rebuildCatalogs)
-                    services.rebuildCatalogs();
+                services.rebuildCatalogs();
             },
             [this] { ShowKnownIdentity(); });
     QApplication::restoreOverrideCursor();
@@ -341,87 +291,7 @@ void CMainFrame::RunConnectSequence() {
 }
 
 void CMainFrame::UpdateCommandStates() {
-    NewItemInputs in;
-    in.board = services.link.Capabilities();
-    in.masterLock = services.link.GetMasterLock();
-    const bool traceReady = traceHooks.Installed();
-    in.realTimeStateViewExists =
-        traceReady && traceHooks.liveViewExists && traceHooks.liveViewExists(kStateView);
-    in.realTimeWaveformViewExists =
-        traceReady && traceHooks.liveViewExists && traceHooks.liveViewExists(kWaveformView);
-    const NewItemStates rules = NewItemsEnabled(in);
-    auto available = [this](int type) { return services.templates.At(type).Available(); };
-    auto set = [this](const char* name, bool on) {
-        if (QAction* a = actions.value(name))
-            a->setEnabled(on);
-    };
-    set("newState", traceReady && rules.state);
-    set("newWaveform", traceReady && rules.waveform);
-    for (int kind = 0; kind < 5; ++kind)
-        set(QString("newPerformance%1").arg(kind).toUtf8().constData(),
-            rules.performance && available(kPerformanceDoc));
-    set("newMaster", rules.master && available(kMasterDoc));
-    set("newConfiguration", rules.configuration && available(kConfigDoc));
-    set("newStimulus", rules.stimulus && available(kStimulusDoc));
-    set("newTarget", rules.target && available(kTargetDoc));
-    set("newCompliance", rules.compliance && available(kComplianceDoc));
-    set("newAnomaly", rules.anomalyDetection && available(kAnomalyDetectionDoc));
-    set("newBackplane", rules.backplaneTest && available(kBackplaneTestDoc));
-
-    platform::DocumentWindow* active = documents->ActiveDocument();
-    const bool liveTrace = traceHooks.activeViewIsLiveTrace && traceHooks.activeViewIsLiveTrace();
-    set("fileSave", active && active->CanSave() && SaveEnabled(liveTrace));
-    set("fileSaveAs", active && active->CanSave() && SaveEnabled(liveTrace));
-    set("fileClose", mdi->activeSubWindow() != nullptr);
-    set("defineSignals", static_cast<bool>(traceHooks.defineSignals));
-    bool anyOpenable = false;
-    for (int i = 0; i < services.templates.Count(); ++i)
-        anyOpenable = anyOpenable || services.templates.At(i).Available();
-    set("fileOpen", anyOpenable);
-    // These act on the active trace view; the trace window enables them while it is active.
-    for (const char* name : {"filePrint", "editCut", "editCopy", "editPaste", "goTrigger", "goMarker1",
-                             "goMarker2", "goStart", "goEnd", "goSample", "zoomIn", "zoomOut", "findPattern",
-                             "findNext", "findPrevious", "filter", "compare"})
-        if (QAction* a = actions.value(name); a && !a->property("routed").toBool())
-            a->setEnabled(false);
-}
-
-void CMainFrame::SetTraceHooks(TraceWindowHooks hooks) {
-    traceHooks = std::move(hooks);
-    UpdateCommandStates();
-}
-
-void CMainFrame::NewTraceView(int viewKind) {
-    if (!traceHooks.Installed())
-        return;
-    TraceNewContext context;
-    context.demoMode = services.link.IsDemoMode();
-    context.liveViewOfKindExists = traceHooks.liveViewExists && traceHooks.liveViewExists(viewKind);
-    context.liveDocumentExists = traceHooks.liveDocumentExists && traceHooks.liveDocumentExists();
-    context.folders = services.folders;
-    if (traceHooks.openTraceFile)
-        context.openTraceFile = [this, viewKind](const std::string& path) {
-            return traceHooks.openTraceFile(path, viewKind);
-        };
-    switch (app::NewTraceView(state, viewKind, context)) {
-    case TraceNewAction::OpenedDemoFile:
-        break;
-    case TraceNewAction::RefuseSecondLiveView:
-        services.messages.Show(kLiveViewExistsMessage);
-        break;
-    case TraceNewAction::BringLiveViewToFront:
-        if (traceHooks.bringLiveViewToFront)
-            traceHooks.bringLiveViewToFront(viewKind);
-        break;
-    case TraceNewAction::AddViewToLiveDocument:
-        if (traceHooks.addViewToLiveDocument)
-            traceHooks.addViewToLiveDocument(viewKind);
-        break;
-    case TraceNewAction::CreateLiveDocument:
-        traceHooks.createLiveDocument(viewKind);
-        break;
-    }
-    UpdateCommandStates();
+    commandShell->UpdateCommands();
 }
 
 void CMainFrame::PlaceAtStart() {
@@ -461,24 +331,7 @@ void CMainFrame::SavePlacement() {
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
     // Each document with unsaved changes is asked about once, however many windows show it.
-    std::vector<platform::UnsavedDocument> unsaved;
-    std::vector<const void*> asked;
-    for (QMdiSubWindow* w : mdi->subWindowList(QMdiArea::CreationOrder)) {
-        auto* document = dynamic_cast<platform::DocumentWindow*>(w);
-        if (!document || !document->HasUnsavedChanges())
-            continue;
-        if (std::find(asked.begin(), asked.end(), document->DocumentIdentity()) != asked.end())
-            continue;
-        asked.push_back(document->DocumentIdentity());
-        QPointer<QMdiSubWindow> window(w);
-        unsaved.push_back({document->DocumentTitle(), [this, window, document] {
-                               if (!window)
-                                   return false;
-                               mdi->setActiveSubWindow(window);
-                               return document->SaveForClose();
-                           }});
-    }
-    if (!platform::SaveBeforeClose(unsaved, services.messages)) {
+    if (!Documents().QueryCloseAll()) {
         event->ignore();
         return;
     }
@@ -497,9 +350,9 @@ void CMainFrame::changeEvent(QEvent* event) {
 void CMainFrame::ShowContextHelp() {
     QString page;
     if (QWidget* focus = QApplication::focusWidget(); focus && focus->window() == this)
-        page = HelpPageFor(focus);
+        page = shell::ui::HelpPageFor(focus);
     if (page.isEmpty())
-        page = HelpPageFor(mdi->activeSubWindow());
+        page = shell::ui::HelpPageFor(mdi->activeSubWindow());
     ShowHelp(page.isEmpty() ? help::kMainWindow : page);
 }
 
@@ -573,20 +426,6 @@ void CMainFrame::RebuildWindowList() {
     }
 }
 
-void CMainFrame::RebuildRecentFiles() {
-    recentMenu->clear();
-    const QStringList files = documents->RecentFiles();
-    int n = 1;
-    for (const QString& f : files) {
-        QAction* a = recentMenu->addAction(QString("&%1 %2").arg(n++).arg(f));
-        connect(a, &QAction::triggered, this, [this, f] {
-            state.ClearForOpen();
-            documents->OpenPath(f.toStdString());
-        });
-    }
-    recentMenu->setEnabled(!files.isEmpty());
-}
-
 void CMainFrame::KeepAliveTick() {
     if (keepAlive.Tick())
         services.link.SendKeepAlive();
@@ -609,11 +448,11 @@ void CMainFrame::ShowDownloadFirmware() {
 }
 
 void CMainFrame::ShowSerialTest() {
-    if (!services.serialTest || !services.serialTest->Available()) {
+    if (!services.serialTest.Available()) {
         services.messages.Show("The current connection offers no raw access for the serial test.");
         return;
     }
-    CSerialTestDialog dialog(*services.serialTest, this);
+    CSerialTestDialog dialog(services.serialTest, this);
     dialog.exec();
 }
 

@@ -1,27 +1,35 @@
 #pragma once
 
-#include "app/AppState.h"
 #include "app/KeepAliveTicker.h"
 #include "platform/DataFolders.h"
+#include "shell/CommandId.h"
+#include "shell/CommandTable.h"
 
 #include <QLabel>
 #include <QMainWindow>
-#include <QMap>
 #include <QMdiArea>
 #include <QTimer>
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
+
+class QToolBar;
 
 namespace platform {
 class DocTemplateRegistry;
-class MdiDocuments;
 class MessageSink;
 class Profile;
 class UiDispatcher;
 class WaitHelper;
 } // namespace platform
+namespace platform::ui {
+class WindowManager;
+}
+namespace shell::ui {
+class Shell;
+}
 
 namespace analyzer {
 class AnalyzerLink;
@@ -41,32 +49,17 @@ struct MainFrameServices {
     platform::WaitHelper& waiter;
     platform::UiDispatcher& ui;
     platform::DocTemplateRegistry& templates;
-    SerialTestChannel* serialTest = nullptr;
+    SerialTestChannel& serialTest;
     // The start-up working directory (where the file dialogs start) and the program's data folders.
     platform::DataFolders folders;
     // Rebuilds the signal catalogs for the board after a connect or a bus change.
     std::function<void()> rebuildCatalogs;
 };
 
-// How File > New State / Waveform reaches the trace windows. Until the trace windows plug in, the two
-// items stay disabled.
-struct TraceWindowHooks {
-    std::function<bool(int viewKind)> liveViewExists;
-    std::function<bool()> liveDocumentExists;
-    std::function<void(int viewKind)> bringLiveViewToFront;
-    std::function<void(int viewKind)> addViewToLiveDocument;
-    std::function<void(int viewKind)> createLiveDocument;
-    // Opens a stored trace file (demo mode) in a view of `viewKind`; false when it could not be opened.
-    std::function<bool(const std::string& path, int viewKind)> openTraceFile;
-    // Whether the active child window is a view of the live trace (Save is refused for it).
-    std::function<bool()> activeViewIsLiveTrace;
-    std::function<void(int page)> defineSignals;
-
-    bool Installed() const { return static_cast<bool>(createLiveDocument); }
-};
-
 // The program's main window: the menus, the tool bar, the five status-bar panes, the MDI area of the
-// document windows, the connect sequence and the one-second keep-alive.
+// document windows, the connect sequence and the one-second keep-alive. Its shell owns the documents
+// and their windows and routes every command to the window or program part that handles it; the
+// main frame handles its own (the utilities, the display properties, the Window and Help menus).
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
@@ -76,20 +69,21 @@ public:
     // Opens the interface named in the settings and brings the board up, with the wait cursor.
     void RunConnectSequence();
     void RefreshStatusBar();
-    // Enables the commands from the board, the master lock and the open windows.
+    // The panes whose values the link holds without asking the board (the model, and the bus fields
+    // last read), painted at once: what a message about the connection is shown over.
+    void ShowKnownIdentity();
+    // Enables the commands now; they also follow by themselves (a menu opening, another active window,
+    // a window's changed state).
     void UpdateCommandStates();
 
-    void SetTraceHooks(TraceWindowHooks hooks);
-    AppState& State() { return state; }
+    shell::ui::Shell& Shell() { return *commandShell; }
     QMdiArea* MdiArea() const { return mdi; }
-    platform::MdiDocuments& Documents() { return *documents; }
-    // The action of a command by its object name ("newState", "utilSetup", ...).
-    QAction* Action(const QString& name) const;
+    platform::ui::WindowManager& Documents() const;
+    // The action of a command; null when no menu or tool button shows it.
+    QAction* Action(shell::CommandId id) const;
     QString PaneText(int pane) const;
     // The prompt pane (pane 0): what a long operation of a document window is doing; empty clears it.
     void ShowPrompt(const QString& text);
-    // Runs the File New rules for a trace view.
-    void NewTraceView(int viewKind);
 
     // The dialogs, callable directly.
     void ShowBoardSetup();
@@ -112,34 +106,27 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    QAction* AddAction(QMenu* menu, const QString& name, const QString& text, const QString& tip = {},
-                       const QString& icon = {});
+    void AddCommands();
     void BuildMenus();
     void BuildToolBar();
     void BuildStatusBar();
-    void RebuildRecentFiles();
     void RebuildWindowList();
     void KeepAliveTick();
     void PlaceAtStart();
     void SavePlacement();
-    // The panes whose values the link holds without asking the board: the model, and the bus fields
-    // last read.
-    void ShowKnownIdentity();
+    // Whether the board and the master lock allow a File New item.
+    bool NewItemAllowed(shell::CommandId id) const;
 
     MainFrameServices services;
-    TraceWindowHooks traceHooks;
-    AppState state;
     KeepAliveTicker keepAlive;
     QMdiArea* mdi = nullptr;
-    platform::MdiDocuments* documents = nullptr;
-    QMap<QString, QAction*> actions;
-    QMenu* fileMenu = nullptr;
-    QMenu* recentMenu = nullptr;
+    std::unique_ptr<shell::ui::Shell> commandShell;
+    shell::CommandTable commands;
+    QToolBar* toolBar = nullptr;
     QMenu* windowMenu = nullptr;
     QList<QAction*> windowListActions;
     std::array<QLabel*, 5> panes{};
     QTimer keepAliveTimer;
-    QTimer updateTimer;
 };
 
 } // namespace app::ui

@@ -1,11 +1,11 @@
 #include "app/ui/CQuillonApp.h"
 
-#include "app/DocumentTypes.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/DialogTitleRoom.h"
-#include "app/ui/HelpPages.h"
 #include "platform/ProfileKeys.h"
-#include "trace/TraceUpload.h"
+#include "shell/DocumentTypes.h"
+#include "shell/ui/HelpPages.h"
+#include "shell/ui/Shell.h"
 #include "trace/ui/TraceWindows.h"
 
 #include <QApplication>
@@ -64,9 +64,9 @@ void CQuillonApp::RebuildCatalogs() {
 }
 
 CQuillonApp::~CQuillonApp() {
-    frame.reset();
+    // A subsystem's windows go before the shell they registered with.
     traceWindows.reset();
-    traceUpload.reset();
+    frame.reset();
     link.Close();
 }
 
@@ -74,34 +74,26 @@ double CQuillonApp::Since() const {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - origin).count();
 }
 
-void CQuillonApp::RegisterDocumentTypes() {
-    // In the table's order; each subsystem installs its window factory when it has one.
-    for (const DocumentTypeInfo& t : DocumentTypes())
-        templates.Register({t.documentName, t.filter, t.extension, t.fileTypeId, t.fileTypeName, {}});
-}
-
 bool CQuillonApp::Start() {
-    RegisterDocumentTypes();
-    SetHelpFolders(folders);
+    // In the table's order; each subsystem gives its type factories and windows when it has them.
+    shell::RegisterDocumentTypes(templates);
+    shell::ui::SetHelpFolders(folders);
     dialogTitleRoom = std::make_unique<DialogTitleRoom>();
     QApplication::instance()->installEventFilter(dialogTitleRoom.get());
     MainFrameServices services{
-        link, profile, messages, waiter, ui, templates, &serialTest, folders, [this] { RebuildCatalogs(); }};
+        link, profile, messages, waiter, ui, templates, serialTest, folders, [this] { RebuildCatalogs(); }};
     frame = std::make_unique<CMainFrame>(std::move(services));
     messages.SetParent(frame.get());
+    // The demo model shows in the status bar before the message about the connection waits for the user.
+    messages.SetBeforeShow([this] {
+        if (frame)
+            frame->ShowKnownIdentity();
+    });
 
-    // The trace windows: the analyzer's upload is one object for the run.
-    traceUpload = std::make_unique<trace::TraceUpload>(link, messages, clock, waiter);
-    trace::ui::TraceWindowServices traceServices;
-    traceServices.link = &link;
-    traceServices.profile = &profile;
-    traceServices.messages = &messages;
-    traceServices.waiter = &waiter;
-    traceServices.clock = &clock;
-    traceServices.catalogs = &catalogs;
-    traceServices.analyzerUpload = traceUpload.get();
-    traceWindows = std::make_unique<trace::ui::TraceWindows>(traceServices, *frame->MdiArea());
-    traceWindows->Install(*frame, templates, kTraceDoc);
+    // The document types' windows. The trace windows own the analyzer's upload, one object for the run.
+    traceWindows = std::make_unique<trace::ui::TraceWindows>(
+        trace::ui::TraceWindowServices{link, profile, messages, waiter, clock, catalogs}, frame->Shell(),
+        folders, shell::kTraceDoc);
 
     paintWatch = std::make_unique<PaintWatch>([this] { firstPaintMs = Since(); });
     frame->installEventFilter(paintWatch.get());

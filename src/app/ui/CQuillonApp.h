@@ -4,8 +4,8 @@
 #include "app/LinkSerialTestChannel.h"
 #include "link/AnalyzerLink.h"
 #include "platform/DataFolders.h"
+#include "platform/DocTemplate.h"
 #include "platform/RealClock.h"
-#include "platform/ui/DocTemplate.h"
 #include "platform/ui/QtMessageSink.h"
 #include "platform/ui/QtProfile.h"
 #include "platform/ui/QtUiDispatcher.h"
@@ -19,9 +19,6 @@
 
 namespace analyzer {
 class PortFactory;
-}
-namespace trace {
-class TraceUpload;
 }
 namespace trace::ui {
 class TraceWindows;
@@ -55,7 +52,6 @@ public:
     double ConnectedMs() const { return connectedMs; }
 
 private:
-    void RegisterDocumentTypes();
     void RebuildCatalogs();
     double Since() const;
 
@@ -71,7 +67,6 @@ private:
     LinkSerialTestChannel serialTest{link};
     platform::DocTemplateRegistry templates;
     signals::SignalCatalogs catalogs;
-    std::unique_ptr<trace::TraceUpload> traceUpload;
     std::unique_ptr<trace::ui::TraceWindows> traceWindows;
     std::unique_ptr<CMainFrame> frame;
     std::unique_ptr<QObject> paintWatch;

@@ -2,7 +2,7 @@
 
 #include "app/SerialTestChannel.h"
 #include "app/SerialTestText.h"
-#include "app/ui/HelpPages.h"
+#include "shell/ui/HelpPages.h"
 
 #include <QDialogButtonBox>
 #include <QFontDatabase>
@@ -67,7 +67,7 @@ CSerialTestDialog::CSerialTestDialog(SerialTestChannel& channel, QWidget* parent
     connect(history, &QListWidget::currentTextChanged, input, &QLineEdit::setText);
     connect(&poll, &QTimer::timeout, this, &CSerialTestDialog::Poll);
     poll.start(kPollMs);
-    InstallHelpKey(this, help::kSerialTest);
+    shell::ui::InstallHelpKey(this, shell::ui::help::kSerialTest);
 }
 
 void CSerialTestDialog::Send() {

@@ -1,9 +1,9 @@
 #include "app/ui/CSetupDialog.h"
 
 #include "app/SetupChoices.h"
-#include "app/ui/HelpPages.h"
 #include "platform/Profile.h"
 #include "platform/ProfileKeys.h"
+#include "shell/ui/HelpPages.h"
 
 #include <QDialogButtonBox>
 
@@ -53,7 +53,7 @@ CSetupDialog::CSetupDialog(analyzer::AnalyzerLink& link, platform::Profile& prof
                        profile.GetInt(keys::kSetup, keys::kBaudRate, keys::kDefaultBaudRate)));
     connect(ports, &QComboBox::currentIndexChanged, this, &CSetupDialog::PortChanged);
     PortChanged();
-    InstallHelpKey(this, help::kBoardSetup);
+    shell::ui::InstallHelpKey(this, shell::ui::help::kBoardSetup);
 }
 
 void CSetupDialog::PortChanged() {

@@ -3,8 +3,8 @@
 #include "app/CommandLine.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CQuillonApp.h"
-#include "app/ui/ToolIcons.h"
 #include "records/RecordFileWriter.h"
+#include "shell/ui/ToolIcons.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     }
     QApplication::setOrganizationName(app::kCompanyKey);
     QApplication::setApplicationName(QString::fromStdString(app::ApplicationName(commandLine.instanceName)));
-    QApplication::setWindowIcon(app::ui::ProgramIcon());
+    QApplication::setWindowIcon(shell::ui::ProgramIcon());
     QApplication::setDesktopFileName("quillon");
 
     app::ui::CQuillonApp program(commandLine, workingDirectory);

@@ -14,7 +14,13 @@ bool OnUiThread() {
 
 } // namespace
 
+void QtMessageSink::BeforeShow() const {
+    if (beforeShow)
+        beforeShow();
+}
+
 void QtMessageSink::ShowNow(const QString& text, bool topmost) {
+    BeforeShow();
     QMessageBox box(QMessageBox::NoIcon, "Quillon!", text, QMessageBox::Ok, parent);
     if (topmost)
         box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -35,6 +41,7 @@ void QtMessageSink::Show(const std::string& text, bool topmost) {
 bool QtMessageSink::AskYesNo(const std::string& text) {
     const QString question = QString::fromStdString(text);
     auto ask = [this, question] {
+        BeforeShow();
         return QMessageBox::question(parent, "Quillon!", question, QMessageBox::Yes | QMessageBox::No) ==
                QMessageBox::Yes;
     };
@@ -50,6 +57,7 @@ bool QtMessageSink::AskYesNo(const std::string& text) {
 Answer QtMessageSink::AskYesNoCancel(const std::string& text) {
     const QString question = QString::fromStdString(text);
     auto ask = [this, question] {
+        BeforeShow();
         const auto button =
             QMessageBox::question(parent, "Quillon!", question,
                                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 namespace platform {
 
 // Messages as modal message boxes over the main window. A message from a worker thread is posted to the
@@ -12,6 +14,9 @@ namespace platform {
 class QtMessageSink : public MessageSink {
 public:
     void SetParent(QWidget* widget) { parent = widget; }
+    // Runs on the user-interface thread just before a message or question waits for the user, so that
+    // the windows behind it can show what they already know (the main frame's model pane).
+    void SetBeforeShow(std::function<void()> hook) { beforeShow = std::move(hook); }
 
     void Show(const std::string& text, bool topmost = true) override;
     bool AskYesNo(const std::string& text) override;
@@ -20,7 +25,10 @@ public:
 private:
     void ShowNow(const QString& text, bool topmost);
 
+    void BeforeShow() const;
+
     QPointer<QWidget> parent;
+    std::function<void()> beforeShow;
 };
 
 } // namespace platform

@@ -1,13 +1,12 @@
 #include "trace/ui/CChildFrame.h"
 
-#include "app/ui/HelpPages.h"
-#include "app/ui/ToolIcons.h"
 #include "display/ui/StateListPane.h"
 #include "link/AnalyzerLink.h"
 #include "platform/MessageSink.h"
 #include "platform/Profile.h"
 #include "platform/ProfileKeys.h"
-#include "platform/SaveBeforeClose.h"
+#include "shell/ui/HelpPages.h"
+#include "shell/ui/ToolIcons.h"
 #include "trace/CVantorDoc.h"
 #include "trace/SaveTraceModel.h"
 #include "trace/TraceSetupFile.h"
@@ -17,7 +16,6 @@
 #include "trace/ui/CTraceSetupDialog.h"
 #include "trace/ui/CTraceView.h"
 
-#include <QCloseEvent>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -25,9 +23,49 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace trace::ui {
 
 namespace {
+
+// The commands the view runs.
+std::optional<CTraceView::Command> ViewCommand(shell::CommandId id) {
+    using enum shell::CommandId;
+    using Command = CTraceView::Command;
+    switch (id) {
+    case GoToTrigger:
+        return Command::Trigger;
+    case GoToMarker1:
+        return Command::Marker1;
+    case GoToMarker2:
+        return Command::Marker2;
+    case GoToStart:
+        return Command::Start;
+    case GoToEnd:
+        return Command::End;
+    case GoToSample:
+        return Command::SampleNumber;
+    case FindPattern:
+        return Command::FindPattern;
+    case FindNext:
+        return Command::FindNext;
+    case FindPrevious:
+        return Command::FindPrevious;
+    case Filter:
+        return Command::Filter;
+    case ZoomIn:
+        return Command::ZoomIn;
+    case ZoomOut:
+        return Command::ZoomOut;
+    case ZoomToFit:
+        return Command::ZoomFit;
+    case EditCopy:
+        return Command::Copy;
+    default:
+        return std::nullopt;
+    }
+}
 
 const QString kHelpPage = "trace-window.html";
 
@@ -46,9 +84,9 @@ QLabel* TimeLabel(QWidget* parent, const QString& glyphs) {
 
 } // namespace
 
-CChildFrame::CChildFrame(CVantorDoc& document, const TraceWindowServices& services, TraceViewKind kind,
-                         QWidget* parent)
-    : QMdiSubWindow(parent), doc(document), services(services), kind(kind) {
+CChildFrame::CChildFrame(CVantorDoc& document, const TraceWindowServices& services, TraceFrameHost& host,
+                         TraceViewKind kind, QWidget* parent)
+    : DocumentFrame(document, parent), doc(document), services(services), host(host), kind(kind) {
     body = new QWidget(this);
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
@@ -73,11 +111,11 @@ CChildFrame::CChildFrame(CVantorDoc& document, const TraceWindowServices& servic
     stopButton->setObjectName("stop");
     stopButton->setToolTip("Stop trace");
     saveButton = new QPushButton(bar);
-    saveButton->setIcon(app::ui::ToolIcon("save"));
+    saveButton->setIcon(shell::ui::ToolIcon("save"));
     viewSwitchButton = new QPushButton(bar);
     viewSwitchButton->setObjectName("viewSwitch");
     powerZoomButton = new QPushButton(bar);
-    powerZoomButton->setIcon(app::ui::ToolIcon("zoomin"));
+    powerZoomButton->setIcon(shell::ui::ToolIcon("zoomin"));
     powerZoomButton->setObjectName("powerZoom");
     powerZoomButton->setToolTip("Open the power zoom of this trace");
     // Boards of the Merlin class and the Kestrel capture no power zoom; a saved trace has one only
@@ -147,16 +185,10 @@ CChildFrame::CChildFrame(CVantorDoc& document, const TraceWindowServices& servic
     connect(stopButton, &QPushButton::clicked, this, &CChildFrame::Stop);
     connect(setupButton, &QPushButton::clicked, this, &CChildFrame::OpenSetupDialog);
     connect(saveButton, &QPushButton::clicked, this, &CChildFrame::SaveTraceWithDialog);
-    connect(helpButton, &QPushButton::clicked, this, [] { app::ui::ShowHelp(kHelpPage); });
-    connect(viewSwitchButton, &QPushButton::clicked, this, [this] {
-        if (this->services.switchView)
-            this->services.switchView(this);
-    });
-    connect(powerZoomButton, &QPushButton::clicked, this, [this] {
-        if (this->services.openPowerZoom)
-            this->services.openPowerZoom(this);
-    });
-    app::ui::InstallHelpKey(this, kHelpPage);
+    connect(helpButton, &QPushButton::clicked, this, [] { shell::ui::ShowHelp(kHelpPage); });
+    connect(viewSwitchButton, &QPushButton::clicked, this, [this] { this->host.SwitchView(*this); });
+    connect(powerZoomButton, &QPushButton::clicked, this, [this] { this->host.OpenPowerZoom(*this); });
+    shell::ui::InstallHelpKey(this, kHelpPage);
     // An activated window hands the keys to its view, so that arrows and pages move the trace at once
     // rather than the setup list.
     connect(this, &QMdiSubWindow::windowStateChanged, this,
@@ -178,7 +210,7 @@ CChildFrame::CChildFrame(CVantorDoc& document, const TraceWindowServices& servic
 
 void CChildFrame::FollowKind() {
     const bool state = kind == TraceViewKind::State;
-    viewSwitchButton->setIcon(app::ui::ToolIcon(state ? "waveform" : "state"));
+    viewSwitchButton->setIcon(shell::ui::ToolIcon(state ? "waveform" : "state"));
     viewSwitchButton->setToolTip(state ? "Show the waveform of this trace"
                                        : "Show the state listing of this trace");
 }
@@ -206,30 +238,20 @@ CChildFrame::~CChildFrame() {
     // The view lets go of the document before its owner may delete it.
     delete view;
     view = nullptr;
-    if (services.frameClosed)
-        services.frameClosed(this);
 }
 
-void CChildFrame::closeEvent(QCloseEvent* event) {
-    // The last window of a document with unsaved changes asks before they go.
-    if (!DocumentShownElsewhere() && HasUnsavedChanges() && services.messages &&
-        !platform::SaveBeforeClose({{DocumentTitle(), [this] { return SaveForClose(); }}},
-                                   *services.messages)) {
-        event->ignore();
-        return;
-    }
-    QMdiSubWindow::closeEvent(event);
+bool CChildFrame::Handles(shell::CommandId id) const {
+    return ViewCommand(id).has_value();
 }
 
-bool CChildFrame::DocumentShownElsewhere() const {
-    if (!mdiArea())
-        return false;
-    for (QMdiSubWindow* w : mdiArea()->subWindowList()) {
-        auto* other = dynamic_cast<CChildFrame*>(w);
-        if (other && other != this && &other->Document() == &doc)
-            return true;
-    }
-    return false;
+bool CChildFrame::CanRun(shell::CommandId id) const {
+    const std::optional<CTraceView::Command> command = ViewCommand(id);
+    return command && view && view->CanRun(*command);
+}
+
+void CChildFrame::Run(shell::CommandId id) {
+    if (const std::optional<CTraceView::Command> command = ViewCommand(id); command && view)
+        view->Run(*command);
 }
 
 void CChildFrame::SetCounters(long before, long after) {
@@ -238,6 +260,9 @@ void CChildFrame::SetCounters(long before, long after) {
 }
 
 void CChildFrame::SetCaptureState(CaptureDisplayState state, int level) {
+    // Search and Go to Sample # follow whether a capture is active.
+    if (state != captureState)
+        StateChanged();
     captureState = state;
     stateLabel->setText(CaptureStateWord(state));
     stateLabel->setStyleSheet(Css(CaptureStateColor(state)));
@@ -255,19 +280,20 @@ void CChildFrame::SetProgress(const std::string& text) {
 }
 
 void CChildFrame::RebuildTitle() {
-    setWindowTitle(QString::fromStdString(
-        TraceWindowTitle(kind, TraceDocumentTitle(doc.IsRealTime(), doc.Path()), doc.Description())));
+    RefreshTitle();
+}
+
+QString CChildFrame::FrameTitle() const {
+    return QString::fromStdString(
+        TraceWindowTitle(kind, TraceDocumentTitle(doc.IsRealTime(), doc.Path()), doc.Description()));
 }
 
 void CChildFrame::FillSetupList() {
     filling = true;
     setupList->clear();
     if (doc.IsRealTime()) {
-        const std::string folder =
-            services.profile
-                ? services.profile->GetString(platform::keys::kSetup, platform::keys::kLastSetupDir, "")
-                : std::string();
-        entries = SetupListEntries(folder);
+        entries = SetupListEntries(
+            services.profile.GetString(platform::keys::kSetup, platform::keys::kLastSetupDir, ""));
     } else {
         entries = {{doc.SetupName(), {}}};
     }
@@ -300,41 +326,34 @@ void CChildFrame::FollowSetupName() {
 }
 
 void CChildFrame::ChooseSetupEntry(int index) {
-    if (filling || index < 0 || index >= static_cast<int>(entries.size()) || !doc.IsRealTime() ||
-        !services.catalogs || !services.messages)
+    if (filling || index < 0 || index >= static_cast<int>(entries.size()) || !doc.IsRealTime())
         return;
     const SetupListEntry& entry = entries[static_cast<std::size_t>(index)];
     if (!entry.path.empty()) {
-        if (services.profile)
-            services.profile->SetString(platform::keys::kSetup, platform::keys::kLastSetupFile, entry.path);
+        services.profile.SetString(platform::keys::kSetup, platform::keys::kLastSetupFile, entry.path);
         // Copies: choosing refills the list of every window, this one's included.
         const std::string path = entry.path;
         const std::string name = entry.name;
-        const bool read = doc.ChooseSetupFile(path, name, *services.catalogs, *services.messages);
-        if (read && services.link && services.waiter)
-            SendTraceSetup(*services.link, *services.waiter, *services.messages, doc.Setup(),
+        if (doc.ChooseSetupFile(path, name, services.catalogs, services.messages))
+            SendTraceSetup(services.link, services.waiter, services.messages, doc.Setup(),
                            doc.Setup().EventCount(), view);
         return;
     }
-    doc.ChooseNewSetup(*services.catalogs);
-    if (services.profile)
-        services.profile->SetString(platform::keys::kSetup, platform::keys::kLastSetupFile, "");
+    doc.ChooseNewSetup(services.catalogs);
+    services.profile.SetString(platform::keys::kSetup, platform::keys::kLastSetupFile, "");
     OpenSetupDialog();
 }
 
 void CChildFrame::Start() {
     if (!doc.IsRealTime()) {
-        if (services.newRealTimeFrom)
-            services.newRealTimeFrom(doc, kind);
+        host.NewRealTimeFrom(doc, kind);
         return;
     }
-    if (!services.link || !services.waiter || !services.messages)
-        return;
     // What the user set up is what runs: the file is read again only when the setup was not edited
     // since it was loaded.
-    const bool send = !services.catalogs || doc.ReadSetupForStart(*services.catalogs, *services.messages);
+    const bool send = doc.ReadSetupForStart(services.catalogs, services.messages);
     // A capture on a setup that did not arrive would record to whatever the analyzer held before.
-    if (send && !SendTraceSetup(*services.link, *services.waiter, *services.messages, doc.Setup(),
+    if (send && !SendTraceSetup(services.link, services.waiter, services.messages, doc.Setup(),
                                 doc.Setup().EventCount(), view))
         return;
     doc.Upload().StartCapture();
@@ -351,8 +370,6 @@ void CChildFrame::Stop() {
 }
 
 void CChildFrame::OpenSetupDialog() {
-    if (!services.catalogs || !services.messages)
-        return;
     const int index = setupList->currentIndex();
     const std::string path = index > 0 && index < static_cast<int>(entries.size())
                                  ? entries[static_cast<std::size_t>(index)].path
@@ -364,15 +381,14 @@ void CChildFrame::OpenSetupDialog() {
         doc.SetSetupOrigin(dialog.Path(), *dialog.FileSetup());
     if (dialog.Modified() && doc.IsRealTime() && !doc.Upload().IsCaptureActive()) {
         doc.SetModified(true);
-        if (services.link && services.waiter)
-            SendTraceSetup(*services.link, *services.waiter, *services.messages, doc.Setup(),
-                           doc.Setup().EventCount(), view);
-        if (services.profile && !dialog.Path().empty()) {
+        SendTraceSetup(services.link, services.waiter, services.messages, doc.Setup(),
+                       doc.Setup().EventCount(), view);
+        if (!dialog.Path().empty()) {
             const std::string& p = dialog.Path();
             const auto slash = p.find_last_of("/\\");
-            services.profile->SetString(platform::keys::kSetup, platform::keys::kLastSetupDir,
-                                        slash == std::string::npos ? std::string() : p.substr(0, slash + 1));
-            services.profile->SetString(platform::keys::kSetup, platform::keys::kLastSetupFile, p);
+            services.profile.SetString(platform::keys::kSetup, platform::keys::kLastSetupDir,
+                                       slash == std::string::npos ? std::string() : p.substr(0, slash + 1));
+            services.profile.SetString(platform::keys::kSetup, platform::keys::kLastSetupFile, p);
         }
         doc.SetSetupName(doc.Setup().Name());
         return;
@@ -382,9 +398,7 @@ void CChildFrame::OpenSetupDialog() {
 }
 
 bool CChildFrame::SaveTrace(const std::string& path) {
-    if (!services.messages)
-        return false;
-    SaveTraceModel model(SaveTraceInput::ForDocument(doc, path, false, true, false), *services.messages);
+    SaveTraceModel model(SaveTraceInput::ForDocument(doc, path, false, true, false), services.messages);
     if (!model.Ok())
         return false;
     if (model.IsWriting() && !model.Tick()) {
@@ -427,10 +441,8 @@ bool CChildFrame::SaveTraceWithDialog() {
 }
 
 bool CChildFrame::SaveWithDialog(const std::string& path) {
-    if (!services.messages)
-        return false;
     CSaveTraceDialog dialog(doc, SaveTraceInput::ForDocument(doc, path, false, true, false),
-                            *services.messages, this);
+                            services.messages, this);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     doc.MarkCaptureSaved();
@@ -442,23 +454,15 @@ bool CChildFrame::SaveWithDialog(const std::string& path) {
     return true;
 }
 
-std::string CChildFrame::DocumentPath() const {
-    return doc.Path();
-}
-
 bool CChildFrame::SaveDocument(const std::string& path) {
     return SaveTrace(path);
 }
 
 bool CChildFrame::CanSave() const {
-    return true;
+    return !doc.IsRealTime();
 }
 
-bool CChildFrame::HasUnsavedChanges() const {
-    return doc.HasUnsavedChanges();
-}
-
-std::string CChildFrame::DocumentTitle() const {
+std::string CChildFrame::SaveQuestionName() const {
     return TraceFrameTitle(false, TraceDocumentTitle(doc.IsRealTime(), doc.Path()), doc.Description());
 }
 

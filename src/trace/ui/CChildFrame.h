@@ -1,13 +1,13 @@
 #pragma once
 
-#include "platform/ui/DocTemplate.h"
+#include "platform/ui/DocumentFrame.h"
+#include "shell/CommandTarget.h"
 #include "trace/TraceWindowRules.h"
 #include "trace/ui/TracePositionBar.h"
 #include "trace/ui/TraceWindowServices.h"
 
 #include <QComboBox>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QPushButton>
 
 #include <string>
@@ -21,15 +21,17 @@ class CTraceView;
 // view switch, power zoom, help, the capture state and level, the three marker times, the two counters
 // and the trace position bar) over the trace view. A window shows the waveform, the state listing or
 // the power zoom of its document; a power zoom window hides the controls that start captures and open
-// other windows.
-class CChildFrame : public QMdiSubWindow, public platform::DocumentWindow {
+// other windows. The frame is the command target of the trace commands (the go-to, zoom, search and
+// filter commands and Edit > Copy), which its view runs.
+class CChildFrame : public platform::ui::DocumentFrame, public shell::CommandTarget {
     Q_OBJECT
 public:
-    CChildFrame(CVantorDoc& doc, const TraceWindowServices& services,
+    CChildFrame(CVantorDoc& doc, const TraceWindowServices& services, TraceFrameHost& host,
                 TraceViewKind kind = TraceViewKind::State, QWidget* parent = nullptr);
     ~CChildFrame() override;
 
     CVantorDoc& Document() const { return doc; }
+    TraceFrameHost& Host() const { return host; }
     CTraceView* View() const { return view; }
     TraceViewKind Kind() const { return kind; }
     // Replaces the view by one of `kind`, centred on the sample in the middle of the old one.
@@ -71,26 +73,28 @@ public:
     // The Save Trace dialog for `path`; true when the file was written.
     bool SaveWithDialog(const std::string& path);
 
-    // DocumentWindow.
-    std::string DocumentPath() const override;
-    bool SaveDocument(const std::string& path) override;
+    // DocumentFrame. The live trace is not saved through File Save: its samples belong to the analyzer
+    // until they are saved as a file from the trace bar or before closing.
+    QString FrameTitle() const override;
     bool CanSave() const override;
-    bool HasUnsavedChanges() const override;
-    std::string DocumentTitle() const override;
+    bool SaveDocument(const std::string& path) override;
+    std::string SaveQuestionName() const override;
     bool SaveForClose() override;
-    const void* DocumentIdentity() const override { return &doc; }
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
+    // CommandTarget: the view's commands.
+    bool Handles(shell::CommandId id) const override;
+    bool CanRun(shell::CommandId id) const override;
+    void Run(shell::CommandId id) override;
+    // The view tells the menus that what its commands can do may have changed.
+    void CommandStateChanged() const { StateChanged(); }
 
 private:
     void ChooseSetupEntry(int index);
-    // Whether another window of the main frame shows this frame's document.
-    bool DocumentShownElsewhere() const;
     void FollowKind();
 
     CVantorDoc& doc;
     TraceWindowServices services;
+    TraceFrameHost& host;
     TraceViewKind kind;
     QWidget* body = nullptr;
     CTraceView* view = nullptr;

@@ -75,8 +75,8 @@ CTraceSetupDialog::CTraceSetupDialog(CVantorDoc& document, const TraceWindowServ
         new display::ui::PatternPane(doc.Setup().Events(), "EVENT", "E%1:", doc.Setup().EventCount(), events);
     connect(pattern, &display::ui::PatternPane::Edited, this, [this] { modified = true; });
     display::ui::SignalMenu::Context menuContext;
-    menuContext.catalogs = services.catalogs;
-    menuContext.messages = services.messages;
+    menuContext.catalogs = &services.catalogs;
+    menuContext.messages = &services.messages;
     menuContext.numSamples =
         doc.Setup().Events().Empty() ? TraceSetup::kMaxEvents : doc.Setup().Events()[0].NumSamples();
     pattern->SetMenuContext(menuContext, doc.Context().board.IsVmeFamily());
@@ -132,14 +132,12 @@ CTraceSetupDialog::CTraceSetupDialog(CVantorDoc& document, const TraceWindowServ
     connect(clockList, &QComboBox::activated, this, [this] {
         modified = true;
         doc.Setup().SetClock(clockList->currentData().toInt());
-        if (services.messages &&
-            doc.Setup().ApplyClockRule(
-                doc.Context().board, analyzer::ModelName(doc.Context().board.ModelId()), *services.messages))
+        if (doc.Setup().ApplyClockRule(doc.Context().board,
+                                       analyzer::ModelName(doc.Context().board.ModelId()), services.messages))
             clockList->setCurrentIndex(clockList->findData(doc.Setup().Clock()));
     });
-    if (services.profile)
-        statusBox->setChecked(
-            services.profile->GetInt(platform::keys::kDisplay, platform::keys::kShowTraceStatus, 0) != 0);
+    statusBox->setChecked(
+        services.profile.GetInt(platform::keys::kDisplay, platform::keys::kShowTraceStatus, 0) != 0);
     RefreshControls();
     resize(760, 640);
 }
@@ -180,9 +178,7 @@ void CTraceSetupDialog::EditLevel(int level, int which) {
             return;
         e = dialog.Value();
     } else if (which == 1) {
-        if (!services.messages)
-            return;
-        COccurrenceCountDialog dialog(static_cast<long>(l.occurs), TraceLevel::kMaxOccurs, *services.messages,
+        COccurrenceCountDialog dialog(static_cast<long>(l.occurs), TraceLevel::kMaxOccurs, services.messages,
                                       this);
         if (dialog.exec() != QDialog::Accepted)
             return;
@@ -210,27 +206,21 @@ void CTraceSetupDialog::TakeFields() {
 }
 
 void CTraceSetupDialog::OpenFile() {
-    if (!services.catalogs || !services.messages)
-        return;
-    const QString dir = services.profile ? QString::fromStdString(services.profile->GetString(
-                                               platform::keys::kSetup, platform::keys::kLastSetupDir, ""))
-                                         : QString();
+    const QString dir = QString::fromStdString(
+        services.profile.GetString(platform::keys::kSetup, platform::keys::kLastSetupDir, ""));
     const QString file = QFileDialog::getOpenFileName(this, "Open Trace Setup", dir, "Setups (*.tsp)");
     if (file.isEmpty())
         return;
-    if (TraceSetupFile::LoadSetupFile(doc.Setup(), file.toStdString(), *services.catalogs,
-                                      *services.messages))
+    if (TraceSetupFile::LoadSetupFile(doc.Setup(), file.toStdString(), services.catalogs, services.messages))
         fileSetup = doc.Setup();
     doc.Setup().ApplyClockRule(doc.Context().board, analyzer::ModelName(doc.Context().board.ModelId()),
-                               *services.messages);
+                               services.messages);
     path = file.toStdString();
     modified = true;
     RefreshControls();
 }
 
 void CTraceSetupDialog::SaveFile() {
-    if (!services.messages)
-        return;
     TakeFields();
     const QString proposed = QString::fromStdString(path.empty() ? doc.Setup().Name() : path);
     QString file = QFileDialog::getSaveFileName(this, "Save Trace Setup", proposed, "Setups (*.tsp)");
@@ -240,44 +230,39 @@ void CTraceSetupDialog::SaveFile() {
         file += ".tsp";
     doc.Setup().SetName(QFileInfo(file).completeBaseName().toStdString());
     nameEdit->setText(QString::fromStdString(doc.Setup().Name()));
-    if (TraceSetupFile::SaveSetupFile(doc.Setup(), file.toStdString(), *services.messages))
+    if (TraceSetupFile::SaveSetupFile(doc.Setup(), file.toStdString(), services.messages))
         fileSetup = doc.Setup();
     path = file.toStdString();
     modified = true;
 }
 
 void CTraceSetupDialog::DeleteFile() {
-    if (!services.messages)
-        return;
-    const QString dir = services.profile ? QString::fromStdString(services.profile->GetString(
-                                               platform::keys::kSetup, platform::keys::kLastSetupDir, ""))
-                                         : QString();
+    const QString dir = QString::fromStdString(
+        services.profile.GetString(platform::keys::kSetup, platform::keys::kLastSetupDir, ""));
     const QString file = QFileDialog::getOpenFileName(this, "Delete Trace Setup", dir, "Setups (*.tsp)");
     if (file.isEmpty())
         return;
-    if (!services.messages->AskYesNo(platform::Format("Delete setup file %s?", file.toStdString().c_str())))
+    if (!services.messages.AskYesNo(platform::Format("Delete setup file %s?", file.toStdString().c_str())))
         return;
     std::error_code ec;
     std::filesystem::remove(file.toStdString(), ec);
-    if (services.profile &&
-        services.profile->GetString(platform::keys::kSetup, platform::keys::kLastSetupFile, "") ==
-            file.toStdString())
-        services.profile->SetString(platform::keys::kSetup, platform::keys::kLastSetupFile, "");
+    if (services.profile.GetString(platform::keys::kSetup, platform::keys::kLastSetupFile, "") ==
+        file.toStdString())
+        services.profile.SetString(platform::keys::kSetup, platform::keys::kLastSetupFile, "");
 }
 
 void CTraceSetupDialog::accept() {
-    if (modified && services.messages) {
+    if (modified) {
         const std::string refusal =
             SetupChangeRefusal(doc.IsRealTime(), doc.IsRealTime() && doc.Upload().IsCaptureActive());
         if (!refusal.empty()) {
-            services.messages->Show(refusal);
+            services.messages.Show(refusal);
             return;
         }
     }
     TakeFields();
-    if (services.profile)
-        services.profile->SetInt(platform::keys::kDisplay, platform::keys::kShowTraceStatus,
-                                 statusBox->isChecked() ? 1 : 0);
+    services.profile.SetInt(platform::keys::kDisplay, platform::keys::kShowTraceStatus,
+                            statusBox->isChecked() ? 1 : 0);
     QDialog::accept();
 }
 

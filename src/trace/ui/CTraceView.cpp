@@ -1,10 +1,10 @@
 #include "trace/ui/CTraceView.h"
 
 #include "display/StateListGeometry.h"
+#include "display/WaveformGeometry.h"
 #include "display/ui/SignalMenu.h"
 #include "display/ui/StateListPane.h"
 #include "display/ui/WaveformPane.h"
-#include "display/WaveformGeometry.h"
 #include "link/AnalyzerLink.h"
 #include "platform/Profile.h"
 #include "platform/ProfileKeys.h"
@@ -57,13 +57,13 @@ CTraceView::CTraceView(CVantorDoc& document, CChildFrame* frame, const TraceWind
     verticalBar->setEnabled(false);
     horizontalBar->setEnabled(false);
     if (IsStateListing()) {
-        statePane = new display::ui::StateListPane(services.profile, this);
+        statePane = new display::ui::StateListPane(&services.profile, this);
         statePane->setFocusProxy(this);
         // A click in the pane gives the view the keys.
         statePane->setFocusPolicy(Qt::ClickFocus);
         ConnectStateBars();
     } else {
-        waveformPane = new display::ui::WaveformPane(services.profile, this);
+        waveformPane = new display::ui::WaveformPane(&services.profile, this);
         waveformPane->setFocusProxy(this);
         waveformPane->setFocusPolicy(Qt::ClickFocus);
         zoomBar = new QScrollBar(Qt::Horizontal, this);
@@ -74,7 +74,7 @@ CTraceView::CTraceView(CVantorDoc& document, CChildFrame* frame, const TraceWind
     }
     connect(&timer, &QTimer::timeout, this, &CTraceView::StatusTick);
     timer.setInterval(kStatusPeriodMs);
-    doc.AddObserver(this);
+    doc.AddView(*this);
     Registry().push_back(this);
 }
 
@@ -99,7 +99,8 @@ void CTraceView::OnAxisThumb(int position) {
         return;
     const TraceViewSource source = Source();
     const std::int32_t lines = source.LineCount();
-    const std::int32_t sample = lines > 0 ? source.SampleOfLine(display::listing::AxisLine(position, lines)) : -1;
+    const std::int32_t sample =
+        lines > 0 ? source.SampleOfLine(display::listing::AxisLine(position, lines)) : -1;
     if (sample >= 0) {
         if (statePane)
             statePane->ScrollToSample(sample);
@@ -136,7 +137,7 @@ void CTraceView::ConnectWaveformBars() {
 CTraceView::~CTraceView() {
     timer.stop();
     delete statusWindow.data();
-    doc.RemoveObserver(this);
+    doc.RemoveView(*this);
     auto& views = Registry();
     views.erase(std::remove(views.begin(), views.end(), this), views.end());
 }
@@ -150,8 +151,8 @@ int CTraceView::VisibleCount() const {
 }
 
 std::int32_t CTraceView::MiddleSample() const {
-    return static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{FirstShownSample()} + VisibleCount() / 2,
-                                                            std::max(0, Source().SampleCount() - 1)));
+    return static_cast<std::int32_t>(std::min<std::int64_t>(
+        std::int64_t{FirstShownSample()} + VisibleCount() / 2, std::max(0, Source().SampleCount() - 1)));
 }
 
 void CTraceView::CenterOn(std::int32_t sample) {
@@ -408,6 +409,9 @@ void CTraceView::ZoomAt(int zoom, int x) {
     waveformPane->ZoomAbout(std::max(zoom, waveformPane->ZoomOutLimit()), x);
     UpdateScrollBars();
     UpdatePositionRange();
+    // Zoom In and Out stop at their limits.
+    if (frame)
+        frame->CommandStateChanged();
 }
 
 void CTraceView::keyPressEvent(QKeyEvent* event) {
@@ -514,6 +518,9 @@ void CTraceView::Layout() {
 void CTraceView::resizeEvent(QResizeEvent*) {
     Layout();
     UpdateScrollBars();
+    // How far Zoom Out goes depends on the width.
+    if (frame)
+        frame->CommandStateChanged();
 }
 
 void CTraceView::paintEvent(QPaintEvent*) {
@@ -598,10 +605,10 @@ void CTraceView::RedrawPane() {
 
 void CTraceView::StatusTick() {
     doc.TakeNotices();
-    if (!doc.IsRealTime() || !frame || !services.link)
+    if (!doc.IsRealTime() || !frame)
         return;
     TraceUpload& upload = doc.Upload();
-    const analyzer::CaptureStatus status = services.link->GetCaptureStatus();
+    const analyzer::CaptureStatus status = services.link.GetCaptureStatus();
     if (upload.IsCaptureActive()) {
         const int level = (status.captureState & 7) + 1;
         frame->SetCounters(status.samplesBeforeTrigger, status.samplesAfterTrigger);
@@ -642,9 +649,9 @@ void CTraceView::StatusTick() {
 
 void CTraceView::ShowPrompt(const std::string& text) {
     // Only this view's own prompt is taken back; the bar is not cleared on every idle tick.
-    if (!services.showPrompt || (text.empty() && !promptShown) || text == lastPrompt)
+    if (!frame || (text.empty() && !promptShown) || text == lastPrompt)
         return;
-    services.showPrompt(text);
+    frame->Host().ShowPrompt(text);
     promptShown = !text.empty();
     lastPrompt = text;
 }
@@ -665,7 +672,7 @@ void CTraceView::MarkerMoved(int which, std::int32_t marker) {
         frame->PositionBar()->SetMarker(which, marker);
 }
 
-void CTraceView::OnDocUpdate(CVantorDoc&, int hint, const TraceDocUpdate& data) {
+void CTraceView::OnUpdate(platform::View*, TraceDocHint hint, const TraceDocUpdate& data) {
     RefreshTimes();
     TracePositionBar* bar = frame ? frame->PositionBar() : nullptr;
     const TraceViewSource source = Source();
@@ -687,7 +694,7 @@ void CTraceView::OnDocUpdate(CVantorDoc&, int hint, const TraceDocUpdate& data) 
         break;
     case kHintCaptureStarted: {
         if (bar) {
-            const std::int32_t count = (services.link ? services.link->GetBufferSizeK() : 0) * 1024;
+            const std::int32_t count = services.link.GetBufferSizeK() * 1024;
             std::int32_t t = 0;
             // Trigger position codes 1..5 are 0%, 25%, 50%, 75% and 100% of the buffer.
             switch (doc.Setup().TriggerPosition()) {
@@ -713,9 +720,8 @@ void CTraceView::OnDocUpdate(CVantorDoc&, int hint, const TraceDocUpdate& data) 
             bar->SetMarker(2, -1);
             bar->SetShownRange(-1, -1);
         }
-        if (services.profile)
-            statusWanted =
-                services.profile->GetInt(platform::keys::kDisplay, platform::keys::kShowTraceStatus, 0) != 0;
+        statusWanted =
+            services.profile.GetInt(platform::keys::kDisplay, platform::keys::kShowTraceStatus, 0) != 0;
         UpdateScrollBars();
         RedrawPane();
         break;
@@ -799,6 +805,9 @@ void CTraceView::OnDocUpdate(CVantorDoc&, int hint, const TraceDocUpdate& data) 
         RedrawPane();
         break;
     }
+    // Markers, samples and the capture decide which of the trace commands can run.
+    if (frame)
+        frame->CommandStateChanged();
 }
 
 bool CTraceView::CanRun(Command command) const {
@@ -869,7 +878,7 @@ void CTraceView::Run(Command command) {
     }
     case Command::FindPattern: {
         CPatternDialog dialog(CPatternDialog::Kind::Search, doc.SearchPattern(), this);
-        dialog.SetMenuContext(services.catalogs, services.messages, doc.Context().board.IsVmeFamily());
+        dialog.SetMenuContext(&services.catalogs, &services.messages, doc.Context().board.IsVmeFamily());
         dialog.exec();
         break;
     }
@@ -879,7 +888,7 @@ void CTraceView::Run(Command command) {
         break;
     case Command::Filter: {
         CPatternDialog dialog(CPatternDialog::Kind::Filter, doc.FilterPattern(), this);
-        dialog.SetMenuContext(services.catalogs, services.messages, doc.Context().board.IsVmeFamily());
+        dialog.SetMenuContext(&services.catalogs, &services.messages, doc.Context().board.IsVmeFamily());
         if (dialog.exec() == QDialog::Accepted)
             doc.ApplyFilter(FirstShownSample());
         break;
@@ -919,8 +928,8 @@ void CTraceView::CopyListing() {
 
 std::unique_ptr<display::ui::SignalMenu> CTraceView::MakeSignalMenu(signals::SignalDef* signal) {
     display::ui::SignalMenu::Context context;
-    context.catalogs = services.catalogs;
-    context.messages = services.messages;
+    context.catalogs = &services.catalogs;
+    context.messages = &services.messages;
     const TraceViewSource source = Source();
     context.numSamples = static_cast<std::uint32_t>(std::max(0, source.SampleCount()));
     context.fill = [this](signals::SignalDef& made) {

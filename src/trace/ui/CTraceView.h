@@ -79,7 +79,7 @@ public:
     // One tick of the 200 ms timer.
     void StatusTick();
 
-    void OnDocUpdate(CVantorDoc& doc, int hint, const TraceDocUpdate& data) override;
+    void OnUpdate(platform::View* sender, TraceDocHint hint, const TraceDocUpdate& data) override;
 
     // The Search menu's commands and whether each is offered.
     enum class Command {

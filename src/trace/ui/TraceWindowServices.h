@@ -2,7 +2,6 @@
 
 #include "trace/TraceWindowRules.h"
 
-#include <functional>
 #include <string>
 
 namespace analyzer {
@@ -20,31 +19,35 @@ class SignalCatalogs;
 
 namespace trace {
 class CVantorDoc;
-class TraceUpload;
 } // namespace trace
 
 namespace trace::ui {
 
 class CChildFrame;
 
-// What the trace windows work with; everything is owned by the application.
+// What the trace windows work with; everything is owned by the program.
 struct TraceWindowServices {
-    analyzer::AnalyzerLink* link = nullptr;
-    platform::Profile* profile = nullptr;
-    platform::MessageSink* messages = nullptr;
-    platform::WaitHelper* waiter = nullptr;
-    platform::Clock* clock = nullptr;
-    signals::SignalCatalogs* catalogs = nullptr;
-    TraceUpload* analyzerUpload = nullptr;
-    // Start in a saved trace asks for a real-time window of the same kind whose document copies `source`.
-    std::function<void(const CVantorDoc& source, TraceViewKind kind)> newRealTimeFrom;
+    analyzer::AnalyzerLink& link;
+    platform::Profile& profile;
+    platform::MessageSink& messages;
+    platform::WaitHelper& waiter;
+    platform::Clock& clock;
+    signals::SignalCatalogs& catalogs;
+};
+
+// What a trace window asks of the trace windows around it (TraceWindows).
+class TraceFrameHost {
+public:
+    // Start in a saved trace: a real-time window of the same kind whose document copies `source`.
+    virtual void NewRealTimeFrom(const CVantorDoc& source, TraceViewKind kind) = 0;
     // The frame's view switch (waveform and state) and its power zoom button.
-    std::function<void(CChildFrame* frame)> switchView;
-    std::function<void(CChildFrame* frame)> openPowerZoom;
-    // A frame closes: the owner lets go of the document when it was the last frame on it.
-    std::function<void(CChildFrame* frame)> frameClosed;
+    virtual void SwitchView(CChildFrame& frame) = 0;
+    virtual void OpenPowerZoom(CChildFrame& frame) = 0;
     // The main status bar's prompt: what a capture or an upload is doing; empty clears it.
-    std::function<void(const std::string& text)> showPrompt;
+    virtual void ShowPrompt(const std::string& text) = 0;
+
+protected:
+    ~TraceFrameHost() = default;
 };
 
 } // namespace trace::ui

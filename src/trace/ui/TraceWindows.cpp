@@ -1,27 +1,21 @@
 #include "trace/ui/TraceWindows.h"
 
-#include "app/AppState.h"
-#include "app/TraceNewRules.h"
-#include "app/ui/CMainFrame.h"
-#include "app/ui/CNewTraceWindowDialog.h"
+#include "display/ui/CDefineSignalDialog.h"
 #include "display/ui/WaveformPane.h"
 #include "link/AnalyzerLink.h"
 #include "platform/MessageSink.h"
 #include "platform/Profile.h"
 #include "platform/ProfileKeys.h"
-#include "platform/ui/DocTemplate.h"
+#include "platform/ui/WindowManager.h"
+#include "shell/ui/CNewTraceWindowDialog.h"
+#include "shell/ui/Shell.h"
 #include "trace/CVantorDoc.h"
 #include "trace/TraceBlocks.h"
 #include "trace/TraceDataFile.h"
-#include "trace/TraceUpload.h"
 #include "trace/ui/CChildFrame.h"
-
-#include "display/ui/CDefineSignalDialog.h"
 #include "trace/ui/CTraceView.h"
 
-#include <QAction>
 #include <QMdiArea>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -29,270 +23,217 @@ namespace trace::ui {
 
 namespace {
 
-// The main frame's view kinds (0 waveform, 1 state) as window kinds.
-TraceViewKind KindOf(int viewKind) {
-    return viewKind == app::kStateView ? TraceViewKind::State : TraceViewKind::Waveform;
+// The New items' variants (1 state, 0 waveform) as window kinds.
+TraceViewKind KindOf(int variant) {
+    return variant == 1 ? TraceViewKind::State : TraceViewKind::Waveform;
 }
 
 } // namespace
 
-TraceWindows::TraceWindows(const TraceWindowServices& base, QMdiArea& area) : services(base), area(area) {
-    if (services.link)
-        TraceBlocks::RegisterBuilders(*services.link);
-    if (!services.analyzerUpload && services.link && services.messages && services.clock && services.waiter) {
-        ownUpload = std::make_unique<TraceUpload>(*services.link, *services.messages, *services.clock,
-                                                  *services.waiter);
-        services.analyzerUpload = ownUpload.get();
-    }
-    services.newRealTimeFrom = [this](const CVantorDoc& source, TraceViewKind kind) {
-        NewRealTimeWindow(&source, kind);
-    };
-    services.switchView = [this](CChildFrame* frame) { SwitchView(frame); };
-    services.openPowerZoom = [this](CChildFrame* frame) { OpenPowerZoom(frame); };
+TraceWindows::TraceWindows(const TraceWindowServices& base, shell::ui::Shell& shell,
+                           const platform::DataFolders& folders, int traceType)
+    : services(base), commandShell(&shell), windows(shell.Windows()), folders(folders), traceType(traceType),
+      analyzerUpload(base.link, base.messages, base.clock, base.waiter) {
+    TraceBlocks::RegisterBuilders(services.link);
     askNewTraceWindow = [this]() -> std::optional<bool> {
-        if (!services.profile)
-            return false;
-        app::ui::CNewTraceWindowDialog dialog(*services.profile, this->area.window());
+        shell::ui::CNewTraceWindowDialog dialog(services.profile, windows.Area().window());
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
         return dialog.OpenNew()->isChecked();
     };
-    services.frameClosed = [this](CChildFrame* frame) { FrameClosed(frame); };
+    Register();
 }
 
 TraceWindows::~TraceWindows() {
-    // Windows still open go first: their views let go of the documents.
-    const std::vector<CChildFrame*> open = frames;
-    for (CChildFrame* frame : open)
+    if (!commandShell)
+        return;
+    commandShell->RemoveTarget(commands);
+    windows.RemoveType(traceType);
+    // The trace windows go while the analyzer's upload is still here; their documents go with them.
+    for (CChildFrame* frame : Frames())
         delete frame;
-    documents.clear();
 }
 
-void TraceWindows::Install(app::ui::CMainFrame& frame, platform::DocTemplateRegistry& templates,
-                           int traceType) {
-    app::ui::TraceWindowHooks hooks;
-    hooks.liveViewExists = [this](int viewKind) { return FrameOf(liveDoc, KindOf(viewKind)) != nullptr; };
-    hooks.liveDocumentExists = [this] { return liveDoc != nullptr; };
-    hooks.bringLiveViewToFront = [this](int viewKind) {
-        if (CChildFrame* f = FrameOf(liveDoc, KindOf(viewKind)))
-            this->area.setActiveSubWindow(f);
+void TraceWindows::Register() {
+    platform::ui::DocumentKind<CVantorDoc> kind;
+    kind.create = [this](int) { return std::make_unique<CVantorDoc>(Context(true), true); };
+    kind.open = [this](const std::string& path) {
+        newState.ClearForOpen();
+        return ReadTraceFile(path);
     };
-    hooks.addViewToLiveDocument = [this](int viewKind) {
-        if (liveDoc)
-            Show(MakeFrame(*liveDoc, KindOf(viewKind)));
+    // A file opened from File Open shows its waveform (variant 0); a new document the kind asked for.
+    kind.frame = [this](CVantorDoc& doc, int variant) -> platform::ui::DocumentFrame* {
+        return MakeFrame(doc, KindOf(variant));
     };
-    hooks.createLiveDocument = [this](int viewKind) { NewRealTimeWindow(nullptr, KindOf(viewKind)); };
-    hooks.openTraceFile = [this](const std::string& path, int viewKind) {
-        return OpenTraceFile(path, KindOf(viewKind)) != nullptr;
-    };
-    hooks.defineSignals = [this](int) {
-        if (!services.catalogs)
-            return;
-        display::ui::CDefineSignalDialog dialog(*services.catalogs, this->area.window());
-        dialog.exec();
-    };
-    hooks.activeViewIsLiveTrace = [this] {
-        auto* f = dynamic_cast<CChildFrame*>(this->area.activeSubWindow());
-        return f != nullptr && f->Document().IsRealTime();
-    };
-    frame.SetTraceHooks(hooks);
-    // The trace windows made from now on tell the main frame's prompt pane what a capture is doing.
-    services.showPrompt = [&frame](const std::string& text) { frame.ShowPrompt(QString::fromStdString(text)); };
+    kind.newWindow = [this](int variant) -> platform::ui::DocumentFrame* { return New(KindOf(variant)); };
+    // State and Waveform are offered while the live trace has no window of their kind.
+    kind.canNew = [this](int variant) { return FrameOf(RealTimeDocument(), KindOf(variant)) == nullptr; };
+    windows.RegisterType(traceType, std::move(kind));
 
-    // The Search menu's commands and Edit > Copy go to the active trace view; their enabling follows it.
-    using Command = CTraceView::Command;
-    const std::pair<const char*, Command> commands[] = {
-        {"goTrigger", Command::Trigger},
-        {"goMarker1", Command::Marker1},
-        {"goMarker2", Command::Marker2},
-        {"goStart", Command::Start},
-        {"goEnd", Command::End},
-        {"goSample", Command::SampleNumber},
-        {"findPattern", Command::FindPattern},
-        {"findNext", Command::FindNext},
-        {"findPrevious", Command::FindPrevious},
-        {"filter", Command::Filter},
-        {"zoomIn", Command::ZoomIn},
-        {"zoomOut", Command::ZoomOut},
-        {"zoomFit", Command::ZoomFit},
-        {"editCopy", Command::Copy},
-    };
-    routed.clear();
-    for (const auto& [name, command] : commands) {
-        QAction* action = frame.Action(name);
-        if (!action)
-            continue;
-        action->setProperty("routed", true);
-        const Command c = command;
-        connect(action, &QAction::triggered, this, [this, c] {
-            if (CChildFrame* f = ActiveFrame(); f && f->View())
-                f->View()->Run(c);
-            RefreshCommands();
-        });
-        routed.push_back({action, command});
-    }
+    namespace keys = platform::keys;
     // The waveform ruler's choice of times or sample numbers is kept in the settings for every window.
-    if (QAction* ruler = frame.Action("rulerSamples"); ruler && services.profile) {
-        ruler->setCheckable(true);
-        ruler->setChecked(
-            services.profile->GetInt(platform::keys::kDisplay, platform::keys::kRulerSampleNumbers, 0) != 0);
-        connect(ruler, &QAction::toggled, this, [this](bool on) {
-            services.profile->SetInt(platform::keys::kDisplay, platform::keys::kRulerSampleNumbers,
-                                     on ? 1 : 0);
-            for (CChildFrame* f : frames)
+    commands.Add(
+        shell::CommandId::RulerSampleNumbers,
+        [this] {
+            const bool on = services.profile.GetInt(keys::kDisplay, keys::kRulerSampleNumbers, 0) == 0;
+            services.profile.SetInt(keys::kDisplay, keys::kRulerSampleNumbers, on ? 1 : 0);
+            for (CChildFrame* f : Frames())
                 if (f->View() && f->View()->Waveform())
                     f->View()->Waveform()->Redraw();
-        });
-    }
-    connect(&area, &QMdiArea::subWindowActivated, this, [this] { RefreshCommands(); });
-    commandTimer.setInterval(250);
-    connect(&commandTimer, &QTimer::timeout, this, [this] { RefreshCommands(); });
-    commandTimer.start();
-    RefreshCommands();
-    // A file opened from File Open shows its waveform (variant 0); a new document the kind asked for.
-    templates.SetFactory(traceType, [this](const std::string& path, int variant) -> QMdiSubWindow* {
-        if (path.empty()) {
-            if (liveDoc) {
-                services.messages->Show(app::kLiveViewExistsMessage);
-                return nullptr;
-            }
-            auto* doc = new CVantorDoc(
-                {services.catalogs,
-                 services.link ? services.link->Capabilities() : analyzer::BoardCapabilities{},
-                 services.messages, services.link, services.analyzerUpload, services.clock, services.waiter},
-                true);
-            documents.emplace_back(doc);
-            liveDoc = doc;
-            return MakeFrame(*doc, KindOf(variant));
-        }
-        auto doc = std::make_unique<CVantorDoc>(
-            TraceDocContext{services.catalogs,
-                            services.link ? services.link->Capabilities() : analyzer::BoardCapabilities{},
-                            services.messages, nullptr, nullptr, services.clock, services.waiter},
-            false);
-        if (!TraceDataFile::Read(*doc, path, *services.messages))
-            return nullptr;
-        CVantorDoc& ref = *doc;
-        documents.push_back(std::move(doc));
-        return MakeFrame(ref, KindOf(variant));
+        },
+        {}, [this] { return services.profile.GetInt(keys::kDisplay, keys::kRulerSampleNumbers, 0) != 0; });
+    commands.Add(shell::CommandId::DefineSignals, [this] {
+        display::ui::CDefineSignalDialog dialog(services.catalogs, windows.Area().window());
+        dialog.exec();
     });
+    commandShell->AddTarget(commands);
 }
 
-CChildFrame* TraceWindows::MakeFrame(CVantorDoc& doc, TraceViewKind kind) {
-    auto* frame = new CChildFrame(doc, services, kind);
-    frames.push_back(frame);
-    return frame;
+TraceDocContext TraceWindows::Context(bool realTime) {
+    return {&services.catalogs,
+            services.link.Capabilities(),
+            &services.messages,
+            realTime ? &services.link : nullptr,
+            realTime ? &analyzerUpload : nullptr,
+            &services.clock,
+            &services.waiter};
 }
 
-CChildFrame* TraceWindows::Show(CChildFrame* frame) {
-    if (!frame)
+std::unique_ptr<CVantorDoc> TraceWindows::ReadTraceFile(const std::string& path) {
+    auto doc = std::make_unique<CVantorDoc>(Context(false), false);
+    if (!TraceDataFile::Read(*doc, path, services.messages))
         return nullptr;
-    area.addSubWindow(frame);
-    // The frame's own width, at most the width of the main window's client area.
-    frame->resize(std::min(frame->width(), std::max(200, area.viewport()->width())), frame->height());
-    frame->show();
-    area.setActiveSubWindow(frame);
-    return frame;
+    return doc;
+}
+
+CChildFrame* TraceWindows::New(TraceViewKind kind) {
+    CVantorDoc* live = RealTimeDocument();
+    TraceNewContext context;
+    context.demoMode = services.link.IsDemoMode();
+    context.liveViewOfKindExists = FrameOf(live, kind) != nullptr;
+    context.liveDocumentExists = live != nullptr;
+    context.folders = folders;
+    CChildFrame* opened = nullptr;
+    context.openTraceFile = [this, kind, &opened](const std::string& path) {
+        opened = OpenTraceFile(path, kind);
+        return opened != nullptr;
+    };
+    switch (NewTraceView(newState, kind, context)) {
+    case TraceNewAction::OpenedDemoFile:
+        return opened;
+    case TraceNewAction::RefuseSecondLiveView:
+        services.messages.Show(kLiveViewExistsMessage);
+        return nullptr;
+    case TraceNewAction::BringLiveViewToFront: {
+        CChildFrame* shown = FrameOf(live, kind);
+        windows.Activate(shown);
+        return shown;
+    }
+    case TraceNewAction::AddViewToLiveDocument:
+        return Show(MakeFrame(*live, kind));
+    case TraceNewAction::CreateLiveDocument: {
+        const CVantorDoc* source = newState.sourceTraceDocument;
+        newState.sourceTraceDocument = nullptr;
+        return NewRealTimeWindow(source, kind);
+    }
+    }
+    return nullptr;
+}
+
+void TraceWindows::NewRealTimeFrom(const CVantorDoc& source, TraceViewKind kind) {
+    newState.sourceTraceDocument = &source;
+    New(kind);
 }
 
 CChildFrame* TraceWindows::NewRealTimeWindow(const CVantorDoc* source, TraceViewKind kind) {
-    if (liveDoc) {
-        if (services.messages)
-            services.messages->Show(app::kLiveViewExistsMessage);
+    if (RealTimeDocument()) {
+        services.messages.Show(kLiveViewExistsMessage);
         return nullptr;
     }
-    TraceDocContext context{services.catalogs,
-                            services.link ? services.link->Capabilities() : analyzer::BoardCapabilities{},
-                            services.messages,
-                            services.link,
-                            services.analyzerUpload,
-                            services.clock,
-                            services.waiter};
-    documents.push_back(std::make_unique<CVantorDoc>(context, true, source));
-    liveDoc = documents.back().get();
-    return Show(MakeFrame(*liveDoc, kind));
+    CVantorDoc& doc = windows.Adopt(std::make_unique<CVantorDoc>(Context(true), true, source), traceType);
+    return Show(MakeFrame(doc, kind));
 }
 
 CChildFrame* TraceWindows::OpenTraceFile(const std::string& path, TraceViewKind kind) {
-    if (!services.messages)
+    std::unique_ptr<CVantorDoc> read = ReadTraceFile(path);
+    if (!read)
         return nullptr;
-    TraceDocContext context{
-        services.catalogs, services.link ? services.link->Capabilities() : analyzer::BoardCapabilities{},
-        services.messages, nullptr,
-        nullptr,           services.clock,
-        services.waiter};
-    auto doc = std::make_unique<CVantorDoc>(context, false);
-    if (!TraceDataFile::Read(*doc, path, *services.messages))
-        return nullptr;
-    documents.push_back(std::move(doc));
-    return Show(MakeFrame(*documents.back(), kind));
+    CVantorDoc& doc = windows.Adopt(std::move(read), traceType);
+    return Show(MakeFrame(doc, kind));
 }
 
-void TraceWindows::SwitchView(CChildFrame* frame) {
-    if (!frame || frame->Kind() == TraceViewKind::PowerZoom)
+CChildFrame* TraceWindows::MakeFrame(CVantorDoc& doc, TraceViewKind kind) {
+    return new CChildFrame(doc, services, *this, kind);
+}
+
+CChildFrame* TraceWindows::Show(CChildFrame* frame) {
+    QMdiArea& area = windows.Area();
+    area.addSubWindow(frame);
+    // The frame's own width, at most the width of the main window's client area.
+    frame->resize(std::min(frame->width(), std::max(200, area.viewport()->width())), frame->height());
+    windows.Show(frame);
+    return frame;
+}
+
+void TraceWindows::SwitchView(CChildFrame& frame) {
+    if (frame.Kind() == TraceViewKind::PowerZoom)
         return;
     const TraceViewKind other =
-        frame->Kind() == TraceViewKind::State ? TraceViewKind::Waveform : TraceViewKind::State;
-    if (CChildFrame* shown = FrameOf(&frame->Document(), other)) {
-        area.setActiveSubWindow(shown);
+        frame.Kind() == TraceViewKind::State ? TraceViewKind::Waveform : TraceViewKind::State;
+    if (CChildFrame* shown = FrameOf(&frame.Document(), other)) {
+        windows.Activate(shown);
         return;
     }
-    const std::optional<bool> openNew = askNewTraceWindow ? askNewTraceWindow() : std::optional<bool>(false);
+    const std::optional<bool> openNew = askNewTraceWindow();
     if (!openNew)
         return;
     if (*openNew) {
-        CChildFrame* made = Show(MakeFrame(frame->Document(), other));
-        if (made && made->View())
-            made->View()->CenterOn(frame->View()->MiddleSample());
+        CChildFrame* made = Show(MakeFrame(frame.Document(), other));
+        if (made->View())
+            made->View()->CenterOn(frame.View()->MiddleSample());
     } else {
-        frame->ChangeKind(other);
+        frame.ChangeKind(other);
     }
 }
 
-CChildFrame* TraceWindows::OpenPowerZoom(CChildFrame* frame) {
-    if (!frame)
-        return nullptr;
-    if (CChildFrame* shown = FrameOf(&frame->Document(), TraceViewKind::PowerZoom)) {
-        area.setActiveSubWindow(shown);
-        return shown;
+void TraceWindows::OpenPowerZoom(CChildFrame& frame) {
+    if (CChildFrame* shown = FrameOf(&frame.Document(), TraceViewKind::PowerZoom)) {
+        windows.Activate(shown);
+        return;
     }
-    return Show(MakeFrame(frame->Document(), TraceViewKind::PowerZoom));
+    Show(MakeFrame(frame.Document(), TraceViewKind::PowerZoom));
+}
+
+void TraceWindows::ShowPrompt(const std::string& text) {
+    windows.ShowPrompt(text);
+}
+
+std::vector<CChildFrame*> TraceWindows::Frames() const {
+    std::vector<CChildFrame*> frames;
+    for (platform::ui::DocumentFrame* f : windows.Frames())
+        if (auto* trace = qobject_cast<CChildFrame*>(f))
+            frames.push_back(trace);
+    return frames;
 }
 
 CChildFrame* TraceWindows::ActiveFrame() const {
-    return dynamic_cast<CChildFrame*>(area.activeSubWindow());
+    return qobject_cast<CChildFrame*>(windows.ActiveFrame());
 }
 
-void TraceWindows::RefreshCommands() {
-    CChildFrame* f = ActiveFrame();
-    for (const auto& [action, command] : routed)
-        action->setEnabled(f != nullptr && f->View() != nullptr && f->View()->CanRun(command));
-}
-
-CChildFrame* TraceWindows::FrameOf(const CVantorDoc* doc) const {
-    for (CChildFrame* f : frames)
-        if (&f->Document() == doc)
-            return f;
+CVantorDoc* TraceWindows::RealTimeDocument() const {
+    for (CChildFrame* f : Frames())
+        if (f->Document().IsRealTime())
+            return &f->Document();
     return nullptr;
 }
 
 CChildFrame* TraceWindows::FrameOf(const CVantorDoc* doc, TraceViewKind kind) const {
-    for (CChildFrame* f : frames)
+    if (!doc)
+        return nullptr;
+    for (CChildFrame* f : Frames())
         if (&f->Document() == doc && f->Kind() == kind)
             return f;
     return nullptr;
-}
-
-void TraceWindows::FrameClosed(CChildFrame* frame) {
-    frames.erase(std::remove(frames.begin(), frames.end(), frame), frames.end());
-    CVantorDoc* doc = &frame->Document();
-    if (FrameOf(doc))
-        return;
-    if (doc == liveDoc)
-        liveDoc = nullptr;
-    documents.erase(std::remove_if(documents.begin(), documents.end(),
-                                   [doc](const std::unique_ptr<CVantorDoc>& d) { return d.get() == doc; }),
-                    documents.end());
 }
 
 } // namespace trace::ui

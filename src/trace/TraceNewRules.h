@@ -1,12 +1,14 @@
 #pragma once
 
-#include "app/AppState.h"
 #include "platform/DataFolders.h"
+#include "trace/TraceWindowRules.h"
 
 #include <functional>
 #include <string>
 
-namespace app {
+namespace trace {
+
+class CVantorDoc;
 
 // What File > New State or Waveform ends in. There is at most one live trace document, with at most
 // one state view and one waveform view.
@@ -16,6 +18,19 @@ enum class TraceNewAction {
     BringLiveViewToFront,
     AddViewToLiveDocument, // a new child window on the live document, with a view of the asked kind
     CreateLiveDocument,
+};
+
+// The notes of the trace type between a File > New and the document it creates.
+struct TraceNewState {
+    TraceViewKind newViewKind = TraceViewKind::Waveform; // of the last File > New: waveform or state
+    bool newIsRealTime = false;                          // the trace document being created is the live one
+    const CVantorDoc* sourceTraceDocument = nullptr; // a saved trace from which a live window was asked for
+
+    // Cleared before a trace file is opened.
+    void ClearForOpen() {
+        newViewKind = TraceViewKind::Waveform;
+        newIsRealTime = false;
+    }
 };
 
 struct TraceNewContext {
@@ -34,10 +49,10 @@ inline constexpr const char* kLiveViewExistsMessage =
 // The stored capture shown in demo mode: Trigger2.tra for the state view, Trigger1.tra for waveforms,
 // from the working directory or the program's data folders. When no folder holds it, the name in the
 // working directory, so that the failed open names where it was looked for first.
-std::string DemoCaptureFile(const platform::DataFolders& folders, int viewKind);
+std::string DemoCaptureFile(const platform::DataFolders& folders, TraceViewKind kind);
 
-// Applies the File New rules for a trace view of `viewKind` (kStateView or kWaveformView), updating the
-// application's notes as the new document will read them.
-TraceNewAction NewTraceView(AppState& state, int viewKind, const TraceNewContext& context);
+// Applies the File New rules for a trace view of `kind` (State or Waveform), updating the notes as the
+// new document will read them.
+TraceNewAction NewTraceView(TraceNewState& state, TraceViewKind kind, const TraceNewContext& context);
 
-} // namespace app
+} // namespace trace

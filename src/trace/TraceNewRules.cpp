@@ -1,17 +1,17 @@
-#include "app/TraceNewRules.h"
+#include "trace/TraceNewRules.h"
 
 #include <filesystem>
 
-namespace app {
+namespace trace {
 
-std::string DemoCaptureFile(const platform::DataFolders& folders, int viewKind) {
-    const char* name = viewKind == kStateView ? "Trigger2.tra" : "Trigger1.tra";
+std::string DemoCaptureFile(const platform::DataFolders& folders, TraceViewKind kind) {
+    const char* name = kind == TraceViewKind::State ? "Trigger2.tra" : "Trigger1.tra";
     const std::filesystem::path found = folders.FindDataFile(name);
     return (found.empty() ? folders.WorkingDirectory() / name : found).string();
 }
 
-TraceNewAction NewTraceView(AppState& state, int viewKind, const TraceNewContext& context) {
-    state.newViewKind = viewKind == kStateView ? kStateView : kWaveformView;
+TraceNewAction NewTraceView(TraceNewState& state, TraceViewKind kind, const TraceNewContext& context) {
+    state.newViewKind = kind == TraceViewKind::State ? TraceViewKind::State : TraceViewKind::Waveform;
     state.newIsRealTime = true;
 
     if (context.demoMode && state.sourceTraceDocument == nullptr && context.openTraceFile) {
@@ -32,4 +32,4 @@ TraceNewAction NewTraceView(AppState& state, int viewKind, const TraceNewContext
     return TraceNewAction::CreateLiveDocument;
 }
 
-} // namespace app
+} // namespace trace

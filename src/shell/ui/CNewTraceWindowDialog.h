@@ -7,7 +7,7 @@ namespace platform {
 class Profile;
 }
 
-namespace app::ui {
+namespace shell::ui {
 
 // "New Trace Window": when a trace switches between state and waveform display, whether the existing
 // window is switched or a new one is opened. The choice is kept in the settings.
@@ -26,4 +26,4 @@ private:
     QRadioButton* openNew;
 };
 
-} // namespace app::ui
+} // namespace shell::ui

@@ -10,7 +10,7 @@ namespace platform {
 class DataFolders;
 }
 
-namespace app::ui {
+namespace shell::ui {
 
 // The user guide: HTML pages in docs/, shown topic by topic in the program's help window. Each window
 // names its page.
@@ -46,4 +46,4 @@ void InstallHelpKey(QWidget* widget, const QString& page);
 // The page named by `widget` or the nearest of its parents that names one; empty when none does.
 QString HelpPageFor(const QWidget* widget);
 
-} // namespace app::ui
+} // namespace shell::ui

@@ -1,6 +1,6 @@
-#include "app/ui/CHelpWindow.h"
+#include "shell/ui/CHelpWindow.h"
 
-#include "app/ui/HelpPages.h"
+#include "shell/ui/HelpPages.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -10,7 +10,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-namespace app::ui {
+namespace shell::ui {
 
 namespace {
 
@@ -96,4 +96,4 @@ CHelpWindow* CHelpWindow::ShowPage(const QString& path) {
     return window;
 }
 
-} // namespace app::ui
+} // namespace shell::ui

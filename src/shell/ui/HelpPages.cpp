@@ -1,7 +1,7 @@
-#include "app/ui/HelpPages.h"
+#include "shell/ui/HelpPages.h"
 
-#include "app/ui/CHelpWindow.h"
 #include "platform/DataFolders.h"
+#include "shell/ui/CHelpWindow.h"
 
 #include <QDialog>
 #include <QShortcut>
@@ -10,7 +10,7 @@
 
 #include <filesystem>
 
-namespace app::ui {
+namespace shell::ui {
 
 namespace {
 
@@ -80,4 +80,4 @@ QString HelpPageFor(const QWidget* widget) {
     return {};
 }
 
-} // namespace app::ui
+} // namespace shell::ui

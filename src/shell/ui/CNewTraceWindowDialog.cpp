@@ -1,13 +1,13 @@
-#include "app/ui/CNewTraceWindowDialog.h"
+#include "shell/ui/CNewTraceWindowDialog.h"
 
-#include "app/ui/HelpPages.h"
 #include "platform/Profile.h"
 #include "platform/ProfileKeys.h"
+#include "shell/ui/HelpPages.h"
 
 #include <QDialogButtonBox>
 #include <QVBoxLayout>
 
-namespace app::ui {
+namespace shell::ui {
 
 namespace keys = platform::keys;
 
@@ -33,4 +33,4 @@ void CNewTraceWindowDialog::accept() {
     QDialog::accept();
 }
 
-} // namespace app::ui
+} // namespace shell::ui

@@ -1,10 +1,10 @@
-#include "app/ui/ToolIcons.h"
+#include "shell/ui/ToolIcons.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 
-namespace app::ui {
+namespace shell::ui {
 
 namespace {
 
@@ -185,4 +185,4 @@ QIcon ProgramIcon() {
     return QIcon(pixmap);
 }
 
-} // namespace app::ui
+} // namespace shell::ui

@@ -5,7 +5,7 @@
 
 class QAction;
 
-namespace app::ui {
+namespace shell::ui {
 
 // The program's own help window: the guide's HTML pages in a text browser, with Back, Forward and
 // Contents. Links between pages stay in the window; links to the web go to the desktop's browser.
@@ -30,4 +30,4 @@ private:
     QString contents;
 };
 
-} // namespace app::ui
+} // namespace shell::ui
