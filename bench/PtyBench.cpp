@@ -44,14 +44,15 @@ struct LinkRig {
     // One sample block, waited for.
     bool ReadBlock() {
         int status = 0;
-        auto command = link.CreateCommand(4, nullptr, [&](std::unique_ptr<analyzer::LinkCommand> finished) {
-            std::lock_guard guard(lock);
-            status = finished->status;
-            done = true;
-            signal.notify_one();
-        });
+        auto command = link.CreateCommand(analyzer::LinkCommandId::ReadSamplesBeforeTrigger,
+                                          [&](std::unique_ptr<analyzer::LinkCommand> finished) {
+                                              std::lock_guard guard(lock);
+                                              status = finished->status;
+                                              done = true;
+                                              signal.notify_one();
+                                          });
         command->param = {0, kRecords, 0, 0};
-        command->data = buffer.data();
+        command->destination = buffer;
         link.Submit(std::move(command));
         std::unique_lock guard(lock);
         signal.wait(guard, [&] { return done; });
@@ -61,11 +62,11 @@ struct LinkRig {
 };
 
 void FillSamples(sim::SimBoard& board) {
-    testsupport::AddSampleReader(board,
-                                 [](std::uint8_t, std::uint32_t, std::uint32_t count, std::uint8_t* records) {
-                                     for (std::uint32_t i = 0; i < 18 * count; ++i)
-                                         records[i] = static_cast<std::uint8_t>(i);
-                                 });
+    testsupport::AddSampleReader(
+        board, [](analyzer::BoardFunction, std::uint32_t, std::uint32_t count, std::uint8_t* records) {
+            for (std::uint32_t i = 0; i < 18 * count; ++i)
+                records[i] = static_cast<std::uint8_t>(i);
+        });
 }
 
 // Attaches the link to the pseudo-terminal's slave at kRate, without the probe.

@@ -593,7 +593,7 @@ void CMainFrame::KeepAliveTick() {
 }
 
 void CMainFrame::ShowBoardSetup() {
-    CSetupDialog dialog(services.link, services.profile, services.waiter, services.messages, this);
+    CSetupDialog dialog(services.link, services.profile, services.messages, this);
     if (dialog.exec() == QDialog::Accepted)
         RunConnectSequence();
 }

@@ -312,8 +312,7 @@ void CChildFrame::ChooseSetupEntry(int index) {
         const std::string name = entry.name;
         const bool read = doc.ChooseSetupFile(path, name, *services.catalogs, *services.messages);
         if (read && services.link && services.waiter)
-            SendTraceSetup(*services.link, *services.waiter, *services.messages, doc.Setup(),
-                           doc.Setup().EventCount(), view);
+            SendTraceSetup(*services.link, *services.messages, doc.Setup(), doc.Setup().EventCount());
         return;
     }
     doc.ChooseNewSetup(*services.catalogs);
@@ -334,8 +333,7 @@ void CChildFrame::Start() {
     // since it was loaded.
     const bool send = !services.catalogs || doc.ReadSetupForStart(*services.catalogs, *services.messages);
     // A capture on a setup that did not arrive would record to whatever the analyzer held before.
-    if (send && !SendTraceSetup(*services.link, *services.waiter, *services.messages, doc.Setup(),
-                                doc.Setup().EventCount(), view))
+    if (send && !SendTraceSetup(*services.link, *services.messages, doc.Setup(), doc.Setup().EventCount()))
         return;
     doc.Upload().StartCapture();
     doc.BeginCapture();
@@ -365,8 +363,7 @@ void CChildFrame::OpenSetupDialog() {
     if (dialog.Modified() && doc.IsRealTime() && !doc.Upload().IsCaptureActive()) {
         doc.SetModified(true);
         if (services.link && services.waiter)
-            SendTraceSetup(*services.link, *services.waiter, *services.messages, doc.Setup(),
-                           doc.Setup().EventCount(), view);
+            SendTraceSetup(*services.link, *services.messages, doc.Setup(), doc.Setup().EventCount());
         if (services.profile && !dialog.Path().empty()) {
             const std::string& p = dialog.Path();
             const auto slash = p.find_last_of("/\\");

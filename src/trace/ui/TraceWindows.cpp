@@ -11,7 +11,6 @@
 #include "platform/ProfileKeys.h"
 #include "platform/ui/DocTemplate.h"
 #include "trace/CVantorDoc.h"
-#include "trace/TraceBlocks.h"
 #include "trace/TraceDataFile.h"
 #include "trace/TraceUpload.h"
 #include "trace/ui/CChildFrame.h"
@@ -37,8 +36,6 @@ TraceViewKind KindOf(int viewKind) {
 } // namespace
 
 TraceWindows::TraceWindows(const TraceWindowServices& base, QMdiArea& area) : services(base), area(area) {
-    if (services.link)
-        TraceBlocks::RegisterBuilders(*services.link);
     if (!services.analyzerUpload && services.link && services.messages && services.clock && services.waiter) {
         ownUpload = std::make_unique<TraceUpload>(*services.link, *services.messages, *services.clock,
                                                   *services.waiter);
