@@ -64,7 +64,6 @@ protected:
                                             waiter,
                                             ui,
                                             templates,
-                                            nullptr,
                                             platform::DataFolders("/nowhere", {}, {}),
                                             [this] { ++catalogBuilds; }};
         frame = std::make_unique<app::ui::CMainFrame>(services);

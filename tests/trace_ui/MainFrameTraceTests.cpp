@@ -54,7 +54,6 @@ protected:
             waiter,
             ui,
             templates,
-            nullptr,
             platform::DataFolders::ForProgram(root, platform::DataFolders::RunningExecutable()),
             [this] { catalogs.BuildCatalogs(link->Capabilities()); }};
         frame = std::make_unique<app::ui::CMainFrame>(services);

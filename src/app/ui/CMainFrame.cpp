@@ -4,8 +4,8 @@
 #include "app/ConnectSequence.h"
 #include "app/DocumentTypes.h"
 #include "app/FrameGeometry.h"
+#include "app/LinkSerialTestChannel.h"
 #include "app/MenuRules.h"
-#include "app/SerialTestChannel.h"
 #include "app/StatusBarText.h"
 #include "app/TraceNewRules.h"
 #include "app/ui/CAboutDialog.h"
@@ -609,11 +609,8 @@ void CMainFrame::ShowDownloadFirmware() {
 }
 
 void CMainFrame::ShowSerialTest() {
-    if (!services.serialTest || !services.serialTest->Available()) {
-        services.messages.Show("The current connection offers no raw access for the serial test.");
-        return;
-    }
-    CSerialTestDialog dialog(*services.serialTest, this);
+    LinkSerialTestChannel channel(services.link);
+    CSerialTestDialog dialog(channel, this);
     dialog.exec();
 }
 

@@ -27,10 +27,6 @@ namespace analyzer {
 class AnalyzerLink;
 }
 
-namespace app {
-class SerialTestChannel;
-}
-
 namespace app::ui {
 
 // What the main frame works with; everything is owned by the application.
@@ -41,7 +37,6 @@ struct MainFrameServices {
     platform::WaitHelper& waiter;
     platform::UiDispatcher& ui;
     platform::DocTemplateRegistry& templates;
-    SerialTestChannel* serialTest = nullptr;
     // The start-up working directory (where the file dialogs start) and the program's data folders.
     platform::DataFolders folders;
     // Rebuilds the signal catalogs for the board after a connect or a bus change.

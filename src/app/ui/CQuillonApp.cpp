@@ -85,8 +85,8 @@ bool CQuillonApp::Start() {
     SetHelpFolders(folders);
     dialogTitleRoom = std::make_unique<DialogTitleRoom>();
     QApplication::instance()->installEventFilter(dialogTitleRoom.get());
-    MainFrameServices services{
-        link, profile, messages, waiter, ui, templates, &serialTest, folders, [this] { RebuildCatalogs(); }};
+    MainFrameServices services{link, profile,   messages, waiter,
+                               ui,   templates, folders,  [this] { RebuildCatalogs(); }};
     frame = std::make_unique<CMainFrame>(std::move(services));
     messages.SetParent(frame.get());
 
