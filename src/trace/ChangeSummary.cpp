@@ -11,6 +11,7 @@ void ChangeSummary::Clear() {
     levels.clear();
     levels.shrink_to_fit();
     blockLines.clear();
+    arrived.clear();
 }
 
 void ChangeSummary::Reset(const std::uint8_t* records, std::uint32_t count, const std::int32_t* lineMap) {
@@ -31,6 +32,7 @@ void ChangeSummary::Reset(const std::uint8_t* records, std::uint32_t count, cons
         blocks = (blocks + kFanOut - 1) / kFanOut;
         size *= kFanOut;
     }
+    arrived.assign(levels[0].size(), false);
 }
 
 void ChangeSummary::Build(const std::uint8_t* records, std::uint32_t count, const std::int32_t* lineMap) {
@@ -38,13 +40,16 @@ void ChangeSummary::Build(const std::uint8_t* records, std::uint32_t count, cons
     if (levels.empty())
         return;
     const auto blocks = static_cast<std::uint32_t>(levels[0].size());
+    arrived.assign(blocks, true);
     for (std::uint32_t b = 0; b < blocks; ++b)
         SummariseBlock(b);
     RefreshParents(0, blocks - 1);
 }
 
 void ChangeSummary::SummariseBlock(std::uint32_t block) {
-    const std::uint32_t first = std::max<std::uint32_t>(block * kBlockLines, 1);
+    // The step into the block's first line is left out until the block before it has arrived.
+    const std::uint32_t first =
+        std::max<std::uint32_t>(block * kBlockLines + (block > 0 && !arrived[block - 1] ? 1 : 0), 1);
     const auto end = static_cast<std::uint32_t>(
         std::min<std::uint64_t>(std::uint64_t{block} * kBlockLines + kBlockLines, lineCount));
     RecordMask changes;
@@ -86,8 +91,12 @@ void ChangeSummary::Update(std::uint32_t first, std::uint32_t count) {
         static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{first} + count, lineCount - 1));
     const std::uint32_t firstBlock = first / kBlockLines;
     const std::uint32_t lastBlock = last / kBlockLines;
+    const std::uint32_t endBlock = (first + count - 1) / kBlockLines; // the last block that arrived
+    for (std::uint32_t b = firstBlock; b <= endBlock && b < arrived.size(); ++b)
+        arrived[b] = true;
     for (std::uint32_t b = firstBlock; b <= lastBlock; ++b)
-        SummariseBlock(b);
+        if (arrived[b])
+            SummariseBlock(b);
     RefreshParents(firstBlock, lastBlock);
 }
 

@@ -17,8 +17,10 @@ namespace trace {
 // The summary is kept per record bit rather than per signal, so it answers for any row: the signal
 // lists may gain, lose or reorder signals without it being rebuilt. It reads the records it was built
 // over (and the line map, when lines are a filter's subset of the samples); the owner rebuilds it when
-// either changes. Blocks may be summarised in any order as their samples arrive: a block's entry is
-// recomputed whenever it or the block before it (whose last line it compares with) arrives.
+// either changes. Blocks may be summarised in any order as their samples arrive (whole blocks of 32
+// lines, as the upload reads them): a block's entry is recomputed whenever it or the block before it
+// (whose last line it compares with) arrives. A record that has not arrived is never read: it may be
+// being written at that moment.
 class ChangeSummary {
 public:
     static constexpr std::uint32_t kBlockLines = 32;
@@ -32,7 +34,7 @@ public:
     // Reset and summarise every line.
     void Build(const std::uint8_t* records, std::uint32_t count, const std::int32_t* lineMap = nullptr);
     // Lines first .. first + count − 1 have arrived (or changed): their blocks, and the block after
-    // them, are summarised again.
+    // them once it has arrived, are summarised again.
     void Update(std::uint32_t first, std::uint32_t count);
 
     bool IsOver(const std::uint8_t* records, std::uint32_t count,
@@ -68,6 +70,7 @@ private:
     // levels[0][b]: the bits changing at lines 32b .. 32b + 31; levels[k][b] ORs levels[k − 1][8b .. 8b + 7].
     std::vector<std::vector<RecordMask>> levels;
     std::vector<std::uint64_t> blockLines; // lines per block of each level
+    std::vector<bool> arrived;             // per block of level 0: its lines are there to be read
 };
 
 } // namespace trace
