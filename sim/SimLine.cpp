@@ -92,6 +92,11 @@ void SimLine::DiscardReplies() {
     output.clear();
 }
 
+bool SimLine::BoardTookAll() {
+    std::lock_guard guard(lock);
+    return bytesConsumed == bytesWritten;
+}
+
 void SimLine::WakeHostRead() {
     {
         std::lock_guard guard(lock);

@@ -38,6 +38,8 @@ public:
     // Ends a host read that is waiting for bytes, as its time running out would. Tests whose link
     // counts time on a fake clock use it to have the host look again at once.
     void WakeHostRead();
+    // The board has taken every byte the host wrote, and its answers wait for the host's reads.
+    bool BoardTookAll();
 
     SimBoard& Board() { return *board; }
 

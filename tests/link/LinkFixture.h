@@ -42,19 +42,23 @@ protected:
         counting = nullptr;
         lineReads = {};
         wakeReader = {};
+        boardTookAll = {};
         link = std::make_unique<analyzer::AnalyzerLink>(profile, messages, clock, wait);
     }
 
     // A link on the fake clock: timeouts fire only as the test moves the clock, and pauses pass at once.
     void MakeFakeClockLink() { MakeLink(fakeClock, fakeWaiter); }
 
-    // Lets the worker take a whole look at the head command from now on: the line is read twice more,
-    // so the engine's step between the two ran after this call. A read waiting for bytes is woken, so
-    // no look waits out a read's time. Nothing to wait for without a serial line to watch, or once the
-    // link has let it go (its worker then ends).
+    // Lets the worker take a whole look at the head command from now on: once the board has taken
+    // what the host sent and answered it, the line is read twice more, so the engine's step between
+    // the two saw the answer. A read waiting for bytes is woken, so no look waits out a read's time.
+    // Nothing to wait for without a serial line to watch, or once the link has let it go (its worker
+    // then ends).
     void LetWorkerLook() {
         if (!lineReads)
             return;
+        if (boardTookAll)
+            ASSERT_TRUE(Eventually([&] { return boardTookAll(); }));
         const int seen = lineReads();
         ASSERT_TRUE(Eventually([&] {
             if (wakeReader)
@@ -89,6 +93,7 @@ protected:
         counting = port.get();
         lineReads = [port = counting] { return port->reads.load(); };
         wakeReader = [l = line] { l->WakeHostRead(); };
+        boardTookAll = [l = line] { return l->BoardTookAll(); };
         link->Attach(std::make_unique<analyzer::SerialTransport>(std::move(port), messages), probedRate);
     }
 
@@ -154,6 +159,7 @@ protected:
     // by ConnectStream; a test with a line of its own sets its own.
     std::function<int()> lineReads;
     std::function<void()> wakeReader;
+    std::function<bool()> boardTookAll;
     std::unique_ptr<analyzer::AnalyzerLink> link;
 };
 
