@@ -1,7 +1,8 @@
-// Sample-block reads (command 4, 32 records of 18 bytes) through the link over a real pseudo-terminal
-// with the simulated board on its other side. Unpaced, the figure is the payload rate beside the same
-// command over the in-process line; paced at 57600 bit/s, it is the measured time over the wire time
-// of every byte exchanged in both directions (10 bit times a byte), where 1.0 is a perfect line.
+// Sample-block reads (32 records of 18 bytes before the trigger) through the link over a real
+// pseudo-terminal with the simulated board on its other side. Unpaced, the figure is the payload rate
+// beside the same command over the in-process line; paced at 57600 bit/s, it is the measured time over
+// the wire time of every byte exchanged in both directions (10 bit times a byte), where 1.0 is a
+// perfect line.
 
 #include "link/AnalyzerLink.h"
 #include "link/SerialTransport.h"
