@@ -57,8 +57,9 @@ protected:
     void LetWorkerLook() {
         if (!lineReads)
             return;
-        if (boardTookAll)
+        if (boardTookAll) {
             ASSERT_TRUE(Eventually([&] { return boardTookAll(); }));
+        }
         const int seen = lineReads();
         ASSERT_TRUE(Eventually([&] {
             if (wakeReader)
