@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/TraceNewRules.h"
+#include "app/ui/CSerialTestDialog.h"
 #include "app/ui/HelpPages.h"
 #include "link/BoardModel.h"
 #include "platform/ui/QtProfile.h"
@@ -10,6 +11,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -181,6 +183,27 @@ TEST_F(MainFrameTest, FrameSizeToolBarAndAbout) {
     for (QAction* a : frame->menuBar()->actions())
         menus << a->text();
     EXPECT_EQ(menus.join(","), "&File,&Edit,&View,&Utilities,&Window,&Help");
+}
+
+// Utilities > Serial Test talks to the connected board: the frame typed goes out as it is and the
+// board's acknowledgement comes back.
+TEST_F(MainFrameTest, SerialTestReachesTheConnectedBoard) {
+    MakeFrame(Board("Osprey"));
+    frame->RunConnectSequence();
+    ASSERT_TRUE(link->IsConnected());
+    std::string received;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<app::ui::CSerialTestDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        dialog->Input()->setText("0a 00");
+        dialog->Send();
+        if (Pump([&] { return dialog->Received()->count() > 0; }))
+            received = dialog->Received()->item(0)->text().toStdString();
+        dialog->reject();
+    });
+    frame->Action("utilSerialTest")->trigger();
+    EXPECT_EQ(received.substr(0, 3), "2a ") << received;
 }
 
 TEST_F(MainFrameTest, HelpContentsOpensTheUserGuide) {
