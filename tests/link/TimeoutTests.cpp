@@ -113,8 +113,9 @@ TEST_F(TimeoutTest, IdentificationIsTriedTwiceThenDemoMode) {
     ConnectCounting();
     board->StaySilentFor(100);
     std::thread identify([&] { link->Identify(); });
-    ASSERT_TRUE(AdvanceUntil([&] { return link->IsDemoMode(); }));
+    const bool demo = AdvanceUntil([&] { return link->IsDemoMode(); });
     identify.join();
+    ASSERT_TRUE(demo);
     EXPECT_EQ(board->CommandStarts(), 2);
     EXPECT_EQ(link->GetModelName(), "Demo Mode");
     EXPECT_EQ(link->GetModelId(), kDemoMode);
@@ -173,8 +174,9 @@ TEST_F(TimeoutTest, FailedBusConfigReadShowsTheCommunicationsError) {
     ConnectCounting();
     board->StaySilentFor(100);
     std::thread reader([&] { link->ReadBusConfig(); });
-    ASSERT_TRUE(AdvanceUntil([&] { return !messages.Messages().empty(); }));
+    const bool told = AdvanceUntil([&] { return !messages.Messages().empty(); });
     reader.join();
+    ASSERT_TRUE(told);
     EXPECT_TRUE(messages.Contains("Communications error with analyzer. Check serial port connections."));
     EXPECT_EQ(board->CommandStarts(), 5);
 }
