@@ -21,6 +21,9 @@ fail() {
 }
 simpid=
 start_sim() {
+    # The background job truncates the file only once it runs: without the removal, the wait below
+    # could read the port of the board before, or a file being truncated.
+    rm -f "$work/sim.out"
     "$sim" --buffer 1 "$@" >"$work/sim.out" 2>/dev/null &
     simpid=$!
     for _ in $(seq 600); do [ -s "$work/sim.out" ] && break; sleep 0.05; done
