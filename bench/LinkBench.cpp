@@ -4,6 +4,7 @@
 #include "link/AnalyzerLink.h"
 #include "link/SerialTransport.h"
 #include "link/UsbTransport.h"
+#include "link/WireCodes.h"
 #include "platform/MemoryProfile.h"
 #include "platform/PollingWaitHelper.h"
 #include "platform/RealClock.h"
@@ -25,8 +26,16 @@ namespace {
 constexpr std::uint32_t kRecords = 32; // one sample block: 576 bytes
 constexpr std::size_t kPayload = 18 * kRecords;
 
-// The frames of command 4 as the engine sends them.
-const std::uint8_t kFrames[6][2] = {{4, 0}, {6, 0}, {8, 0}, {10, kRecords}, {12, 0}, {2, 3}};
+// The frames of a read of samples before the trigger as the engine sends them.
+using analyzer::Code;
+using analyzer::FrameOpcode;
+const std::uint8_t kFrames[6][2] = {
+    {Code(FrameOpcode::AddressLow), 0},
+    {Code(FrameOpcode::AddressMiddle), 0},
+    {Code(FrameOpcode::AddressHigh), 0},
+    {Code(FrameOpcode::CountLow), kRecords},
+    {Code(FrameOpcode::CountHigh), 0},
+    {Code(FrameOpcode::Execute), Code(analyzer::BoardFunction::ReadSamplesBeforeTrigger)}};
 
 struct Rig {
     explicit Rig(sim::SimLine::Kind kind)
@@ -60,13 +69,14 @@ void RunEngine(benchmark::State& state, bool packet) {
     std::condition_variable doneSignal;
     bool done = false;
     for (auto _ : state) {
-        auto command = link.CreateCommand(4, nullptr, [&](std::unique_ptr<analyzer::LinkCommand>) {
-            std::lock_guard guard(lock);
-            done = true;
-            doneSignal.notify_one();
-        });
+        auto command = link.CreateCommand(analyzer::LinkCommandId::ReadSamplesBeforeTrigger,
+                                          [&](std::unique_ptr<analyzer::LinkCommand>) {
+                                              std::lock_guard guard(lock);
+                                              done = true;
+                                              doneSignal.notify_one();
+                                          });
         command->param = {0, kRecords, 0, 0};
-        command->data = buffer.data();
+        command->destination = buffer;
         link.Submit(std::move(command));
         std::unique_lock guard(lock);
         doneSignal.wait(guard, [&] { return done; });

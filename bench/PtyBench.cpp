@@ -1,7 +1,8 @@
-// Sample-block reads (command 4, 32 records of 18 bytes) through the link over a real pseudo-terminal
-// with the simulated board on its other side. Unpaced, the figure is the payload rate beside the same
-// command over the in-process line; paced at 57600 bit/s, it is the measured time over the wire time
-// of every byte exchanged in both directions (10 bit times a byte), where 1.0 is a perfect line.
+// Sample-block reads (32 records of 18 bytes before the trigger) through the link over a real
+// pseudo-terminal with the simulated board on its other side. Unpaced, the figure is the payload rate
+// beside the same command over the in-process line; paced at 57600 bit/s, it is the measured time over
+// the wire time of every byte exchanged in both directions (10 bit times a byte), where 1.0 is a
+// perfect line.
 
 #include "link/AnalyzerLink.h"
 #include "link/SerialTransport.h"
@@ -44,14 +45,15 @@ struct LinkRig {
     // One sample block, waited for.
     bool ReadBlock() {
         int status = 0;
-        auto command = link.CreateCommand(4, nullptr, [&](std::unique_ptr<analyzer::LinkCommand> finished) {
-            std::lock_guard guard(lock);
-            status = finished->status;
-            done = true;
-            signal.notify_one();
-        });
+        auto command = link.CreateCommand(analyzer::LinkCommandId::ReadSamplesBeforeTrigger,
+                                          [&](std::unique_ptr<analyzer::LinkCommand> finished) {
+                                              std::lock_guard guard(lock);
+                                              status = finished->status;
+                                              done = true;
+                                              signal.notify_one();
+                                          });
         command->param = {0, kRecords, 0, 0};
-        command->data = buffer.data();
+        command->destination = buffer;
         link.Submit(std::move(command));
         std::unique_lock guard(lock);
         signal.wait(guard, [&] { return done; });
@@ -61,11 +63,11 @@ struct LinkRig {
 };
 
 void FillSamples(sim::SimBoard& board) {
-    testsupport::AddSampleReader(board,
-                                 [](std::uint8_t, std::uint32_t, std::uint32_t count, std::uint8_t* records) {
-                                     for (std::uint32_t i = 0; i < 18 * count; ++i)
-                                         records[i] = static_cast<std::uint8_t>(i);
-                                 });
+    testsupport::AddSampleReader(
+        board, [](analyzer::BoardFunction, std::uint32_t, std::uint32_t count, std::uint8_t* records) {
+            for (std::uint32_t i = 0; i < 18 * count; ++i)
+                records[i] = static_cast<std::uint8_t>(i);
+        });
 }
 
 // Attaches the link to the pseudo-terminal's slave at kRate, without the probe.

@@ -127,8 +127,7 @@ void RunUpload(benchmark::State& state, bool packet) {
     double uploadSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        link.Submit(link.CreateCommand(9));
-        link.WaitIdle();
+        link.RunAndWait(link.CreateCommand(analyzer::LinkCommandId::StartCapture));
         rig.Fill();
         trace::TraceUpload upload(link, messages, clock, waiter);
         state.ResumeTiming();

@@ -202,7 +202,7 @@ bool PtyBoardServer::Hear(std::uint8_t* bytes, std::size_t n) {
     SerialReplies replies;
     board->Receive(bytes, n, replies);
     if (functionLog) {
-        const std::vector<std::uint8_t> functions = board->Functions();
+        const std::vector<analyzer::BoardFunction> functions = board->Functions();
         for (; functionsSeen < functions.size(); ++functionsSeen)
             functionLog(fromHost.load(), functions[functionsSeen]);
     }

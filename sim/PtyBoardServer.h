@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/WireCodes.h"
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -54,7 +56,7 @@ public:
     void SetLineFault(LineFault fault, std::uint64_t atByte);
     // Told each board function the host runs, with the number of host bytes taken when it ran; for
     // finding where a stage of a conversation lies on the line. Set before Start.
-    using FunctionLog = std::function<void(std::uint64_t hostBytes, std::uint8_t function)>;
+    using FunctionLog = std::function<void(std::uint64_t hostBytes, analyzer::BoardFunction function)>;
     void SetFunctionLog(FunctionLog log) { functionLog = std::move(log); }
     // Bytes taken from the line and put on it, for measurements.
     std::uint64_t BytesFromHost() const { return fromHost.load(); }

@@ -15,19 +15,34 @@ namespace sim {
 
 namespace {
 
-constexpr std::uint8_t kAck = '*';
+using analyzer::BoardFunction;
+using analyzer::FrameOpcode;
 
 // Codes of the wire protocol itself, which the board answers and no function may claim.
-constexpr std::uint8_t kReadMemory = 1, kWriteMemory = 2, kReadTarget = 9, kWriteTarget = 10, kSetBaud = 29,
-                       kFirmwareRecord = 30;
-
-bool IsBoardCode(std::uint8_t code) {
-    return code == kReadMemory || code == kWriteMemory || code == kReadTarget || code == kWriteTarget ||
-           code == kSetBaud || code == kFirmwareRecord;
+bool IsBoardCode(BoardFunction code) {
+    switch (code) {
+    case BoardFunction::ReadBlock:
+    case BoardFunction::WriteBlock:
+    case BoardFunction::ReadTargetMemory:
+    case BoardFunction::WriteTargetMemory:
+    case BoardFunction::ApplyBaudRate:
+    case BoardFunction::LoadFirmwareRecord:
+        return true;
+    default:
+        return false;
+    }
 }
 
-bool IsSampleRead(std::uint8_t code) {
-    return code == 3 || code == 5 || code == 35 || code == 36;
+bool IsSampleRead(BoardFunction code) {
+    switch (code) {
+    case BoardFunction::ReadSamplesBeforeTrigger:
+    case BoardFunction::ReadSamplesFromTrigger:
+    case BoardFunction::ReadPowerZoomFirst:
+    case BoardFunction::ReadPowerZoomSecond:
+        return true;
+    default:
+        return false;
+    }
 }
 
 int ModelIdOf(const std::string& name) {
@@ -72,12 +87,12 @@ SimBusSetting SimBoard::BusSetting() const {
 }
 
 void SimBoard::AddFunction(std::unique_ptr<SimFunction> function) {
-    const std::vector<std::uint8_t> codes = function->Codes();
-    for (std::uint8_t code : codes)
+    const std::vector<BoardFunction> codes = function->Codes();
+    for (BoardFunction code : codes)
         if (IsBoardCode(code) || byCode.count(code))
-            throw std::logic_error("simulated board: function code " + std::to_string(code) +
+            throw std::logic_error("simulated board: function code " + std::to_string(analyzer::Code(code)) +
                                    " is answered already");
-    for (std::uint8_t code : codes)
+    for (BoardFunction code : codes)
         byCode[code] = function.get();
     for (const SimRegion& region : function->Regions())
         owners.push_back({region, function.get()});
@@ -108,8 +123,8 @@ void SimBoard::TakeByte(std::uint8_t byte, ReplySink& out) {
 }
 
 void SimBoard::Frame(std::uint8_t op, std::uint8_t operand, ReplySink& out) {
-    switch (op) {
-    case 4:
+    switch (static_cast<FrameOpcode>(op)) {
+    case FrameOpcode::AddressLow:
         // Every command starts with the address-low frame.
         ++commandStarts;
         silent = silentCommands > 0;
@@ -117,20 +132,20 @@ void SimBoard::Frame(std::uint8_t op, std::uint8_t operand, ReplySink& out) {
             --silentCommands;
         address = (address & 0xFFFF00) | operand;
         break;
-    case 6:
+    case FrameOpcode::AddressMiddle:
         address = (address & 0xFF00FF) | operand << 8;
         break;
-    case 8:
+    case FrameOpcode::AddressHigh:
         address = (address & 0x00FFFF) | operand << 16;
         break;
-    case 10:
+    case FrameOpcode::CountLow:
         count = (count & 0xFF00) | operand;
         break;
-    case 12:
+    case FrameOpcode::CountHigh:
         count = (count & 0x00FF) | operand << 8;
         break;
-    case 2:
-        Function(operand, out);
+    case FrameOpcode::Execute:
+        Function(static_cast<BoardFunction>(operand), out);
         return;
     default:
         return; // not a frame the board knows: no answer
@@ -138,7 +153,7 @@ void SimBoard::Frame(std::uint8_t op, std::uint8_t operand, ReplySink& out) {
     Ack(out);
 }
 
-void SimBoard::Function(std::uint8_t code, ReplySink& out) {
+void SimBoard::Function(BoardFunction code, ReplySink& out) {
     functionsRun.push_back(code);
     Ack(out);
     const auto owner = byCode.find(code);
@@ -152,25 +167,25 @@ void SimBoard::Function(std::uint8_t code, ReplySink& out) {
         return;
     }
     switch (code) {
-    case kReadMemory:
+    case BoardFunction::ReadBlock:
         TellBeforeRead(address, count);
         Send(out, memory.Read(address, count));
         Ack(out);
         return;
-    case kReadTarget:
+    case BoardFunction::ReadTargetMemory:
         Send(out, target.Read(address, count));
         Ack(out);
         return;
-    case kWriteMemory:
-    case kWriteTarget:
-    case kFirmwareRecord:
+    case BoardFunction::WriteBlock:
+    case BoardFunction::WriteTargetMemory:
+    case BoardFunction::LoadFirmwareRecord:
         blockFunction = code;
         block.clear();
         blockRemaining = count;
         if (count == 0)
             FinishBlock(out);
         return;
-    case kSetBaud:
+    case BoardFunction::ApplyBaudRate:
         rate = analyzer::CommandSet::RateOfBaudCode(memory.At(kBaudCodeAddress));
         return;
     default:
@@ -182,7 +197,7 @@ void SimBoard::Function(std::uint8_t code, ReplySink& out) {
 
 void SimBoard::FinishBlock(ReplySink& out) {
     switch (blockFunction) {
-    case kWriteMemory: {
+    case BoardFunction::WriteBlock: {
         memory.Write(address, block.data(), block.size());
         const auto length = static_cast<std::uint32_t>(block.size());
         if (SimRegion{kBusConfigAddress, 2}.Overlaps(address, length))
@@ -190,10 +205,10 @@ void SimBoard::FinishBlock(ReplySink& out) {
         TellAfterWrite(address, length);
         break;
     }
-    case kWriteTarget:
+    case BoardFunction::WriteTargetMemory:
         target.Write(address, block.data(), block.size());
         break;
-    case kFirmwareRecord:
+    case BoardFunction::LoadFirmwareRecord:
         firmware.push_back(block);
         break;
     default:
@@ -227,7 +242,7 @@ void SimBoard::Ack(ReplySink& out) {
         dropNext = false;
         return;
     }
-    const std::uint8_t byte = wrongAck ? '?' : kAck;
+    const std::uint8_t byte = wrongAck ? '?' : analyzer::kAcknowledge;
     wrongAck = false;
     out.Acknowledge(byte);
 }
@@ -273,7 +288,7 @@ void SimBoard::ClearReceivedBytes() {
     received.clear();
 }
 
-std::vector<std::uint8_t> SimBoard::Functions() const {
+std::vector<BoardFunction> SimBoard::Functions() const {
     std::lock_guard guard(lock);
     return functionsRun;
 }

@@ -94,7 +94,7 @@ public:
     // What the host sent and what the board did, for tests.
     std::vector<std::uint8_t> ReceivedBytes() const;
     void ClearReceivedBytes();
-    std::vector<std::uint8_t> Functions() const;
+    std::vector<analyzer::BoardFunction> Functions() const;
     std::vector<std::vector<std::uint8_t>> FirmwareRecords() const;
     int CommandStarts() const;
 
@@ -107,7 +107,7 @@ private:
     void AddFunction(std::unique_ptr<SimFunction> function);
     void TakeByte(std::uint8_t byte, ReplySink& out);
     void Frame(std::uint8_t opcode, std::uint8_t operand, ReplySink& out);
-    void Function(std::uint8_t function, ReplySink& out);
+    void Function(analyzer::BoardFunction function, ReplySink& out);
     void FinishBlock(ReplySink& out);
     void TellBeforeRead(std::uint32_t at, std::uint32_t length);
     void TellAfterWrite(std::uint32_t at, std::uint32_t length);
@@ -124,13 +124,13 @@ private:
 
     std::uint32_t address = 0;
     std::uint32_t count = 0;
-    int opcode = -1;                // first byte of a frame, waiting for its operand
-    std::uint8_t blockFunction = 0; // the function whose data block is being collected
+    int opcode = -1;                         // first byte of a frame, waiting for its operand
+    analyzer::BoardFunction blockFunction{}; // the function whose data block is being collected
     std::vector<std::uint8_t> block;
     std::size_t blockRemaining = 0;
 
     std::vector<std::unique_ptr<SimFunction>> functions;
-    std::map<std::uint8_t, SimFunction*> byCode;
+    std::map<analyzer::BoardFunction, SimFunction*> byCode;
     std::vector<Owner> owners;
 
     bool dropNext = false;
@@ -139,7 +139,7 @@ private:
     bool silent = false;
 
     std::vector<std::uint8_t> received;
-    std::vector<std::uint8_t> functionsRun;
+    std::vector<analyzer::BoardFunction> functionsRun;
     std::vector<std::vector<std::uint8_t>> firmware;
     int commandStarts = 0;
 };

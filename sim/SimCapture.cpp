@@ -11,9 +11,8 @@ namespace sim {
 
 namespace {
 
-constexpr std::uint8_t kStartFunction = 11;
-constexpr std::uint8_t kStopFunction = 12;
-constexpr std::uint8_t kSearchFunction = 13;
+using analyzer::BoardFunction;
+
 constexpr std::uint32_t kStatusAddress = 425;
 constexpr std::uint32_t kSearchControlAddress = 440;
 constexpr std::uint32_t kSearchSampleAddress = 441;
@@ -49,23 +48,29 @@ SimCapture::SimCapture(SimBoard& board) : board(board) {
     WriteStatus();
 }
 
-std::vector<std::uint8_t> SimCapture::Codes() const {
-    return {kStartFunction, kStopFunction, kSearchFunction, 3, 5, 35, 36};
+std::vector<BoardFunction> SimCapture::Codes() const {
+    return {BoardFunction::StartCapture,
+            BoardFunction::StopCapture,
+            BoardFunction::StartSearch,
+            BoardFunction::ReadSamplesBeforeTrigger,
+            BoardFunction::ReadSamplesFromTrigger,
+            BoardFunction::ReadPowerZoomFirst,
+            BoardFunction::ReadPowerZoomSecond};
 }
 
 std::vector<SimRegion> SimCapture::Regions() const {
     return {{kStatusAddress, 9}};
 }
 
-void SimCapture::Run(std::uint8_t code) {
+void SimCapture::Run(BoardFunction code) {
     switch (code) {
-    case kStartFunction:
+    case BoardFunction::StartCapture:
         Start();
         break;
-    case kStopFunction:
+    case BoardFunction::StopCapture:
         Stop();
         break;
-    case kSearchFunction:
+    case BoardFunction::StartSearch:
         Search();
         break;
     default:
@@ -250,7 +255,7 @@ const std::uint8_t* SimCapture::At(int index) const {
     return post.data() + static_cast<std::size_t>(index - before) * records::kSampleBytes;
 }
 
-void SimCapture::ReadSamples(std::uint8_t code, std::uint32_t distance, std::uint32_t count,
+void SimCapture::ReadSamples(BoardFunction code, std::uint32_t distance, std::uint32_t count,
                              std::uint8_t* out) {
     const int b = Before();
     for (std::uint32_t k = 0; k < count; ++k) {
@@ -258,21 +263,21 @@ void SimCapture::ReadSamples(std::uint8_t code, std::uint32_t distance, std::uin
         std::memset(record, 0, records::kSampleBytes);
         const std::int64_t offset = static_cast<std::int64_t>(k);
         switch (code) {
-        case 3:
+        case BoardFunction::ReadSamplesBeforeTrigger:
             if (const std::uint8_t* s =
                     At(static_cast<int>(b - static_cast<std::int64_t>(distance) + offset)))
                 std::memcpy(record, s, records::kSampleBytes);
             break;
-        case 5:
+        case BoardFunction::ReadSamplesFromTrigger:
             if (const std::uint8_t* s =
                     At(static_cast<int>(b + static_cast<std::int64_t>(distance) + offset)))
                 std::memcpy(record, s, records::kSampleBytes);
             break;
-        case 35:
+        case BoardFunction::ReadPowerZoomFirst:
             PowerZoomRecord(static_cast<int>(kZoomTrigger - static_cast<std::int64_t>(distance) + offset),
                             record);
             break;
-        case 36:
+        case BoardFunction::ReadPowerZoomSecond:
             PowerZoomRecord(static_cast<int>(kZoomTrigger + static_cast<std::int64_t>(distance) + offset),
                             record);
             break;

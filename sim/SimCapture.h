@@ -30,10 +30,10 @@ class SimCapture : public SimFunction {
 public:
     explicit SimCapture(SimBoard& board);
 
-    std::vector<std::uint8_t> Codes() const override;
+    std::vector<analyzer::BoardFunction> Codes() const override;
     std::vector<SimRegion> Regions() const override;
-    void Run(std::uint8_t code) override;
-    void ReadSamples(std::uint8_t code, std::uint32_t distance, std::uint32_t count,
+    void Run(analyzer::BoardFunction code) override;
+    void ReadSamples(analyzer::BoardFunction code, std::uint32_t distance, std::uint32_t count,
                      std::uint8_t* records) override;
     void BeforeRead(std::uint32_t address, std::uint32_t count) override;
 

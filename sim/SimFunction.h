@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/WireCodes.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -26,15 +28,16 @@ public:
 
     // The codes this function answers. The board's own codes (memory reads and writes, target memory,
     // baud rate, firmware) cannot be claimed.
-    virtual std::vector<std::uint8_t> Codes() const = 0;
+    virtual std::vector<analyzer::BoardFunction> Codes() const = 0;
     // The ranges this function is told about before the host reads them and after it writes them.
     // Ranges of different functions may overlap; each owner is told, in the order they were added.
     virtual std::vector<SimRegion> Regions() const { return {}; }
 
     // The host ran one of the codes; its frame is already acknowledged and the work runs on in the board.
-    virtual void Run(std::uint8_t code) { (void)code; }
-    // A sample read (codes 3, 5, 35 and 36): fills `count` zeroed 18-byte records.
-    virtual void ReadSamples(std::uint8_t code, std::uint32_t distance, std::uint32_t count,
+    virtual void Run(analyzer::BoardFunction code) { (void)code; }
+    // A sample read (before or from the trigger, either power zoom half): fills `count` zeroed 18-byte
+    // records.
+    virtual void ReadSamples(analyzer::BoardFunction code, std::uint32_t distance, std::uint32_t count,
                              std::uint8_t* records) {
         (void)code, (void)distance, (void)count, (void)records;
     }

@@ -63,9 +63,10 @@ int SimLine::HostRead(std::uint8_t* buffer, std::size_t max, std::size_t wanted,
     const std::size_t need = wanted == 0 ? 1 : wanted;
     toHost.wait_for(guard, std::chrono::milliseconds(timeoutMs), [&] {
         return output.size() >= need || (closed && input.empty()) ||
-               (freshWrite && bytesConsumed == bytesWritten);
+               (freshWrite && bytesConsumed == bytesWritten) || wakeHost;
     });
     freshWrite = false;
+    wakeHost = false;
     if (output.empty() && closed)
         return -1;
     std::size_t n = std::min(max, output.size());
@@ -89,6 +90,19 @@ void SimLine::CloseBoardSide() {
 void SimLine::DiscardReplies() {
     std::lock_guard guard(lock);
     output.clear();
+}
+
+bool SimLine::BoardTookAll() {
+    std::lock_guard guard(lock);
+    return bytesConsumed == bytesWritten;
+}
+
+void SimLine::WakeHostRead() {
+    {
+        std::lock_guard guard(lock);
+        wakeHost = true;
+    }
+    toHost.notify_all();
 }
 
 void SimLine::Run() {

@@ -35,6 +35,11 @@ public:
     void CloseBoardSide();
     // Discards what the board has answered and the host not read.
     void DiscardReplies();
+    // Ends a host read that is waiting for bytes, as its time running out would. Tests whose link
+    // counts time on a fake clock use it to have the host look again at once.
+    void WakeHostRead();
+    // The board has taken every byte the host wrote, and its answers wait for the host's reads.
+    bool BoardTookAll();
 
     SimBoard& Board() { return *board; }
 
@@ -54,6 +59,7 @@ private:
     // Set by a write, cleared by the read that follows it. The board answers everything as soon as it
     // has taken the bytes, so that read need not wait out its time once the board is done.
     bool freshWrite = false;
+    bool wakeHost = false; // set by WakeHostRead, cleared by the read it ends
     bool stopping = false;
     std::thread thread;
 };

@@ -11,7 +11,6 @@ void ConnectSequence::Run(const std::function<void()>& afterConnect,
                           const std::function<void()>& afterIdentify) {
     const bool otherRate = link.Open();
     link.Identify();
-    link.WaitIdle();
     if (afterIdentify)
         afterIdentify();
     if (otherRate) {

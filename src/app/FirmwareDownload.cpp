@@ -7,13 +7,15 @@
 #include "platform/UiDispatcher.h"
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <iterator>
 
 namespace app {
 
 // One download. Shared with the completions and posted steps still under way, so that it outlives a
-// dialog that closed in the middle.
+// dialog that closed in the middle. The walker is used by one step at a time: the first on the
+// user-interface thread, each later one from the completion of the record before it.
 struct FirmwareDownload::Run {
     analyzer::AnalyzerLink* link;
     platform::UiDispatcher* ui;
@@ -21,9 +23,8 @@ struct FirmwareDownload::Run {
     Listener listener;
     std::string path;
     IntelHexWalker walker;
-    std::vector<std::uint8_t> sending; // the bytes of the command in flight
-    bool cancelled = false;
-    bool running = true;
+    std::atomic<bool> cancelled{false};
+    bool running = true; // user-interface thread only
 
     Run(std::vector<std::uint8_t> data) : walker(std::move(data)) {}
 
@@ -33,6 +34,18 @@ struct FirmwareDownload::Run {
             listener.ended(complete);
     }
 };
+
+namespace {
+
+// Runs `work` on the user-interface thread, unless the download has been cancelled by then.
+template <class R, class F> void OnUi(const std::shared_ptr<R>& run, F work) {
+    run->ui->Post([run, work = std::move(work)] {
+        if (!run->cancelled)
+            work();
+    });
+}
+
+} // namespace
 
 FirmwareDownload::FirmwareDownload(analyzer::AnalyzerLink& link, platform::UiDispatcher& ui,
                                    platform::MessageSink& messages, Listener listener)
@@ -91,43 +104,44 @@ void FirmwareDownload::HandleNext(const std::shared_ptr<Run>& run) {
     // Records that send nothing are walked in this loop; a sent record resumes from its completion.
     while (!run->cancelled) {
         const IntelHexWalker::Step step = run->walker.Next();
+        const std::uint32_t number = run->walker.RecordNumber();
         if (step.kind == IntelHexWalker::StepKind::Complete) {
-            run->messages->Show("Download complete.");
-            run->End(true);
+            OnUi(run, [run] {
+                run->messages->Show("Download complete.");
+                run->End(true);
+            });
             return;
         }
         if (step.kind == IntelHexWalker::StepKind::Invalid) {
-            run->messages->Show(platform::Format("Invalid hex record %u in file %s.",
-                                                 run->walker.RecordNumber(), run->path.c_str()));
-            run->End(false);
+            OnUi(run, [run, number] {
+                run->messages->Show(
+                    platform::Format("Invalid hex record %u in file %s.", number, run->path.c_str()));
+                run->End(false);
+            });
             return;
         }
         if (run->listener.progress)
-            run->listener.progress(run->walker.RecordNumber());
+            OnUi(run, [run, number] { run->listener.progress(number); });
         if (step.kind == IntelHexWalker::StepKind::Skip)
             continue;
 
-        run->sending = *step.data;
         auto command = run->link->CreateCommand(
-            kFirmwareRecordCommand, run.get(), [run](std::unique_ptr<analyzer::LinkCommand> done) {
-                const bool ok = done->status == analyzer::kSuccess;
-                done.reset();
-                run->ui->Post([run, ok] {
-                    if (run->cancelled)
-                        return;
-                    if (ok) {
-                        HandleNext(run);
-                        return;
-                    }
-                    run->messages->Show(platform::Format("Serial connection error sending firmware "
-                                                         "record %u.",
-                                                         run->walker.RecordNumber()));
+            analyzer::LinkCommandId::LoadFirmwareRecord,
+            [run, number](std::unique_ptr<analyzer::LinkCommand> done) {
+                if (done->status == analyzer::kSuccess) {
+                    HandleNext(run);
+                    return;
+                }
+                OnUi(run, [run, number] {
+                    run->messages->Show(
+                        platform::Format("Serial connection error sending firmware record %u.", number));
                     run->End(false);
                 });
             });
         command->param[0] = step.address;
-        command->param[1] = static_cast<std::uint32_t>(run->sending.size());
-        command->data = run->sending.data();
+        command->param[1] = static_cast<std::uint32_t>(step.data->size());
+        command->bytes = *step.data;
+        // Nothing of the run is touched after this: the completion may already be under way.
         run->link->Submit(std::move(command));
         return;
     }

@@ -16,10 +16,11 @@ class AnalyzerLink;
 
 namespace app {
 
-// Sends an Intel HEX file to the analyzer, one data record per link command 1, each only after the
-// previous one was acknowledged. Every step runs on the user-interface thread: a record's completion
-// (on the link's worker) posts the next step instead of calling it, so the chain never nests however
-// many records the file holds.
+// Sends an Intel HEX file to the analyzer, one data record per firmware record command, each only after
+// the previous one was acknowledged. A record's completion (on a link thread) walks on to the next
+// record and submits it; the chain never nests however many records the file holds, as the link
+// never completes a command inside its Submit. Progress, messages and the end are posted to the
+// user-interface thread.
 class FirmwareDownload {
 public:
     struct Listener {
@@ -51,7 +52,6 @@ private:
     std::shared_ptr<Run> current;
 };
 
-inline constexpr std::uint32_t kFirmwareRecordCommand = 1;
 inline constexpr const char* kNoFirmwareFileMessage =
     "No firmware file was chosen. Choose an Intel HEX file with Browse.";
 

@@ -9,14 +9,13 @@ class AnalyzerLink;
 namespace app {
 
 // The Serial Test channel over the analyzer link: raw writes through the link's transport and the
-// unread bytes of its receive ring, when the link offers them.
+// unread bytes of its receive ring.
 class LinkSerialTestChannel : public SerialTestChannel {
 public:
     explicit LinkSerialTestChannel(analyzer::AnalyzerLink& link) : link(link) {}
 
     bool Write(const std::vector<std::uint8_t>& bytes) override;
     std::vector<std::uint8_t> TakeReceived() override;
-    bool Available() const override;
 
 private:
     analyzer::AnalyzerLink& link;

@@ -13,8 +13,6 @@ public:
     // False when the bytes could not be written (the transport has shown its message).
     virtual bool Write(const std::vector<std::uint8_t>& bytes) = 0;
     virtual std::vector<std::uint8_t> TakeReceived() = 0;
-    // Whether the connection offers raw access at all.
-    virtual bool Available() const { return true; }
 };
 
 } // namespace app

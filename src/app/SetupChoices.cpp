@@ -7,12 +7,9 @@
 #include "platform/MessageSink.h"
 #include "platform/Profile.h"
 #include "platform/ProfileKeys.h"
-#include "platform/WaitHelper.h"
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
-#include <memory>
 
 namespace app {
 
@@ -83,25 +80,17 @@ std::vector<std::string> FindSerialDevices(const std::string& devDir, const std:
     return found;
 }
 
-bool ApplySetup(platform::Profile& profile, analyzer::AnalyzerLink& link, platform::WaitHelper& waiter,
-                platform::MessageSink& messages, const std::string& port, int rate) {
+bool ApplySetup(platform::Profile& profile, analyzer::AnalyzerLink& link, platform::MessageSink& messages,
+                const std::string& port, int rate) {
     if (!port.empty())
         profile.SetString(keys::kSetup, keys::kComPort, SetupStoredPortName(port));
     const int storedRate = profile.GetInt(keys::kSetup, keys::kBaudRate, keys::kDefaultBaudRate);
     if (rate > 0 && rate != storedRate) {
         profile.SetInt(keys::kSetup, keys::kBaudRate, rate);
         if (SetupRateListEnabled(port)) {
-            auto busy = std::make_shared<std::atomic<bool>>(true);
-            auto failed = std::make_shared<std::atomic<bool>>(false);
-            auto command =
-                link.CreateCommand(2, nullptr, [busy, failed](std::unique_ptr<analyzer::LinkCommand> c) {
-                    failed->store(c->status != analyzer::kSuccess);
-                    busy->store(false);
-                });
+            auto command = link.CreateCommand(analyzer::LinkCommandId::ChangeBaudRate);
             command->param[0] = static_cast<std::uint32_t>(rate);
-            link.Submit(std::move(command));
-            waiter.WaitUntil([&] { return !busy->load(); }, 100);
-            if (failed->load()) {
+            if (link.RunAndWait(std::move(command)) != analyzer::kSuccess) {
                 messages.Show(kBaudErrorMessage);
                 return false;
             }

@@ -8,7 +8,6 @@
 namespace platform {
 class MessageSink;
 class Profile;
-class WaitHelper;
 } // namespace platform
 
 namespace analyzer {
@@ -49,8 +48,8 @@ std::vector<std::string> FindSerialDevices(const std::string& devDir = "/dev",
 // Stores the chosen port and rate. When the rate changed and the port is a serial line, tells the
 // analyzer to move to it on the current connection; false (with "Serial communications error setting
 // baud rate." shown) when that failed, and the dialog stays open.
-bool ApplySetup(platform::Profile& profile, analyzer::AnalyzerLink& link, platform::WaitHelper& waiter,
-                platform::MessageSink& messages, const std::string& port, int rate);
+bool ApplySetup(platform::Profile& profile, analyzer::AnalyzerLink& link, platform::MessageSink& messages,
+                const std::string& port, int rate);
 
 inline constexpr const char* kBaudErrorMessage = "Serial communications error setting baud rate.";
 

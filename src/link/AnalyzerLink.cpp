@@ -1,5 +1,6 @@
 #include "link/AnalyzerLink.h"
 
+#include "link/CommandSet.h"
 #include "link/CommandStateTable.h"
 #include "link/LinkTimeout.h"
 #include "link/PortFactory.h"
@@ -24,15 +25,6 @@ namespace {
 
 constexpr const char* kCommsError = "Communications error with analyzer. Check serial port connections.";
 
-constexpr std::uint8_t kAck = '*';
-
-// The function codes that states 18..32 send, in state order.
-constexpr std::uint8_t kSingleFunctions[] = {11, 12, 13, 15, 16, 17, 18, 21, 22, 19, 20, 23, 24, 25, 26};
-
-bool IsReadState(std::uint32_t state) {
-    return state == 11 || state == 12 || state == 13 || state == 33 || state == 34 || state == 35;
-}
-
 } // namespace
 
 std::string DemoModeMessage(const std::string& portName, const std::string& reason) {
@@ -52,15 +44,14 @@ AnalyzerLink::AnalyzerLink(platform::Profile& profile, platform::MessageSink& me
 
 AnalyzerLink::~AnalyzerLink() {
     Close();
+    posted.Drain();
 }
 
 // ---- Commands -------------------------------------------------------------------------------------
 
-std::unique_ptr<LinkCommand> AnalyzerLink::CreateCommand(std::uint32_t command, void* owner,
-                                                         Completion callback) {
+std::unique_ptr<LinkCommand> AnalyzerLink::CreateCommand(LinkCommandId command, Completion callback) {
     auto record = std::make_unique<LinkCommand>();
     record->command = command;
-    record->owner = owner;
     record->callback = std::move(callback);
     return record;
 }
@@ -69,11 +60,10 @@ void AnalyzerLink::Submit(std::unique_ptr<LinkCommand> command) {
     Lock lock(queueLock);
     if (!connected) {
         lock.unlock();
-        CompleteAtOnce(std::move(command));
+        posted.Post(std::move(command));
         return;
     }
     command->savedParam = command->param;
-    command->savedData = command->data;
     SetUp(*command);
     queue.push_back(std::move(command));
     if (queue.size() == 1) {
@@ -84,12 +74,23 @@ void AnalyzerLink::Submit(std::unique_ptr<LinkCommand> command) {
     deferred.Flush();
 }
 
-void AnalyzerLink::CompleteAtOnce(std::unique_ptr<LinkCommand> command) {
-    if (command->callback) {
-        command->status = kSuccess;
-        Completion callback = command->callback;
-        callback(std::move(command));
-    }
+int AnalyzerLink::RunAndWait(std::unique_ptr<LinkCommand> command) {
+    // Shared with the completion, so that one arriving after an abandoned wait writes nowhere stale.
+    struct Outcome {
+        std::atomic<bool> done{false};
+        std::atomic<int> status{kPending};
+    };
+    auto outcome = std::make_shared<Outcome>();
+    command->callback = [outcome,
+                         then = std::move(command->callback)](std::unique_ptr<LinkCommand> finished) {
+        outcome->status = finished->status;
+        if (then)
+            then(std::move(finished));
+        outcome->done = true;
+    };
+    Submit(std::move(command));
+    waiter.WaitUntil([&outcome] { return outcome->done.load(); }, 100);
+    return outcome->status.load();
 }
 
 void AnalyzerLink::WaitIdle() {
@@ -97,8 +98,12 @@ void AnalyzerLink::WaitIdle() {
 }
 
 bool AnalyzerLink::IsIdle() const {
-    std::lock_guard guard(queueLock);
-    return queue.empty() && completing == 0;
+    {
+        std::lock_guard guard(queueLock);
+        if (!queue.empty() || completing != 0)
+            return false;
+    }
+    return posted.Idle();
 }
 
 void AnalyzerLink::SendKeepAlive() {
@@ -108,7 +113,7 @@ void AnalyzerLink::SendKeepAlive() {
         usb = transport && transport->Kind() == TransportKind::Packet;
     }
     if (usb && connected && !stopFlag)
-        Submit(CreateCommand(52));
+        Submit(CreateCommand(LinkCommandId::KeepAlive));
 }
 
 bool AnalyzerLink::WriteRawBytes(const std::uint8_t* data, std::size_t count) {
@@ -129,31 +134,26 @@ std::vector<std::uint8_t> AnalyzerLink::TakeUnreadBytes() {
     return bytes;
 }
 
-void AnalyzerLink::RegisterBlockBuilder(std::uint32_t command, BlockBuilder builder) {
-    std::lock_guard guard(queueLock);
-    commandSet.RegisterBuilder(command, std::move(builder));
-}
-
 void AnalyzerLink::SetUp(LinkCommand& c) {
-    c.state = 0;
+    c.state = ProtocolState::Start;
     c.expected = c.received = c.status = 0;
     c.commErrors = 0;
     c.readIndex = 0;
     c.firstByte = c.lastByte = 0;
     c.failed = false;
     c.block.clear();
-    c.blockBuilt = false;
-    std::uint32_t first = CommandStateTable::Instance().Next(c.command, 0);
-    if (first == 0) {
-        deferred.Show(platform::Format("Error finding initial state for serial command %d.", c.command));
+    const ProtocolState first = CommandStateTable::Instance().Next(c.command, ProtocolState::Start);
+    if (first == ProtocolState::Start) {
+        deferred.Show(
+            platform::Format("Error finding initial state for serial command %d.", Number(c.command)));
         return;
     }
     c.state = first;
-    commandSet.SetUp(c);
+    CommandSet::SetUp(c);
 }
 
-void AnalyzerLink::SendFrame(LinkCommand& c, std::uint8_t opcode, std::uint8_t operand) {
-    const std::uint8_t frame[2] = {opcode, operand};
+void AnalyzerLink::SendFrame(LinkCommand& c, FrameOpcode opcode, std::uint8_t operand) {
+    const std::uint8_t frame[2] = {Code(opcode), operand};
     lastSendTime = clock.NowSeconds();
     SendBlock(c, frame, 2);
 }
@@ -166,90 +166,56 @@ void AnalyzerLink::SendBlock(LinkCommand& c, const std::uint8_t* data, std::size
 void AnalyzerLink::SendState(LinkCommand& c) {
     if (!transport)
         return;
-    const std::uint32_t s = c.state;
+    using S = ProtocolState;
+    using Op = FrameOpcode;
     const std::uint32_t p0 = c.param[0];
     const std::uint32_t p1 = c.param[1];
-    c.expected = 1;
-    if (s == 11 || s == 35)
+    switch (ReplyOf(c.state)) {
+    case StateReply::Acknowledge:
+        c.expected = 1;
+        break;
+    case StateReply::Block:
         c.expected = static_cast<int>(p1) + 2;
-    else if (s == 12 || s == 13 || s == 33 || s == 34)
+        break;
+    case StateReply::Records:
         c.expected = static_cast<int>(18 * p1) + 2;
+        break;
+    }
 
     auto low = [](std::uint32_t v, int shift) { return static_cast<std::uint8_t>(v >> shift & 0xFF); };
-    switch (s) {
-    case 1:
-        SendFrame(c, 4, low(p0, 0));
+    switch (c.state) {
+    case S::AddressLow:
+        SendFrame(c, Op::AddressLow, low(p0, 0));
         break;
-    case 2:
-        SendFrame(c, 6, low(p0, 8));
+    case S::AddressMiddle:
+        SendFrame(c, Op::AddressMiddle, low(p0, 8));
         break;
-    case 3:
-        SendFrame(c, 8, low(p0, 16));
+    case S::AddressHigh:
+        SendFrame(c, Op::AddressHigh, low(p0, 16));
         break;
-    case 4:
-        SendFrame(c, 10, low(p1, 0));
+    case S::CountLow:
+        SendFrame(c, Op::CountLow, low(p1, 0));
         break;
-    case 5:
-        SendFrame(c, 12, low(p1, 8));
+    case S::CountHigh:
+        SendFrame(c, Op::CountHigh, low(p1, 8));
         break;
-    case 6:
-        SendFrame(c, 2, 30);
-        break;
-    case 7:
-        SendBlock(c, static_cast<const std::uint8_t*>(c.data), c.data ? p1 : 0);
-        break;
-    case 8:
-        SendFrame(c, 2, 2);
-        break;
-    case 9: {
+    case S::BaudCode: {
         const std::uint8_t byte = low(c.param[2], 0);
         SendBlock(c, &byte, 1);
         break;
     }
-    case 10:
-        SendFrame(c, 2, 29);
-        break;
-    case 11:
-        SendFrame(c, 2, 1);
-        break;
-    case 12:
-        SendFrame(c, 2, 3);
-        break;
-    case 13:
-        SendFrame(c, 2, 5);
-        break;
-    case 14:
-    case 16:
-        SendFrame(c, 2, 2);
-        break;
-    case 15:
-    case 17: {
+    case S::FirmwareData:
+    case S::WriteData:
+    case S::StimulusWriteData: {
+        // The block goes once per attempt; a retry builds it again.
         std::vector<std::uint8_t> block = std::move(c.block);
         c.block.clear();
         SendBlock(c, block.data(), block.size());
         break;
     }
-    case 33:
-        SendFrame(c, 2, 35);
-        break;
-    case 34:
-        SendFrame(c, 2, 36);
-        break;
-    case 35:
-        SendFrame(c, 2, 9);
-        break;
-    case 36:
-        SendFrame(c, 2, 10);
-        break;
-    case 37:
-        SendFrame(c, 2, 39);
-        break;
-    case 38:
-        SendFrame(c, 2, 40);
-        break;
     default:
-        if (s >= 18 && s <= 32)
-            SendFrame(c, 2, kSingleFunctions[s - 18]);
+        if (const std::optional<BoardFunction> function = FunctionOf(c.state))
+            SendFrame(c, Op::Execute, Code(*function));
         break;
     }
     if (transport->Kind() == TransportKind::Packet)
@@ -282,15 +248,15 @@ void AnalyzerLink::Step(Lock& lock) {
         c.writeIndex = static_cast<int>(ring.WriteIndex());
         if (available >= static_cast<std::uint32_t>(c.expected)) {
             if (CheckReply(c) && c.status == kPending) {
-                std::uint32_t next = CommandStateTable::Instance().Next(c.command, c.state);
-                if (next == 0) {
+                const ProtocolState next = CommandStateTable::Instance().Next(c.command, c.state);
+                if (next == ProtocolState::Start) {
                     deferred.Show(
                         platform::Format("Error finding next state for serial command %d, current state %d.",
-                                         c.command, c.state));
+                                         Number(c.command), Number(c.state)));
                     c.status = kInvalidState;
                 } else {
                     c.state = next;
-                    if (next == kFinishedState) {
+                    if (next == ProtocolState::Finished) {
                         c.status = kSuccess;
                     } else {
                         SendState(c);
@@ -320,41 +286,38 @@ bool AnalyzerLink::FillPacketReply(LinkCommand& c) {
         return true;
     ring.Reset();
     std::uint8_t* bytes = ring.Data();
-    bytes[0] = kAck;
+    bytes[0] = kAcknowledge;
     ring.SetWriteIndex(1);
     if (c.expected >= 3) {
         if (!transport->ReadBytes(bytes + 1, static_cast<std::size_t>(c.expected - 2))) {
             c.status = kTransferError;
             return false;
         }
-        bytes[c.expected - 1] = kAck;
+        bytes[c.expected - 1] = kAcknowledge;
         ring.SetWriteIndex(static_cast<std::uint32_t>(c.expected));
     }
     return true;
 }
 
 bool AnalyzerLink::CheckReply(LinkCommand& c) {
-    if (c.state < 1 || c.state > 38) {
+    if (!IsSendingState(c.state)) {
         c.status = kInvalidState;
         return false;
     }
-    if (!IsReadState(c.state)) {
-        if (ring.Take() == kAck)
-            return true;
+    if (ring.Take() != kAcknowledge) {
         c.status = kBadAcknowledge;
         return false;
     }
-    if (ring.Take() != kAck) {
-        c.status = kBadAcknowledge;
-        return false;
+    if (ReplyOf(c.state) == StateReply::Acknowledge)
+        return true;
+    // The data between the acknowledgements; what does not fit the destination is taken and dropped.
+    const std::size_t count = static_cast<std::size_t>(c.expected - 2);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t byte = ring.Take();
+        if (i < c.destination.size())
+            c.destination[i] = byte;
     }
-    auto* destination = static_cast<std::uint8_t*>(c.data);
-    for (int i = 0; i < c.expected - 2; ++i) {
-        std::uint8_t byte = ring.Take();
-        if (destination)
-            destination[i] = byte;
-    }
-    if (ring.Take() != kAck) {
+    if (ring.Take() != kAcknowledge) {
         c.status = kBadAcknowledge;
         return false;
     }
@@ -382,7 +345,6 @@ bool AnalyzerLink::RetryOrFinish(Lock& lock, LinkCommand& c) {
     if (c.status != kSuccess && c.retries < limit) {
         ++c.retries;
         c.param = c.savedParam;
-        c.data = c.savedData;
         SetUp(c);
         ring.DiscardUnread();
         SendState(c);
@@ -490,8 +452,10 @@ void AnalyzerLink::ChangeBaudRate(std::uint32_t rate) {
         if (!connected || !transport || transport->Kind() != TransportKind::Stream)
             return;
     }
-    SubmitOwn(kChangeBaudRate, 2, rate, 0, nullptr);
-    WaitIdle();
+    auto command = OwnCommand(kChangeBaudRate, LinkCommandId::ChangeBaudRate, {});
+    command->param[0] = rate;
+    // The line moves to the new rate whether or not the board took the command.
+    RunAndWait(std::move(command));
     int error = 0;
     bool changed = false;
     {
@@ -521,8 +485,8 @@ void AnalyzerLink::EnterDemoMode(const std::string& reason) {
     messages.Show(DemoModeMessage(port, reason));
 }
 
-// Stops the worker and closes the transport. Commands still queued complete at once, as they would
-// without a connection, so that no caller waits for them forever. Called on the worker itself (a
+// Stops the worker and closes the transport. Commands still queued complete as they would without a
+// connection, so that no caller waits for them forever. Called on the worker itself (a
 // failed identification enters demo mode from its callback), the thread is left to end by itself and
 // is joined on the next open or at exit.
 void AnalyzerLink::Disconnect() {
@@ -540,7 +504,7 @@ void AnalyzerLink::Disconnect() {
         transport.reset();
     }
     for (auto& command : orphans)
-        CompleteAtOnce(std::move(command));
+        posted.Post(std::move(command));
 }
 
 void AnalyzerLink::StartWorker() {
@@ -592,47 +556,34 @@ void AnalyzerLink::WorkerLoop() {
 
 // ---- The board ------------------------------------------------------------------------------------
 
-void AnalyzerLink::SubmitOwn(PendingOperation operation, std::uint32_t number, std::uint32_t address,
-                             std::uint32_t length, void* data, std::function<void(int status)> after) {
+// The operation travels with its own command, so that a capture-status read and a bus configuration
+// read in flight together each act on their own record.
+std::unique_ptr<LinkCommand> AnalyzerLink::OwnCommand(PendingOperation operation, LinkCommandId command,
+                                                      std::function<void()> succeeded) {
     pendingOperation = operation;
-    // The operation travels with its own command, so that a capture-status read and a bus
-    // configuration read in flight together each parse their own record.
-    auto command = CreateCommand(
-        number, this, [this, operation, after = std::move(after)](std::unique_ptr<LinkCommand> done) {
-            OnOwnCommand(operation, done->status);
-            if (after)
-                after(done->status);
+    return CreateCommand(
+        command, [this, operation, succeeded = std::move(succeeded)](std::unique_ptr<LinkCommand> done) {
+            if (done->status != kSuccess)
+                OwnCommandFailed(operation);
+            else if (succeeded)
+                succeeded();
         });
-    command->param[0] = address;
-    command->param[1] = length;
-    command->data = data;
-    Submit(std::move(command));
 }
 
-void AnalyzerLink::OnOwnCommand(PendingOperation operation, int status) {
-    if (status == kSuccess) {
-        switch (operation) {
-        case kIdentifyBoard:
-            if (!demoMode) {
-                std::lock_guard guard(identityLock);
-                identity.Parse(boardRecord);
-            }
-            break;
-        case kReadCaptureStatus: {
-            std::lock_guard guard(statusLock);
-            captureStatus = CaptureStatus::Parse(statusRecord);
-            break;
-        }
-        case kReadBusConfig: {
-            std::lock_guard guard(identityLock);
-            busConfig = DecodeBusConfig(identity.modelId, busConfigRecord);
-            break;
-        }
-        default:
-            break;
-        }
-        return;
-    }
+template <class Record>
+std::unique_ptr<LinkCommand> AnalyzerLink::OwnRead(PendingOperation operation, std::uint32_t address,
+                                                   std::function<void(const Record&)> parse) {
+    // The record belongs to the command: it lives as long as the command's completion.
+    auto record = std::make_shared<Record>();
+    auto command = OwnCommand(operation, LinkCommandId::ReadBlock,
+                              [record, parse = std::move(parse)] { parse(*record); });
+    command->param[0] = address;
+    command->param[1] = static_cast<std::uint32_t>(record->size());
+    command->destination = *record;
+    return command;
+}
+
+void AnalyzerLink::OwnCommandFailed(PendingOperation operation) {
     switch (operation) {
     case kIdentifyBoard:
         EnterDemoMode(currentBaud == 0 && serialLine
@@ -654,7 +605,12 @@ void AnalyzerLink::OnOwnCommand(PendingOperation operation, int status) {
 }
 
 void AnalyzerLink::Identify() {
-    SubmitOwn(kIdentifyBoard, 3, 0, 18, boardRecord.data());
+    RunAndWait(OwnRead<BoardRecord>(kIdentifyBoard, kBoardRecordAddress, [this](const BoardRecord& record) {
+        if (demoMode)
+            return;
+        std::lock_guard guard(identityLock);
+        identity.Parse(record);
+    }));
 }
 
 BoardIdentity AnalyzerLink::GetIdentity() const {
@@ -687,8 +643,14 @@ BoardCapabilities AnalyzerLink::Capabilities() const {
 }
 
 BusConfig AnalyzerLink::ReadBusConfig() {
-    if (!demoMode)
-        busConfigFailed = !SubmitOwnAndWait(kReadBusConfig, 3, 18, 2, busConfigRecord.data());
+    if (!demoMode) {
+        const int status = RunAndWait(OwnRead<BusConfigRegister>(
+            kReadBusConfig, kBusConfigAddress, [this](const BusConfigRegister& reg) {
+                std::lock_guard guard(identityLock);
+                busConfig = DecodeBusConfig(identity.modelId, reg);
+            }));
+        busConfigFailed = status != kSuccess;
+    }
     return GetBusConfig();
 }
 
@@ -704,8 +666,9 @@ void AnalyzerLink::WriteBusConfig(const BusConfig& config) {
             listener();
         return;
     }
-    busConfigToWrite = config;
-    busConfigFailed = !SubmitOwnAndWait(kWriteBusConfig, 41, 0, 0, &busConfigToWrite);
+    auto command = OwnCommand(kWriteBusConfig, LinkCommandId::WriteBusConfig, {});
+    command->buildBlock = BusConfigBuilder(config);
+    busConfigFailed = RunAndWait(std::move(command)) != kSuccess;
 }
 
 void AnalyzerLink::LoadBusConfig() {
@@ -737,31 +700,21 @@ void AnalyzerLink::SetDemoBusConfigListener(std::function<void()> listener) {
     demoBusConfigListener = std::move(listener);
 }
 
-void AnalyzerLink::ReadCaptureStatus() {
+std::unique_ptr<LinkCommand> AnalyzerLink::CaptureStatusRead() {
     statusReadFailed = false;
-    SubmitOwn(kReadCaptureStatus, 3, 425, 9, statusRecord.data());
+    return OwnRead<StatusRecord>(kReadCaptureStatus, kCaptureStatusAddress,
+                                 [this](const StatusRecord& record) {
+                                     std::lock_guard guard(statusLock);
+                                     captureStatus = CaptureStatus::Parse(record);
+                                 });
+}
+
+void AnalyzerLink::ReadCaptureStatus() {
+    Submit(CaptureStatusRead());
 }
 
 bool AnalyzerLink::ReadCaptureStatusAndWait() {
-    statusReadFailed = false;
-    return SubmitOwnAndWait(kReadCaptureStatus, 3, 425, 9, statusRecord.data());
-}
-
-// Waits for the command itself rather than for an idle link: the link's timeouts and retries end it,
-// which may take longer than WaitIdle's bound, and its caller must know how it ended.
-bool AnalyzerLink::SubmitOwnAndWait(PendingOperation operation, std::uint32_t number, std::uint32_t address,
-                                    std::uint32_t length, void* data) {
-    struct Outcome {
-        std::atomic<bool> done{false};
-        std::atomic<bool> ok{false};
-    };
-    auto outcome = std::make_shared<Outcome>();
-    SubmitOwn(operation, number, address, length, data, [outcome](int status) {
-        outcome->ok = status == kSuccess;
-        outcome->done = true;
-    });
-    waiter.WaitUntil([&outcome] { return outcome->done.load(); }, 100);
-    return outcome->ok.load();
+    return RunAndWait(CaptureStatusRead()) == kSuccess;
 }
 
 CaptureStatus AnalyzerLink::GetCaptureStatus() const {

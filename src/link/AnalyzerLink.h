@@ -4,9 +4,9 @@
 #include "link/BoardIdentity.h"
 #include "link/BusConfig.h"
 #include "link/CaptureStatus.h"
-#include "link/CommandSet.h"
 #include "link/DeferredMessageSink.h"
 #include "link/LinkCommand.h"
+#include "link/PostedCompletions.h"
 #include "link/ReceiveRing.h"
 #include "link/Transport.h"
 
@@ -46,7 +46,8 @@ enum PendingOperation : int {
 // The one connection to the analyzer. Modules create link commands, submit them and are called back
 // with a status; the link queues them, runs each command's protocol states over the transport, checks
 // every acknowledgement, retries, and times out. It also holds the board's identity, the bus
-// configuration and the latest capture status. Without a connection every command completes at once.
+// configuration and the latest capture status. Without a connection every command completes at once
+// with status 1, its completion posted to the link's own thread.
 class AnalyzerLink {
 public:
     AnalyzerLink(platform::Profile& profile, platform::MessageSink& messages, platform::Clock& clock,
@@ -56,20 +57,26 @@ public:
     AnalyzerLink& operator=(const AnalyzerLink&) = delete;
 
     // Commands.
-    std::unique_ptr<LinkCommand> CreateCommand(std::uint32_t command, void* owner = nullptr,
-                                               Completion callback = {});
+    std::unique_ptr<LinkCommand> CreateCommand(LinkCommandId command, Completion callback = {});
+    // Queues the command and returns; its completion runs on a link thread (the worker, or without a
+    // connection the link's posting thread), never inside this call.
     void Submit(std::unique_ptr<LinkCommand> command);
+    // Submits the command and waits until it has completed (its own completion function, if it has
+    // one, included), however long the link's timeouts and retries take: they always end it. Returns
+    // its status. The wait goes through the wait helper, so on the user-interface thread the windows
+    // keep painting while user input is held back. Never called from a completion function: the
+    // thread it would wait for is the one it blocks.
+    int RunAndWait(std::unique_ptr<LinkCommand> command);
     // Waits until no command is queued or completing: 100 ms checks, at most 5 s.
     void WaitIdle();
     bool IsIdle() const;
     void SendKeepAlive();
-    void RegisterBlockBuilder(std::uint32_t command, BlockBuilder builder);
     // One step of the engine: check the head command's reply or its timeout. The worker calls it.
     void Process();
 
-    // Raw access for the serial test: bytes written as they are, with no command and no acknowledgement
-    // check, and every unread byte of the receive ring taken (the engine no longer sees them). Meant for
-    // use while no command runs.
+    // For the serial test: bytes written as they are, with no command and no acknowledgement check,
+    // and every unread byte of the receive ring taken (the engine no longer sees them). Meant for use
+    // while no command runs.
     bool WriteRawBytes(const std::uint8_t* data, std::size_t count);
     std::vector<std::uint8_t> TakeUnreadBytes();
 
@@ -91,7 +98,7 @@ public:
     std::uint32_t GetCurrentBaud() const { return currentBaud.load(); }
     int GetPendingOperation() const { return pendingOperation.load(); }
 
-    // The board.
+    // The board. Identify waits for its read (a failed one enters demo mode).
     void Identify();
     BoardIdentity GetIdentity() const;
     std::string GetModelName() const;
@@ -130,26 +137,29 @@ private:
     void Step(Lock& lock);
     void SetUp(LinkCommand& command);
     void SendState(LinkCommand& command);
-    void SendFrame(LinkCommand& command, std::uint8_t opcode, std::uint8_t operand);
+    void SendFrame(LinkCommand& command, FrameOpcode opcode, std::uint8_t operand);
     void SendBlock(LinkCommand& command, const std::uint8_t* data, std::size_t count);
     bool FillPacketReply(LinkCommand& command);
     bool CheckReply(LinkCommand& command);
     bool TimedOut(LinkCommand& command);
     bool RetryOrFinish(Lock& lock, LinkCommand& command);
     void Complete(std::unique_ptr<LinkCommand> command);
-    void CompleteAtOnce(std::unique_ptr<LinkCommand> command);
 
     void StartWorker();
     void StopWorker();
     void WorkerLoop();
     void Disconnect();
 
-    void SubmitOwn(PendingOperation operation, std::uint32_t command, std::uint32_t address,
-                   std::uint32_t length, void* data, std::function<void(int status)> after = {});
-    void OnOwnCommand(PendingOperation operation, int status);
-    // Submits one of the link's own commands and waits for its completion; true when it succeeded.
-    bool SubmitOwnAndWait(PendingOperation operation, std::uint32_t command, std::uint32_t address,
-                          std::uint32_t length, void* data);
+    // One of the link's own commands: `succeeded` runs when it ends with status 1, and a failure is
+    // handled as the operation requires.
+    std::unique_ptr<LinkCommand> OwnCommand(PendingOperation operation, LinkCommandId command,
+                                            std::function<void()> succeeded);
+    // An own read of the record at `address`; `parse` gets the record read.
+    template <class Record>
+    std::unique_ptr<LinkCommand> OwnRead(PendingOperation operation, std::uint32_t address,
+                                         std::function<void(const Record&)> parse);
+    void OwnCommandFailed(PendingOperation operation);
+    std::unique_ptr<LinkCommand> CaptureStatusRead();
 
     platform::Profile& profile;
     platform::MessageSink& messages;
@@ -158,7 +168,6 @@ private:
     platform::Clock& clock;
     platform::WaitHelper& waiter;
     PortFactory* ports = nullptr;
-    CommandSet commandSet;
 
     // Guards the queue, the ring's read side, every field of the head command and all sending.
     mutable std::mutex queueLock;
@@ -174,6 +183,8 @@ private:
     // A read of the serial line failed (the device went away or the far end hung up).
     std::atomic<bool> lineGone{false};
     std::atomic<std::int64_t> lastSendTime{0};
+    // Completions of the commands that do not go to a board.
+    PostedCompletions posted;
 
     std::atomic<bool> demoMode{false};
     std::atomic<std::uint32_t> configuredBaud{57600};
@@ -193,12 +204,6 @@ private:
     // Guards the capture status.
     mutable std::mutex statusLock;
     CaptureStatus captureStatus;
-
-    // Destinations of the link's own reads and the source of its bus configuration write.
-    BoardRecord boardRecord{};
-    StatusRecord statusRecord{};
-    BusConfigRegister busConfigRecord{};
-    BusConfig busConfigToWrite;
 };
 
 } // namespace analyzer

@@ -7,6 +7,8 @@
 namespace analyzer {
 
 using BoardRecord = std::array<std::uint8_t, 18>;
+// Where the board keeps its record.
+inline constexpr std::uint32_t kBoardRecordAddress = 0;
 
 // Who the attached board is, as read from its 18-byte board record.
 struct BoardIdentity {

@@ -51,6 +51,13 @@ BusConfigRegister EncodeBusConfig(const BusConfig& config) {
     return {byte0, static_cast<std::uint8_t>(config.busFrequency & 0xFF)};
 }
 
+BlockBuilder BusConfigBuilder(const BusConfig& config) {
+    return [config](const LinkCommand&) {
+        const BusConfigRegister reg = EncodeBusConfig(config);
+        return std::vector<std::uint8_t>(reg.begin(), reg.end());
+    };
+}
+
 BusConfig DecodeBusConfig(int modelId, const BusConfigRegister& reg) {
     BusConfig config;
     config.busMode = ModeOfCode(modelId, reg[0] & 0x03);

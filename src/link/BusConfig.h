@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/LinkCommand.h"
+
 #include <array>
 #include <cstdint>
 
@@ -17,11 +19,15 @@ struct BusConfig {
 };
 
 using BusConfigRegister = std::array<std::uint8_t, 2>;
+// Where the board keeps the register.
+inline constexpr std::uint32_t kBusConfigAddress = 18;
 
 // The analyzer's 2-byte bus configuration register for these fields.
 BusConfigRegister EncodeBusConfig(const BusConfig& config);
 // The fields the register means for the given model.
 BusConfig DecodeBusConfig(int modelId, const BusConfigRegister& reg);
+// The block builder of the bus configuration write: the register for these fields.
+BlockBuilder BusConfigBuilder(const BusConfig& config);
 // A bus mode loaded from the settings, corrected to one the identified model can run.
 int CorrectSavedBusMode(int modelId, int savedMode);
 

@@ -6,6 +6,8 @@
 namespace analyzer {
 
 using StatusRecord = std::array<std::uint8_t, 9>;
+// Where the board keeps the capture status.
+inline constexpr std::uint32_t kCaptureStatusAddress = 425;
 
 // The analyzer's capture status, read from its 9-byte status record at address 425.
 struct CaptureStatus {

@@ -1,84 +1,82 @@
 #include "link/CommandSet.h"
 
-#include "link/BusConfig.h"
-
-#include <cstring>
+#include <algorithm>
 
 namespace analyzer {
 
 namespace {
 
 using K = SetUpKind;
+using Id = LinkCommandId;
 
-// Indexed by command number - 1.
+// In command order.
 const CommandInfo kCommands[kCommandCount] = {
-    {1, -1, -1, K::Caller, "Serial connection error sending firmware record %d."},
-    {2, 15, 1, K::BaudCode, "Serial communications error setting baud rate."},
-    {3, -1, -1, K::Caller, ""},
-    {4, -1, -1, K::Caller, ""},
-    {5, -1, -1, K::Caller, ""},
-    {6, 260, 160, K::Builder, "Error sending trace control setup data to analyzer."},
-    {7, 20, 240, K::Builder, "Error sending trace event setup data to analyzer."},
-    {8, 420, 3, K::Builder, "Error sending trace parameter data to analyzer."},
-    {9, -1, -1, K::Caller, ""},
-    {10, -1, -1, K::Caller, ""},
-    {11, 441, 4, K::SearchSample, "Error sending search sample to analyzer."},
-    {12, 440, 1, K::SingleByte, "Error sending search control to analyzer."},
-    {13, 445, 30, K::Builder, "Error sending search condition to analyzer."},
-    {14, -1, -1, K::Caller, "Error sending start search to analyzer."},
-    {15, 499, 241, K::Builder, "Error sending performance setup to analyzer."},
-    {16, -1, -1, K::Caller, "Error sending start performance command to analyzer."},
-    {17, -1, -1, K::Caller, "Error sending stop performance command to analyzer."},
-    {18, 1532, 16, K::CopyFixed, "Error sending anomaly checklist to analyzer."},
-    {19, -1, -1, K::Caller, "Error sending start anomaly detection command to analyzer."},
-    {20, -1, -1, K::Caller, "Error sending stop anomaly detection command to analyzer."},
-    {21, -1, -1, K::Caller, "Error sending start configuration command to analyzer."},
-    {22, -1, -1, K::Caller, ""},
-    {23, 850, 1, K::SingleByte, "Error sending configuration scan control to analyzer."},
-    {24, 1516, 1, K::SingleByte, "Error sending compliance control to analyzer."},
-    {25, 1518, 4, K::CopyFixed, "Error sending compliance test id to analyzer."},
-    {26, -1, -1, K::Caller, "Error sending start compliance test command to analyzer."},
-    {27, -1, -1, K::Caller, "Error sending stop compliance test command to analyzer."},
-    {28, 802, 48, K::CopyFixed, "Error sending master setup to analyzer."},
-    {29, 804, 9, K::CopyFixed, "Error sending master address to analyzer."},
-    {30, 800, 1, K::SingleByte, "Error sending master control to analyzer."},
-    {31, 816, 32, K::CopyFixed, "Error sending master file data to analyzer."},
-    {32, -1, -1, K::Caller, "Error sending exerciser go command to analyzer."},
-    {33, -1, -1, K::Caller, "Error sending exerciser stop command to analyzer."},
-    {34, -1, -1, K::Caller, "Error sending start stimulus command to analyzer."},
-    {35, -1, -1, K::Caller, "Error sending stop stimulus command to analyzer."},
-    {36, 1410, 80, K::Builder, "Error sending stimulus control setup data to analyzer."},
-    {37, 930, 480, K::Builder, "Error sending stimulus condition data to analyzer."},
-    {38, 1522, 8, K::CopyFixed, "Error sending compliance target start address to analyzer."},
-    {39, -1, -1, K::Caller, ""},
-    {40, -1, -1, K::Caller, ""},
-    {41, 18, 2, K::BusConfig, "Communications error with analyzer. Check serial port connections."},
-    {42, 924, 4, K::CopyFixed, "Error sending master attributes to analyzer."},
-    {43, 1600, 240, K::Builder, "Error sending stimulus condition data to analyzer."},
-    {44, 1490, 12, K::CopyFixed, "Error sending target setup to analyzer."},
-    {45, 1503, 11, K::CopyFixed, "Error sending target address to analyzer."},
-    {46, -1, -1, K::Caller, "Error reading target data from analyzer."},
-    {47, -1, -1, K::CopyCaller, "Error sending target data to analyzer."},
-    {48, -1, -1, K::Caller, "Error sending start backplane test command to analyzer."},
-    {49, -1, -1, K::Caller, "Error sending stop backplane test command to analyzer."},
-    {50, 1552, 28, K::CopyFixed, "Error sending backplane test signals to analyzer."},
-    {51, 1550, 1, K::SingleByte, "Error sending backplane sensitivity to analyzer."},
-    {52, -1, -1, K::Caller, ""},
+    {Id::LoadFirmwareRecord, -1, -1, K::CopyCaller, "Serial connection error sending firmware record %d."},
+    {Id::ChangeBaudRate, 15, 1, K::BaudCode, "Serial communications error setting baud rate."},
+    {Id::ReadBlock, -1, -1, K::Caller, ""},
+    {Id::ReadSamplesBeforeTrigger, -1, -1, K::Caller, ""},
+    {Id::ReadSamplesFromTrigger, -1, -1, K::Caller, ""},
+    {Id::WriteTraceLevels, 260, 160, K::Builder, "Error sending trace control setup data to analyzer."},
+    {Id::WriteTraceEvents, 20, 240, K::Builder, "Error sending trace event setup data to analyzer."},
+    {Id::WriteTraceParameters, 420, 3, K::Builder, "Error sending trace parameter data to analyzer."},
+    {Id::StartCapture, -1, -1, K::Caller, ""},
+    {Id::StopCapture, -1, -1, K::Caller, ""},
+    {Id::WriteSearchSample, 441, 4, K::SearchSample, "Error sending search sample to analyzer."},
+    {Id::WriteSearchControl, 440, 1, K::SingleByte, "Error sending search control to analyzer."},
+    {Id::WriteSearchCondition, 445, 30, K::Builder, "Error sending search condition to analyzer."},
+    {Id::StartSearch, -1, -1, K::Caller, "Error sending start search to analyzer."},
+    {Id::WritePerformanceSetup, 499, 241, K::Builder, "Error sending performance setup to analyzer."},
+    {Id::StartPerformance, -1, -1, K::Caller, "Error sending start performance command to analyzer."},
+    {Id::StopPerformance, -1, -1, K::Caller, "Error sending stop performance command to analyzer."},
+    {Id::WriteAnomalyChecklist, 1532, 16, K::CopyFixed, "Error sending anomaly checklist to analyzer."},
+    {Id::StartAnomalyDetection, -1, -1, K::Caller,
+     "Error sending start anomaly detection command to analyzer."},
+    {Id::StopAnomalyDetection, -1, -1, K::Caller,
+     "Error sending stop anomaly detection command to analyzer."},
+    {Id::StartConfigScan, -1, -1, K::Caller, "Error sending start configuration command to analyzer."},
+    {Id::RunFunction22, -1, -1, K::Caller, ""},
+    {Id::WriteConfigScanControl, 850, 1, K::SingleByte,
+     "Error sending configuration scan control to analyzer."},
+    {Id::WriteComplianceControl, 1516, 1, K::SingleByte, "Error sending compliance control to analyzer."},
+    {Id::WriteComplianceTestId, 1518, 4, K::CopyFixed, "Error sending compliance test id to analyzer."},
+    {Id::StartComplianceTest, -1, -1, K::Caller, "Error sending start compliance test command to analyzer."},
+    {Id::StopComplianceTest, -1, -1, K::Caller, "Error sending stop compliance test command to analyzer."},
+    {Id::WriteMasterSetup, 802, 48, K::CopyFixed, "Error sending master setup to analyzer."},
+    {Id::WriteMasterAddress, 804, 9, K::CopyFixed, "Error sending master address to analyzer."},
+    {Id::WriteMasterControl, 800, 1, K::SingleByte, "Error sending master control to analyzer."},
+    {Id::WriteMasterFileData, 816, 32, K::CopyFixed, "Error sending master file data to analyzer."},
+    {Id::ExerciserGo, -1, -1, K::Caller, "Error sending exerciser go command to analyzer."},
+    {Id::ExerciserStop, -1, -1, K::Caller, "Error sending exerciser stop command to analyzer."},
+    {Id::StartStimulus, -1, -1, K::Caller, "Error sending start stimulus command to analyzer."},
+    {Id::StopStimulus, -1, -1, K::Caller, "Error sending stop stimulus command to analyzer."},
+    {Id::WriteStimulusLevels, 1410, 80, K::Builder, "Error sending stimulus control setup data to analyzer."},
+    {Id::WriteStimulusPatterns, 930, 480, K::Builder, "Error sending stimulus condition data to analyzer."},
+    {Id::WriteComplianceTargetStart, 1522, 8, K::CopyFixed,
+     "Error sending compliance target start address to analyzer."},
+    {Id::ReadPowerZoomFirst, -1, -1, K::Caller, ""},
+    {Id::ReadPowerZoomSecond, -1, -1, K::Caller, ""},
+    {Id::WriteBusConfig, 18, 2, K::Builder,
+     "Communications error with analyzer. Check serial port connections."},
+    {Id::WriteMasterAttributes, 924, 4, K::CopyFixed, "Error sending master attributes to analyzer."},
+    {Id::WriteStimulusEvents, 1600, 240, K::Builder, "Error sending stimulus condition data to analyzer."},
+    {Id::WriteTargetSetup, 1490, 12, K::CopyFixed, "Error sending target setup to analyzer."},
+    {Id::WriteTargetAddress, 1503, 11, K::CopyFixed, "Error sending target address to analyzer."},
+    {Id::ReadTargetMemory, -1, -1, K::Caller, "Error reading target data from analyzer."},
+    {Id::WriteTargetMemory, -1, -1, K::CopyCaller, "Error sending target data to analyzer."},
+    {Id::StartBackplaneTest, -1, -1, K::Caller, "Error sending start backplane test command to analyzer."},
+    {Id::StopBackplaneTest, -1, -1, K::Caller, "Error sending stop backplane test command to analyzer."},
+    {Id::WriteBackplaneSignals, 1552, 28, K::CopyFixed, "Error sending backplane test signals to analyzer."},
+    {Id::WriteBackplaneSensitivity, 1550, 1, K::SingleByte,
+     "Error sending backplane sensitivity to analyzer."},
+    {Id::KeepAlive, -1, -1, K::Caller, ""},
 };
 
 constexpr std::uint32_t kRates[] = {9600, 19200, 28800, 38400, 57600, 115200, 750000};
 
-std::vector<std::uint8_t> CopyOf(const void* source, size_t length) {
-    std::vector<std::uint8_t> block(length, 0);
-    if (source != nullptr && length > 0)
-        std::memcpy(block.data(), source, length);
-    return block;
-}
-
 } // namespace
 
-const CommandInfo& CommandSet::Info(std::uint32_t command) {
-    return kCommands[command - 1];
+const CommandInfo& CommandSet::Info(LinkCommandId command) {
+    return kCommands[Number(command) - 1];
 }
 
 std::uint8_t CommandSet::BaudCode(std::uint32_t rate) {
@@ -96,29 +94,22 @@ std::vector<std::uint32_t> CommandSet::Rates() {
     return {std::begin(kRates), std::end(kRates)};
 }
 
-void CommandSet::RegisterBuilder(std::uint32_t command, BlockBuilder builder) {
-    if (IsValid(command))
-        builders[command] = std::move(builder);
-}
-
-void CommandSet::SetUp(LinkCommand& command) const {
+void CommandSet::SetUp(LinkCommand& command) {
     if (!IsValid(command.command))
         return;
     const CommandInfo& info = Info(command.command);
     if (info.kind == K::BaudCode)
         command.param[2] = BaudCode(command.param[0]);
-    if (info.kind != K::Caller && info.kind != K::BaudCode) {
+    if (info.kind != K::Caller && info.kind != K::BaudCode)
         command.block = BuildBlock(command, info);
-        command.blockBuilt = true;
-    }
     if (info.address >= 0)
         command.param[0] = static_cast<std::uint32_t>(info.address);
     if (info.length >= 0)
         command.param[1] = static_cast<std::uint32_t>(info.length);
 }
 
-std::vector<std::uint8_t> CommandSet::BuildBlock(const LinkCommand& command, const CommandInfo& info) const {
-    const size_t length = info.length >= 0 ? static_cast<size_t>(info.length) : command.param[1];
+std::vector<std::uint8_t> CommandSet::BuildBlock(const LinkCommand& command, const CommandInfo& info) {
+    const std::size_t length = info.length >= 0 ? static_cast<std::size_t>(info.length) : command.param[1];
     std::vector<std::uint8_t> block;
     switch (info.kind) {
     case K::SearchSample:
@@ -132,17 +123,12 @@ std::vector<std::uint8_t> CommandSet::BuildBlock(const LinkCommand& command, con
         break;
     case K::CopyFixed:
     case K::CopyCaller:
-        block = CopyOf(command.data, length);
-        break;
-    case K::BusConfig:
-        if (command.data != nullptr) {
-            BusConfigRegister reg = EncodeBusConfig(*static_cast<const BusConfig*>(command.data));
-            block.assign(reg.begin(), reg.end());
-        }
+        block.assign(command.bytes.begin(), command.bytes.begin() + static_cast<std::ptrdiff_t>(std::min(
+                                                                        length, command.bytes.size())));
         break;
     case K::Builder:
-        if (builders[command.command])
-            block = builders[command.command](command);
+        if (command.buildBlock)
+            block = command.buildBlock(command);
         break;
     default:
         break;

@@ -1,70 +1,86 @@
 #include "link/CommandStateTable.h"
 
-#include "link/LinkCommand.h"
-
 #include <initializer_list>
 
 namespace analyzer {
 
 namespace {
 
-using Seq = std::initializer_list<std::uint32_t>;
+using S = ProtocolState;
+using Id = LinkCommandId;
 
-// The state sequence of every command, indexed by command number - 1.
-const std::initializer_list<Seq> kSequences = {
-    {1, 2, 3, 4, 5, 6, 7},     // 1 firmware record
-    {1, 2, 3, 4, 5, 8, 9, 10}, // 2 baud rate
-    {1, 2, 3, 4, 5, 11},       // 3 read block
-    {1, 2, 3, 4, 5, 12},       // 4 samples before the trigger
-    {1, 2, 3, 4, 5, 13},       // 5 samples from the trigger
-    {1, 2, 3, 4, 5, 14, 15},   // 6 trace levels
-    {1, 2, 3, 4, 5, 14, 15},   // 7 trace events
-    {1, 2, 3, 4, 5, 14, 15},   // 8 trace parameters
-    {18},                      // 9 start capture
-    {19},                      // 10 stop capture
-    {1, 2, 3, 4, 5, 14, 15},   // 11 search sample
-    {1, 2, 3, 4, 5, 14, 15},   // 12 search control
-    {1, 2, 3, 4, 5, 14, 15},   // 13 search condition
-    {20},                      // 14 start search
-    {1, 2, 3, 4, 5, 14, 15},   // 15 performance setup
-    {21},                      // 16 start performance
-    {22},                      // 17 stop performance
-    {1, 2, 3, 4, 5, 14, 15},   // 18 anomaly checklist
-    {23},                      // 19 start anomaly detection
-    {24},                      // 20 stop anomaly detection
-    {25},                      // 21 start configuration scan
-    {26},                      // 22 function 22
-    {1, 2, 3, 4, 5, 14, 15},   // 23 configuration scan control
-    {1, 2, 3, 4, 5, 14, 15},   // 24 compliance control
-    {1, 2, 3, 4, 5, 14, 15},   // 25 compliance test id
-    {27},                      // 26 start compliance test
-    {28},                      // 27 stop compliance test
-    {1, 2, 3, 4, 5, 14, 15},   // 28 master setup
-    {1, 2, 3, 4, 5, 14, 15},   // 29 master address
-    {1, 2, 3, 4, 5, 14, 15},   // 30 master control
-    {1, 2, 3, 4, 5, 14, 15},   // 31 master file data
-    {29},                      // 32 exerciser go
-    {30},                      // 33 exerciser stop
-    {31},                      // 34 start stimulus
-    {32},                      // 35 stop stimulus
-    {1, 2, 3, 4, 5, 16, 17},   // 36 stimulus levels
-    {1, 2, 3, 4, 5, 16, 17},   // 37 stimulus patterns
-    {1, 2, 3, 4, 5, 14, 15},   // 38 compliance target start
-    {1, 2, 3, 4, 5, 33},       // 39 power zoom, first block
-    {1, 2, 3, 4, 5, 34},       // 40 power zoom, second block
-    {1, 2, 3, 4, 5, 14, 15},   // 41 bus configuration
-    {1, 2, 3, 4, 5, 14, 15},   // 42 master attributes
-    {1, 2, 3, 4, 5, 16, 17},   // 43 stimulus events
-    {1, 2, 3, 4, 5, 14, 15},   // 44 target setup
-    {1, 2, 3, 4, 5, 14, 15},   // 45 target address
-    {1, 2, 3, 4, 5, 35},       // 46 read target memory
-    {1, 2, 3, 4, 5, 36, 15},   // 47 write target memory
-    {37},                      // 48 start backplane test
-    {38},                      // 49 stop backplane test
-    {1, 2, 3, 4, 5, 14, 15},   // 50 backplane test signals
-    {1, 2, 3, 4, 5, 14, 15},   // 51 backplane sensitivity
-    {1},                       // 52 keep-alive
+// Every command that carries an address or a count sends both first.
+std::vector<S> AddressAndCountThen(std::initializer_list<S> rest) {
+    std::vector<S> states = {S::AddressLow, S::AddressMiddle, S::AddressHigh, S::CountLow, S::CountHigh};
+    states.insert(states.end(), rest);
+    return states;
+}
+
+struct CommandStates {
+    Id command;
+    std::vector<S> states;
 };
+
+// The state sequence of every command, in command order.
+std::vector<CommandStates> Sequences() {
+    const std::vector<S> write = AddressAndCountThen({S::WriteFunction, S::WriteData});
+    const std::vector<S> stimulusWrite =
+        AddressAndCountThen({S::StimulusWriteFunction, S::StimulusWriteData});
+    return {
+        {Id::LoadFirmwareRecord, AddressAndCountThen({S::FirmwareFunction, S::FirmwareData})},
+        {Id::ChangeBaudRate, AddressAndCountThen({S::BaudWriteFunction, S::BaudCode, S::ApplyBaud})},
+        {Id::ReadBlock, AddressAndCountThen({S::ReadBlock})},
+        {Id::ReadSamplesBeforeTrigger, AddressAndCountThen({S::ReadSamplesBeforeTrigger})},
+        {Id::ReadSamplesFromTrigger, AddressAndCountThen({S::ReadSamplesFromTrigger})},
+        {Id::WriteTraceLevels, write},
+        {Id::WriteTraceEvents, write},
+        {Id::WriteTraceParameters, write},
+        {Id::StartCapture, {S::StartCapture}},
+        {Id::StopCapture, {S::StopCapture}},
+        {Id::WriteSearchSample, write},
+        {Id::WriteSearchControl, write},
+        {Id::WriteSearchCondition, write},
+        {Id::StartSearch, {S::StartSearch}},
+        {Id::WritePerformanceSetup, write},
+        {Id::StartPerformance, {S::StartPerformance}},
+        {Id::StopPerformance, {S::StopPerformance}},
+        {Id::WriteAnomalyChecklist, write},
+        {Id::StartAnomalyDetection, {S::StartAnomalyDetection}},
+        {Id::StopAnomalyDetection, {S::StopAnomalyDetection}},
+        {Id::StartConfigScan, {S::StartConfigScan}},
+        {Id::RunFunction22, {S::Function22}},
+        {Id::WriteConfigScanControl, write},
+        {Id::WriteComplianceControl, write},
+        {Id::WriteComplianceTestId, write},
+        {Id::StartComplianceTest, {S::StartComplianceTest}},
+        {Id::StopComplianceTest, {S::StopComplianceTest}},
+        {Id::WriteMasterSetup, write},
+        {Id::WriteMasterAddress, write},
+        {Id::WriteMasterControl, write},
+        {Id::WriteMasterFileData, write},
+        {Id::ExerciserGo, {S::ExerciserGo}},
+        {Id::ExerciserStop, {S::ExerciserStop}},
+        {Id::StartStimulus, {S::StartStimulus}},
+        {Id::StopStimulus, {S::StopStimulus}},
+        {Id::WriteStimulusLevels, stimulusWrite},
+        {Id::WriteStimulusPatterns, stimulusWrite},
+        {Id::WriteComplianceTargetStart, write},
+        {Id::ReadPowerZoomFirst, AddressAndCountThen({S::ReadPowerZoomFirst})},
+        {Id::ReadPowerZoomSecond, AddressAndCountThen({S::ReadPowerZoomSecond})},
+        {Id::WriteBusConfig, write},
+        {Id::WriteMasterAttributes, write},
+        {Id::WriteStimulusEvents, stimulusWrite},
+        {Id::WriteTargetSetup, write},
+        {Id::WriteTargetAddress, write},
+        {Id::ReadTargetMemory, AddressAndCountThen({S::ReadTargetMemory})},
+        {Id::WriteTargetMemory, AddressAndCountThen({S::WriteTargetMemory, S::WriteData})},
+        {Id::StartBackplaneTest, {S::StartBackplaneTest}},
+        {Id::StopBackplaneTest, {S::StopBackplaneTest}},
+        {Id::WriteBackplaneSignals, write},
+        {Id::WriteBackplaneSensitivity, write},
+        {Id::KeepAlive, {S::AddressLow}},
+    };
+}
 
 } // namespace
 
@@ -74,29 +90,27 @@ const CommandStateTable& CommandStateTable::Instance() {
 }
 
 CommandStateTable::CommandStateTable() {
-    std::uint32_t command = 1;
-    for (const Seq& seq : kSequences) {
-        std::uint32_t state = 0;
-        for (std::uint32_t next : seq) {
-            rows.push_back({command, state, next});
+    for (const CommandStates& sequence : Sequences()) {
+        ProtocolState state = S::Start;
+        for (ProtocolState next : sequence.states) {
+            rows.push_back({sequence.command, state, next});
             state = next;
         }
-        rows.push_back({command, state, kFinishedState});
-        ++command;
+        rows.push_back({sequence.command, state, S::Finished});
     }
-    rows.push_back({0, 0, 0});
+    rows.push_back({Id{}, S::Start, S::Start});
 }
 
-std::uint32_t CommandStateTable::Next(std::uint32_t command, std::uint32_t state) const {
+ProtocolState CommandStateTable::Next(LinkCommandId command, ProtocolState state) const {
     for (const StateRow& row : rows)
-        if (row.command == command && row.state == state && row.command != 0)
+        if (row.command == command && row.state == state && IsValid(row.command))
             return row.next;
-    return 0;
+    return S::Start;
 }
 
-std::vector<std::uint32_t> CommandStateTable::Sequence(std::uint32_t command) const {
-    std::vector<std::uint32_t> states;
-    for (std::uint32_t s = Next(command, 0); s != 0 && s != kFinishedState; s = Next(command, s))
+std::vector<ProtocolState> CommandStateTable::Sequence(LinkCommandId command) const {
+    std::vector<ProtocolState> states;
+    for (ProtocolState s = Next(command, S::Start); s != S::Start && s != S::Finished; s = Next(command, s))
         states.push_back(s);
     return states;
 }

@@ -2,12 +2,12 @@
 
 namespace analyzer {
 
-int TimeoutSeconds(TransportKind kind, std::uint32_t currentBaud, bool vmeFamily, std::uint32_t command,
+int TimeoutSeconds(TransportKind kind, std::uint32_t currentBaud, bool vmeFamily, LinkCommandId command,
                    int expected) {
     std::int64_t baseMs = vmeFamily ? 4000 : 2000;
     std::int64_t limitMs = baseMs;
     if (kind == TransportKind::Stream && currentBaud != 0) {
-        if (command == 14)
+        if (command == LinkCommandId::StartSearch)
             baseMs = 60000;
         limitMs = baseMs + static_cast<std::int64_t>(expected) * 11000 / currentBaud;
     }

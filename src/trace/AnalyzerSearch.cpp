@@ -1,69 +1,58 @@
 #include "trace/AnalyzerSearch.h"
 
 #include "link/AnalyzerLink.h"
+#include "link/CommandSet.h"
 #include "platform/Clock.h"
 #include "platform/MessageSink.h"
-#include "platform/WaitHelper.h"
+#include "trace/TraceBlocks.h"
 
 #include <array>
-#include <atomic>
-#include <memory>
 
 namespace trace {
 
 namespace {
 
-constexpr std::uint32_t kSearchSample = 11;
-constexpr std::uint32_t kSearchControl = 12;
-constexpr std::uint32_t kSearchCondition = 13;
-constexpr std::uint32_t kStartSearch = 14;
-constexpr std::uint32_t kReadBlock = 3;
+using analyzer::LinkCommandId;
+
 constexpr std::uint32_t kSearchStatusAddress = 441;
 constexpr std::int64_t kSearchTimeoutMs = 6000;
 
-// Submits one command and waits for it the way every module does: a busy flag that the completion
-// clears, polled every 100 ms. True when the command succeeded.
-bool RunCommand(analyzer::AnalyzerLink& link, platform::WaitHelper& waiter, std::uint32_t number,
-                std::uint32_t p0, std::uint32_t p1, void* data) {
-    auto busy = std::make_shared<std::atomic<bool>>(true);
-    auto failed = std::make_shared<std::atomic<bool>>(false);
-    auto command =
-        link.CreateCommand(number, nullptr, [busy, failed](std::unique_ptr<analyzer::LinkCommand> done) {
-            failed->store(done->status != analyzer::kSuccess);
-            busy->store(false);
-        });
-    command->param[0] = p0;
-    command->param[1] = p1;
-    command->data = data;
-    link.Submit(std::move(command));
-    waiter.WaitUntil([&] { return !busy->load(); }, 100);
-    return !busy->load() && !failed->load();
+// Runs one command of the search; shows its failure message when it did not succeed.
+void Send(analyzer::AnalyzerLink& link, platform::MessageSink& messages,
+          std::unique_ptr<analyzer::LinkCommand> command) {
+    const char* failure = analyzer::CommandSet::Info(command->command).failureMessage;
+    if (link.RunAndWait(std::move(command)) != analyzer::kSuccess)
+        messages.Show(failure, true);
 }
 
 } // namespace
 
-std::int32_t SearchInAnalyzer(analyzer::AnalyzerLink& link, platform::WaitHelper& waiter,
-                              platform::Clock& clock, platform::MessageSink& messages,
-                              const signals::SignalList& pattern, std::int32_t start, std::int32_t before,
-                              bool forward) {
+std::int32_t SearchInAnalyzer(analyzer::AnalyzerLink& link, platform::Clock& clock,
+                              platform::MessageSink& messages, const signals::SignalList& pattern,
+                              std::int32_t start, std::int32_t before, bool forward) {
     const std::int64_t distance = static_cast<std::int64_t>(start) - before;
-    const auto magnitude = static_cast<std::uint32_t>(distance < 0 ? -distance : distance);
-    if (!RunCommand(link, waiter, kSearchSample, magnitude, start >= before ? 1 : 0, nullptr))
-        messages.Show("Error sending search sample to analyzer.", true);
-    // The builder reads the pattern list; it stays valid while the command runs, since we wait for it.
-    if (!RunCommand(link, waiter, kSearchCondition, 0, 0, const_cast<signals::SignalList*>(&pattern)))
-        messages.Show("Error sending search condition to analyzer.", true);
-    if (!RunCommand(link, waiter, kSearchControl, forward ? 0 : 1, 0, nullptr))
-        messages.Show("Error sending search control to analyzer.", true);
-    if (!RunCommand(link, waiter, kStartSearch, 0, 0, nullptr))
-        messages.Show("Error sending start search to analyzer.", true);
+    auto sample = link.CreateCommand(LinkCommandId::WriteSearchSample);
+    sample->param[0] = static_cast<std::uint32_t>(distance < 0 ? -distance : distance);
+    sample->param[1] = start >= before ? 1 : 0;
+    Send(link, messages, std::move(sample));
+    auto condition = link.CreateCommand(LinkCommandId::WriteSearchCondition);
+    condition->buildBlock = TraceBlocks::SearchConditionBuilder(pattern);
+    Send(link, messages, std::move(condition));
+    auto control = link.CreateCommand(LinkCommandId::WriteSearchControl);
+    control->param[0] = forward ? 0 : 1;
+    Send(link, messages, std::move(control));
+    Send(link, messages, link.CreateCommand(LinkCommandId::StartSearch));
 
     // A link without a board completes reads without filling them: the zeros then read as a search
     // that ended without a match.
     const std::int64_t started = clock.NowMs();
     while (clock.NowMs() - started < kSearchTimeoutMs) {
         std::array<std::uint8_t, 4> status{};
-        if (!RunCommand(link, waiter, kReadBlock, kSearchStatusAddress, 4, status.data())) {
+        auto read = link.CreateCommand(LinkCommandId::ReadBlock);
+        read->param[0] = kSearchStatusAddress;
+        read->param[1] = static_cast<std::uint32_t>(status.size());
+        read->destination = status;
+        if (link.RunAndWait(std::move(read)) != analyzer::kSuccess) {
             messages.Show("Error getting search status from analyzer.", true);
             return -1;
         }

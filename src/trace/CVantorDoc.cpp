@@ -459,13 +459,12 @@ bool CVantorDoc::FindInSamples(bool forward, std::int32_t topSample, bool powerZ
 }
 
 bool CVantorDoc::FindInAnalyzer(bool forward, std::int32_t topSample, bool powerZoomView) {
-    if (context.waiter == nullptr || context.clock == nullptr || context.messages == nullptr)
+    if (context.link == nullptr || context.clock == nullptr || context.messages == nullptr)
         return false;
     const std::int32_t marker1 = powerZoomView ? powerZoomMarkers[1] : markers[1];
     const std::int32_t start = SearchStart(forward, marker1, topSample);
-    const std::int32_t found =
-        SearchInAnalyzer(*context.link, *context.waiter, *context.clock, *context.messages, searchPattern,
-                         start, Upload().Before(), forward);
+    const std::int32_t found = SearchInAnalyzer(*context.link, *context.clock, *context.messages,
+                                                searchPattern, start, Upload().Before(), forward);
     if (found < 0)
         return false;
     if (powerZoomView)

@@ -1,6 +1,5 @@
 #include "trace/TraceBlocks.h"
 
-#include "link/AnalyzerLink.h"
 #include "signals/SignalList.h"
 #include "trace/TraceSetup.h"
 
@@ -53,23 +52,41 @@ std::vector<std::uint8_t> TraceBlocks::ParameterBlock(int clockCode, int trigger
             PowerZoomClockValue(powerZoomClockCode)};
 }
 
-std::vector<std::uint8_t> TraceBlocks::EventBlock(const signals::SignalList& events, int eventCount) {
-    std::vector<std::uint8_t> block(kEventBlockBytes, 0);
+std::vector<EventPattern> TraceBlocks::Patterns(const signals::SignalList& events, int eventCount) {
+    std::vector<EventPattern> patterns;
     const int count = std::clamp(eventCount, 0, TraceSetup::kMaxEvents);
-    for (int e = 0; e < count; ++e) {
-        const EventPattern pattern = EventPattern::FromList(events, e);
-        std::copy(pattern.bytes.begin(), pattern.bytes.end(), block.begin() + e * EventPattern::kBytes);
-    }
+    for (int e = 0; e < count; ++e)
+        patterns.push_back(EventPattern::FromList(events, e));
+    return patterns;
+}
+
+std::vector<std::uint8_t> TraceBlocks::PackEvents(const std::vector<EventPattern>& patterns) {
+    std::vector<std::uint8_t> block(kEventBlockBytes, 0);
+    for (std::size_t e = 0; e < patterns.size(); ++e)
+        std::copy(patterns[e].bytes.begin(), patterns[e].bytes.end(),
+                  block.begin() + static_cast<std::ptrdiff_t>(e * EventPattern::kBytes));
     return block;
 }
 
-std::vector<std::uint8_t> TraceBlocks::LevelBlock(const TraceSetup& setup) {
+std::vector<std::uint8_t> TraceBlocks::EventBlock(const signals::SignalList& events, int eventCount) {
+    return PackEvents(Patterns(events, eventCount));
+}
+
+TraceBlocks::Levels TraceBlocks::LevelsOf(const TraceSetup& setup) {
+    static_assert(std::tuple_size_v<Levels> == TraceSetup::kTraceLevels);
+    Levels levels;
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        levels[i] = setup.Level(static_cast<int>(i));
+    return levels;
+}
+
+std::vector<std::uint8_t> TraceBlocks::PackLevels(const Levels& levels) {
     std::vector<std::uint8_t> block(kLevelBlockBytes, 0);
     auto actionByte = [](std::int32_t gotoLevel, std::int32_t trigger) {
         return static_cast<std::uint8_t>((gotoLevel & 0x07) | (trigger != 0 ? 0x08 : 0));
     };
-    for (int i = 0; i < TraceSetup::kTraceLevels; ++i) {
-        const TraceLevel& level = setup.Level(i);
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const TraceLevel& level = levels[i];
         std::uint8_t* entry = block.data() + i * kLevelEntryBytes;
         std::copy(level.ifCondition.bytes.begin(), level.ifCondition.bytes.end(), entry);
         std::copy(level.storeCondition.bytes.begin(), level.storeCondition.bytes.end(), entry + 8);
@@ -81,32 +98,36 @@ std::vector<std::uint8_t> TraceBlocks::LevelBlock(const TraceSetup& setup) {
     return block;
 }
 
+std::vector<std::uint8_t> TraceBlocks::LevelBlock(const TraceSetup& setup) {
+    return PackLevels(LevelsOf(setup));
+}
+
 std::vector<std::uint8_t> TraceBlocks::SearchConditionBlock(const signals::SignalList& pattern) {
     const EventPattern packed = EventPattern::FromList(pattern, 0);
     return {packed.bytes.begin(), packed.bytes.end()};
 }
 
-void TraceBlocks::RegisterBuilders(analyzer::AnalyzerLink& link) {
-    using analyzer::LinkCommand;
-    link.RegisterBlockBuilder(kParameterCommand, [](const LinkCommand& c) {
+analyzer::BlockBuilder TraceBlocks::ParameterBuilder() {
+    return [](const analyzer::LinkCommand& c) {
         return ParameterBlock(static_cast<int>(c.param[0]), static_cast<int>(c.param[1]),
                               static_cast<int>(c.param[2]));
-    });
-    link.RegisterBlockBuilder(kEventCommand, [](const LinkCommand& c) {
-        if (c.data == nullptr)
-            return std::vector<std::uint8_t>(kEventBlockBytes, 0);
-        return EventBlock(*static_cast<const signals::SignalList*>(c.data), static_cast<int>(c.param[3]));
-    });
-    link.RegisterBlockBuilder(kLevelCommand, [](const LinkCommand& c) {
-        if (c.data == nullptr)
-            return std::vector<std::uint8_t>(kLevelBlockBytes, 0);
-        return LevelBlock(*static_cast<const TraceSetup*>(c.data));
-    });
-    link.RegisterBlockBuilder(kSearchConditionCommand, [](const LinkCommand& c) {
-        if (c.data == nullptr)
-            return std::vector<std::uint8_t>(EventPattern::kBytes, 0);
-        return SearchConditionBlock(*static_cast<const signals::SignalList*>(c.data));
-    });
+    };
+}
+
+analyzer::BlockBuilder TraceBlocks::EventBuilder(const signals::SignalList& events, int eventCount) {
+    return [patterns = Patterns(events, eventCount)](const analyzer::LinkCommand&) {
+        return PackEvents(patterns);
+    };
+}
+
+analyzer::BlockBuilder TraceBlocks::LevelBuilder(const TraceSetup& setup) {
+    return [levels = LevelsOf(setup)](const analyzer::LinkCommand&) { return PackLevels(levels); };
+}
+
+analyzer::BlockBuilder TraceBlocks::SearchConditionBuilder(const signals::SignalList& pattern) {
+    return [packed = EventPattern::FromList(pattern, 0)](const analyzer::LinkCommand&) {
+        return std::vector<std::uint8_t>(packed.bytes.begin(), packed.bytes.end());
+    };
 }
 
 } // namespace trace

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "link/LinkCommand.h"
 #include "trace/EventPattern.h"
+#include "trace/TraceLevel.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
-namespace analyzer {
-class AnalyzerLink;
-}
 namespace signals {
 class SignalList;
 }
@@ -16,31 +16,20 @@ namespace trace {
 
 class TraceSetup;
 
-// The analyzer blocks that hold a trace setup, and the builders that turn the parameters of the link
-// commands into them:
-//   command 8, trace parameters, 3 bytes at 420: param[0] Clock code, param[1] TriggerPosition code,
-//              param[2] PowerZoomClock code;
-//   command 7, trace events, 240 bytes at 20: `data` the event list (const signals::SignalList*),
-//              param[3] the number of events;
-//   command 6, trace levels, 160 bytes at 260: `data` the setup (const TraceSetup*);
-//   command 13, search condition, 30 bytes at 445: `data` the search pattern list (event 0).
-// `data` must stay valid until the command completes (a retry builds the block again).
+// The analyzer blocks that hold a trace setup, and the builders that the link commands carry to make
+// them (a retry makes the block again):
+//   WriteTraceParameters, 3 bytes: param[0] Clock code, param[1] TriggerPosition code,
+//                         param[2] PowerZoomClock code;
+//   WriteTraceEvents, 240 bytes: the event patterns of the setup's event list;
+//   WriteTraceLevels, 160 bytes: the sequencer levels;
+//   WriteSearchCondition, 30 bytes: event 0 of the search pattern list.
+// Each builder holds its own copy of what it packs, so the setup may change while the command runs.
 class TraceBlocks {
 public:
-    static constexpr std::uint32_t kLevelCommand = 6;
-    static constexpr std::uint32_t kEventCommand = 7;
-    static constexpr std::uint32_t kParameterCommand = 8;
-    static constexpr std::uint32_t kSearchConditionCommand = 13;
-
     static constexpr int kParameterBytes = 3;
     static constexpr int kEventBlockBytes = 240;
     static constexpr int kLevelBlockBytes = 160;
     static constexpr int kLevelEntryBytes = 20;
-    // Where the analyzer keeps the blocks.
-    static constexpr int kEventAddress = 20;
-    static constexpr int kLevelAddress = 260;
-    static constexpr int kParameterAddress = 420;
-    static constexpr int kSearchConditionAddress = 445;
 
     // The analyzer's values of the setup codes (0 for codes it does not know).
     static std::uint8_t ClockValue(int clockCode);
@@ -57,8 +46,18 @@ public:
     // Event 0 of the search pattern list, 30 bytes.
     static std::vector<std::uint8_t> SearchConditionBlock(const signals::SignalList& pattern);
 
-    // Registers the builders of commands 6, 7, 8 and 13 with the link.
-    static void RegisterBuilders(analyzer::AnalyzerLink& link);
+    static analyzer::BlockBuilder ParameterBuilder();
+    // Events 0 .. eventCount-1 of the list.
+    static analyzer::BlockBuilder EventBuilder(const signals::SignalList& events, int eventCount);
+    static analyzer::BlockBuilder LevelBuilder(const TraceSetup& setup);
+    static analyzer::BlockBuilder SearchConditionBuilder(const signals::SignalList& pattern);
+
+private:
+    using Levels = std::array<TraceLevel, 8>;
+    static std::vector<std::uint8_t> PackEvents(const std::vector<EventPattern>& patterns);
+    static Levels LevelsOf(const TraceSetup& setup);
+    static std::vector<std::uint8_t> PackLevels(const Levels& levels);
+    static std::vector<EventPattern> Patterns(const signals::SignalList& events, int eventCount);
 };
 
 } // namespace trace

@@ -26,7 +26,7 @@ TraceCaptureRun::TraceCaptureRun(analyzer::AnalyzerLink& link, TraceUpload& uplo
       progress(std::move(progress)) {}
 
 bool TraceCaptureRun::Run(const std::filesystem::path& out, int timeoutSeconds) {
-    if (!SendTraceSetup(link, waiter, messages, doc.Setup(), doc.Setup().EventCount(), &doc)) {
+    if (!SendTraceSetup(link, messages, doc.Setup(), doc.Setup().EventCount())) {
         messages.Show("The trace setup was not sent: no capture was started and nothing was saved.");
         return false;
     }

@@ -1,37 +1,20 @@
 #include "trace/TraceSetupTransfer.h"
 
 #include "link/AnalyzerLink.h"
+#include "link/CommandSet.h"
 #include "platform/MessageSink.h"
-#include "platform/WaitHelper.h"
 #include "trace/TraceBlocks.h"
 #include "trace/TraceSetup.h"
-
-#include <atomic>
-#include <memory>
 
 namespace trace {
 
 namespace {
 
-// The busy and error flags of one command: the completion on the link's worker writes them, the caller
-// polls them. Shared so that a completion arriving late never writes into a finished call's frame.
-struct CommandFlags {
-    std::atomic<bool> busy{true};
-    std::atomic<bool> error{false};
-};
-
-// Submits the command, waits for its completion, and shows `failure` when it did not succeed.
-bool SendAndWait(analyzer::AnalyzerLink& link, platform::WaitHelper& waiter, platform::MessageSink& messages,
-                 std::unique_ptr<analyzer::LinkCommand> command, const char* failure) {
-    auto flags = std::make_shared<CommandFlags>();
-    command->callback = [flags](std::unique_ptr<analyzer::LinkCommand> done) {
-        flags->error.store(done->status != analyzer::kSuccess);
-        done.reset();
-        flags->busy.store(false);
-    };
-    link.Submit(std::move(command));
-    waiter.WaitUntil([&flags] { return !flags->busy.load(); }, 100);
-    if (!flags->error.load())
+// Runs the command and shows its failure message when it did not succeed.
+bool SendAndWait(analyzer::AnalyzerLink& link, platform::MessageSink& messages,
+                 std::unique_ptr<analyzer::LinkCommand> command) {
+    const char* failure = analyzer::CommandSet::Info(command->command).failureMessage;
+    if (link.RunAndWait(std::move(command)) == analyzer::kSuccess)
         return true;
     messages.Show(failure, true);
     return false;
@@ -39,25 +22,24 @@ bool SendAndWait(analyzer::AnalyzerLink& link, platform::WaitHelper& waiter, pla
 
 } // namespace
 
-bool SendTraceSetup(analyzer::AnalyzerLink& link, platform::WaitHelper& waiter,
-                    platform::MessageSink& messages, const TraceSetup& setup, int eventCount, void* owner) {
-    auto parameters = link.CreateCommand(TraceBlocks::kParameterCommand, owner);
+bool SendTraceSetup(analyzer::AnalyzerLink& link, platform::MessageSink& messages, const TraceSetup& setup,
+                    int eventCount) {
+    using analyzer::LinkCommandId;
+    auto parameters = link.CreateCommand(LinkCommandId::WriteTraceParameters);
     parameters->param[0] = static_cast<std::uint32_t>(setup.Clock());
     parameters->param[1] = static_cast<std::uint32_t>(setup.TriggerPosition());
     parameters->param[2] = static_cast<std::uint32_t>(setup.PowerZoomClock());
-    bool sent = SendAndWait(link, waiter, messages, std::move(parameters),
-                            "Error sending trace parameter data to analyzer.");
+    parameters->buildBlock = TraceBlocks::ParameterBuilder();
+    bool sent = SendAndWait(link, messages, std::move(parameters));
 
-    auto events = link.CreateCommand(TraceBlocks::kEventCommand, owner);
-    events->data = const_cast<signals::SignalList*>(&setup.Events());
+    auto events = link.CreateCommand(LinkCommandId::WriteTraceEvents);
     events->param[3] = static_cast<std::uint32_t>(eventCount);
-    sent &= SendAndWait(link, waiter, messages, std::move(events),
-                        "Error sending trace event setup data to analyzer.");
+    events->buildBlock = TraceBlocks::EventBuilder(setup.Events(), eventCount);
+    sent &= SendAndWait(link, messages, std::move(events));
 
-    auto levels = link.CreateCommand(TraceBlocks::kLevelCommand, owner);
-    levels->data = const_cast<TraceSetup*>(&setup);
-    sent &= SendAndWait(link, waiter, messages, std::move(levels),
-                        "Error sending trace control setup data to analyzer.");
+    auto levels = link.CreateCommand(LinkCommandId::WriteTraceLevels);
+    levels->buildBlock = TraceBlocks::LevelBuilder(setup);
+    sent &= SendAndWait(link, messages, std::move(levels));
     return sent;
 }
 

@@ -24,12 +24,6 @@ constexpr int kStatusPeriodMs = 200;
 constexpr const char* kStartFailed = "Error sending start capture command to analyzer.";
 constexpr const char* kStatusFailed = "Error reading trace status from analyzer.";
 
-// A link without a connection completes a command inside Submit, so a completion that submits the next
-// read would nest once per block. Reads submitted from inside such a completion wait here and are sent
-// by the outermost Submit instead.
-thread_local int submitDepth = 0;
-thread_local std::vector<std::unique_ptr<analyzer::LinkCommand>>* deferredReads = nullptr;
-
 } // namespace
 
 bool HasPowerZoom(const analyzer::BoardCapabilities& board) {
@@ -76,12 +70,7 @@ void TraceUpload::StartCapture() {
     link->ClearCaptureStatus();
     // Waited for until it completes: the link's timeouts end it, and a capture the analyzer never
     // started is not watched.
-    auto started = std::make_shared<std::atomic<int>>(0);
-    link->Submit(link->CreateCommand(9, this, [started](std::unique_ptr<analyzer::LinkCommand> done) {
-        started->store(done->status == analyzer::kSuccess ? 1 : -1);
-    }));
-    waiter->WaitUntil([&started] { return started->load() != 0; }, 100);
-    if (started->load() != 1) {
+    if (link->RunAndWait(link->CreateCommand(analyzer::LinkCommandId::StartCapture)) != analyzer::kSuccess) {
         Fail(kStartFailed);
         return;
     }
@@ -149,7 +138,7 @@ void TraceUpload::StatusLoop() {
 void TraceUpload::StopCapture() {
     if (!link || stopClaimed.exchange(true))
         return;
-    link->Submit(link->CreateCommand(10));
+    link->Submit(link->CreateCommand(analyzer::LinkCommandId::StopCapture));
     BeginUpload();
     captureActive = false;
 }
@@ -221,54 +210,47 @@ void TraceUpload::BeginUpload() {
     if (!failure.empty())
         messages->Show(failure, true);
     if (firstRead)
-        Submit(std::move(firstRead));
+        link->Submit(std::move(firstRead));
 }
 
 std::unique_ptr<analyzer::LinkCommand> TraceUpload::MakeRead(int first) {
+    using analyzer::LinkCommandId;
     std::shared_ptr<Buffers> keep = buffers;
     const std::uint64_t current = generation;
-    auto command =
-        link->CreateCommand(0, this, [this, current, keep](std::unique_ptr<analyzer::LinkCommand> done) {
-            OnRead(std::move(done), current, keep);
-        });
+    // The records of one read, in the buffers the read keeps alive.
+    auto records = [](std::vector<std::uint8_t>& buffer, int index, int count) {
+        return std::span<std::uint8_t>(buffer).subspan(static_cast<std::size_t>(index) * records::kSampleBytes,
+                                                       static_cast<std::size_t>(count) * records::kSampleBytes);
+    };
+    LinkCommandId id;
+    std::uint32_t distance = 0;
+    int count = 0;
+    std::span<std::uint8_t> destination;
     if (powerZoomState == 1) {
-        command->command = 39;
-        command->param[0] = 255;
-        command->param[1] = 255;
-        command->data = keep->powerZoom.data();
+        id = LinkCommandId::ReadPowerZoomFirst;
+        distance = kPowerZoomTrigger;
+        count = kPowerZoomTrigger;
+        destination = records(keep->powerZoom, 0, count);
     } else if (powerZoomState == 2) {
-        command->command = 40;
-        command->param[0] = 0;
-        command->param[1] = 256;
-        command->data =
-            keep->powerZoom.data() + static_cast<std::size_t>(kPowerZoomTrigger) * records::kSampleBytes;
+        id = LinkCommandId::ReadPowerZoomSecond;
+        count = kPowerZoomRecords - kPowerZoomTrigger;
+        destination = records(keep->powerZoom, kPowerZoomTrigger, count);
     } else {
         const bool fromTrigger = first >= before;
-        command->command = fromTrigger ? 5 : 4;
-        command->param[0] = static_cast<std::uint32_t>(fromTrigger ? first - before : before - first);
-        command->param[1] = static_cast<std::uint32_t>(std::min(kBlockSamples, sampleCount - first));
-        command->data = keep->samples.data() + static_cast<std::size_t>(first) * records::kSampleBytes;
+        id = fromTrigger ? LinkCommandId::ReadSamplesFromTrigger : LinkCommandId::ReadSamplesBeforeTrigger;
+        distance = static_cast<std::uint32_t>(fromTrigger ? first - before : before - first);
+        count = std::min(kBlockSamples, sampleCount - first);
+        destination = records(keep->samples, first, count);
     }
+    auto command =
+        link->CreateCommand(id, [this, current, keep](std::unique_ptr<analyzer::LinkCommand> done) {
+            OnRead(std::move(done), current, keep);
+        });
+    command->param[0] = distance;
+    command->param[1] = static_cast<std::uint32_t>(count);
+    command->destination = destination;
     ++readsInFlight;
     return command;
-}
-
-void TraceUpload::Submit(std::unique_ptr<analyzer::LinkCommand> command) {
-    if (submitDepth > 0) {
-        deferredReads->push_back(std::move(command));
-        return;
-    }
-    std::vector<std::unique_ptr<analyzer::LinkCommand>> pending;
-    pending.push_back(std::move(command));
-    submitDepth = 1;
-    deferredReads = &pending;
-    while (!pending.empty()) {
-        auto next = std::move(pending.front());
-        pending.erase(pending.begin());
-        link->Submit(std::move(next));
-    }
-    deferredReads = nullptr;
-    submitDepth = 0;
 }
 
 void TraceUpload::MarkBlock(int first) {
@@ -346,7 +328,9 @@ void TraceUpload::OnRead(std::unique_ptr<analyzer::LinkCommand> done, std::uint6
             next = ChooseNext();
         } else {
             const int distance = static_cast<int>(done->param[0]);
-            const int first = done->command == 4 ? before - distance : before + distance;
+            const int first = done->command == analyzer::LinkCommandId::ReadSamplesBeforeTrigger
+                                  ? before - distance
+                                  : before + distance;
             const int count = static_cast<int>(done->param[1]);
             if (first >= 0 && first + count <= sampleCount) {
                 MarkBlock(first);
@@ -367,7 +351,7 @@ void TraceUpload::OnRead(std::unique_ptr<analyzer::LinkCommand> done, std::uint6
     }
     // The next read goes out before this block is handed on, so the link works while the consumer does.
     if (next)
-        Submit(std::move(next));
+        link->Submit(std::move(next));
     Deliver(deliveries, keep);
     --readsInFlight;
 }
@@ -380,8 +364,9 @@ void TraceUpload::ReadFailed(const analyzer::LinkCommand& done) {
                          "Expected %d Read %d Error %d ComErrors 0x%x.\nRead Index %d Write Index %d "
                          "First 0x%x Last 0x%x.",
                          static_cast<int>(done.param[0]), static_cast<int>(done.param[1]),
-                         static_cast<int>(done.command), static_cast<int>(done.state), done.expected,
-                         done.received, done.status, done.commErrors, done.readIndex, done.writeIndex,
+                         static_cast<int>(analyzer::Number(done.command)),
+                         static_cast<int>(analyzer::Number(done.state)), done.expected, done.received,
+                         done.status, done.commErrors, done.readIndex, done.writeIndex,
                          static_cast<unsigned>(done.firstByte), static_cast<unsigned>(done.lastByte)),
         true);
 }

@@ -121,7 +121,6 @@ private:
     // Picks the next block after one arrived; returns its read, or null when the upload is complete.
     // Under the lock.
     std::unique_ptr<analyzer::LinkCommand> ChooseNext();
-    void Submit(std::unique_ptr<analyzer::LinkCommand> command);
     void OnRead(std::unique_ptr<analyzer::LinkCommand> done, std::uint64_t generation,
                 std::shared_ptr<Buffers> buffers);
     void ReadFailed(const analyzer::LinkCommand& done);

@@ -111,7 +111,7 @@ protected:
 TEST_F(BoardSetupTest, NewRateOnASerialPortIsSentToTheBoard) {
     Connect(sim::SimBoardConfig::ForModel("Osprey"));
     const int before = BaudCode();
-    EXPECT_TRUE(app::ApplySetup(profile, *link, waiter, messages, "SIM", 38400));
+    EXPECT_TRUE(app::ApplySetup(profile, *link, messages, "SIM", 38400));
     EXPECT_EQ(profile.GetInt(keys::kSetup, keys::kBaudRate, 0), 38400);
     EXPECT_NE(BaudCode(), before);
     EXPECT_TRUE(messages.Messages().empty());
@@ -121,7 +121,7 @@ TEST_F(BoardSetupTest, UsbStoresTheRateButSendsNothing) {
     Connect(sim::SimBoardConfig::ForModel("Osprey"));
     const int before = BaudCode();
     const int starts = ports->Board().CommandStarts();
-    EXPECT_TRUE(app::ApplySetup(profile, *link, waiter, messages, "USB1", 19200));
+    EXPECT_TRUE(app::ApplySetup(profile, *link, messages, "USB1", 19200));
     EXPECT_EQ(profile.GetString(keys::kSetup, keys::kComPort, ""), "USB");
     EXPECT_EQ(profile.GetInt(keys::kSetup, keys::kBaudRate, 0), 19200);
     EXPECT_EQ(BaudCode(), before);

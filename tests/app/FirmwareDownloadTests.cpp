@@ -15,11 +15,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -74,18 +78,36 @@ TEST(IntelHexWalker, UnknownTypeAndShortFieldsAreInvalid) {
     EXPECT_EQ(app::IntelHexWalker(Bytes{}).Next().kind, Kind::Complete);
 }
 
-// Queues posted work and runs it from a flat loop, as the window system's event loop does.
+// Queues posted work and runs it from a flat loop, as the window system's event loop does. It keeps
+// the deepest and shallowest stack each thread posted from: a chain of records that nested would post
+// from ever deeper.
 class QueueDispatcher : public platform::UiDispatcher {
 public:
     void Post(std::function<void()> work) override {
+        int marker = 0;
+        const auto here = reinterpret_cast<std::uintptr_t>(&marker);
         std::lock_guard guard(lock);
+        auto& [lowest, highest] = stacks.try_emplace(std::this_thread::get_id(), here, here).first->second;
+        lowest = std::min(lowest, here);
+        highest = std::max(highest, here);
         queue.push_back(std::move(work));
+        posted.notify_one();
     }
-    bool RunOne() {
+    // The widest span of stack one thread posted from.
+    std::uintptr_t StackSpan() {
+        std::lock_guard guard(lock);
+        std::uintptr_t widest = 0;
+        for (const auto& [thread, span] : stacks)
+            widest = std::max(widest, span.second - span.first);
+        return widest;
+    }
+    // Runs the next posted work, waiting for it up to `boundMs`; false when none came.
+    bool RunOne(int boundMs) {
         std::function<void()> work;
         {
-            std::lock_guard guard(lock);
-            if (queue.empty())
+            std::unique_lock guard(lock);
+            if (!posted.wait_for(guard, std::chrono::milliseconds(boundMs),
+                                 [this] { return !queue.empty(); }))
                 return false;
             work = std::move(queue.front());
             queue.pop_front();
@@ -96,7 +118,9 @@ public:
 
 private:
     std::mutex lock;
+    std::condition_variable posted;
     std::deque<std::function<void()>> queue;
+    std::map<std::thread::id, std::pair<std::uintptr_t, std::uintptr_t>> stacks;
 };
 
 class FirmwareDownloadTest : public ::testing::Test {
@@ -117,30 +141,19 @@ protected:
         link.WaitIdle();
     }
 
-    // Runs the download to its end, keeping the deepest and shallowest stack seen by a step.
+    // Runs the download to its end.
     void Run(const std::string& path) {
         app::FirmwareDownload::Listener listener;
         listener.started = [this](std::uint32_t t) { total = t; };
-        listener.progress = [this](std::uint32_t n) {
-            int marker = 0;
-            const auto here = reinterpret_cast<std::uintptr_t>(&marker);
-            lowest = std::min(lowest, here);
-            highest = std::max(highest, here);
-            progress.push_back(n);
-        };
+        listener.progress = [this](std::uint32_t n) { progress.push_back(n); };
         listener.ended = [this](bool c) {
             ended = true;
             complete = c;
         };
         app::FirmwareDownload download(link, ui, messages, listener);
         download.Start(path);
-        for (int idle = 0; !ended && idle < 20000;) {
-            if (ui.RunOne())
-                idle = 0;
-            else {
-                ++idle;
-                clock.SleepMs(1);
-            }
+        // The generous bound only matters when a test is already failing.
+        while (!ended && ui.RunOne(20000)) {
         }
     }
 
@@ -158,8 +171,6 @@ protected:
     std::vector<std::uint32_t> progress;
     bool ended = false;
     bool complete = false;
-    std::uintptr_t lowest = UINTPTR_MAX;
-    std::uintptr_t highest = 0;
 };
 
 TEST_F(FirmwareDownloadTest, SendsEveryDataRecordToTheBoard) {
@@ -211,7 +222,7 @@ TEST(FirmwarePercent, ShareOfTheRecordsHandled) {
 }
 
 TEST_F(FirmwareDownloadTest, TenThousandRecordsWithoutGrowingTheStack) {
-    // Without an analyzer every record completes at once, inside its submission: the deepest case.
+    // Without an analyzer every record completes at once: each completion submits the next record.
     link.EnterDemoMode();
     messages.Clear();
     std::string file;
@@ -224,7 +235,7 @@ TEST_F(FirmwareDownloadTest, TenThousandRecordsWithoutGrowingTheStack) {
     EXPECT_TRUE(complete);
     EXPECT_EQ(progress.size(), 10000u);
     EXPECT_EQ(messages.Messages(), (std::vector<std::string>{"Download complete."}));
-    EXPECT_LT(highest - lowest, 16u * 1024u) << "the chain nests its steps";
+    EXPECT_LT(ui.StackSpan(), 16u * 1024u) << "the chain nests its steps";
 }
 
 } // namespace

@@ -29,7 +29,7 @@ class DialogTest : public UiFixture {};
 TEST_F(DialogTest, SetupDisablesTheRateListForUsbAndStoresUsb1AsUsb) {
     MakeLink(sim::SimBoardConfig::ForModel("Osprey"), "COM2");
     const std::vector<std::string> devices = {"/dev/ttyUSB0"};
-    app::ui::CSetupDialog dialog(*link, profile, waiter, messages, nullptr, &devices);
+    app::ui::CSetupDialog dialog(*link, profile, messages, nullptr, &devices);
     QComboBox* port = dialog.PortList();
     EXPECT_EQ(port->currentText(), "COM2");
     EXPECT_TRUE(dialog.RateList()->isEnabled());
@@ -51,7 +51,7 @@ TEST_F(DialogTest, SetupDisablesTheRateListForUsbAndStoresUsb1AsUsb) {
     EXPECT_EQ(ports->Board().CommandStarts(), 0);
 
     // The stored "USB" selects "USB1" next time.
-    app::ui::CSetupDialog again(*link, profile, waiter, messages, nullptr, &devices);
+    app::ui::CSetupDialog again(*link, profile, messages, nullptr, &devices);
     EXPECT_EQ(again.PortList()->currentText(), "USB1");
 }
 
@@ -60,7 +60,7 @@ TEST_F(DialogTest, SetupNoneOpensNothingAndStaysOutOfDemoMode) {
     frame->RunConnectSequence();
     EXPECT_EQ(frame->PaneText(1), "Osprey-1");
     const std::vector<std::string> devices;
-    app::ui::CSetupDialog dialog(*link, profile, waiter, messages, nullptr, &devices);
+    app::ui::CSetupDialog dialog(*link, profile, messages, nullptr, &devices);
     dialog.PortList()->setCurrentIndex(dialog.PortList()->findText("<None>"));
     dialog.accept();
     EXPECT_EQ(profile.GetString(keys::kSetup, keys::kComPort, ""), "<None>");

@@ -1,6 +1,7 @@
 #include "UiFixture.h"
 
 #include "app/CommandLine.h"
+#include "app/ui/CSerialTestDialog.h"
 #include "link/BoardModel.h"
 #include "platform/ui/QtProfile.h"
 #include "shell/ui/HelpPages.h"
@@ -9,6 +10,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -176,6 +178,27 @@ TEST_F(MainFrameTest, FrameSizeToolBarAndAbout) {
     for (QAction* a : frame->menuBar()->actions())
         menus << a->text();
     EXPECT_EQ(menus.join(","), "&File,&Edit,&View,&Utilities,&Window,&Help");
+}
+
+// Utilities > Serial Test talks to the connected board: the frame typed goes out as it is and the
+// board's acknowledgement comes back.
+TEST_F(MainFrameTest, SerialTestReachesTheConnectedBoard) {
+    MakeFrame(Board("Osprey"));
+    frame->RunConnectSequence();
+    ASSERT_TRUE(link->IsConnected());
+    std::string received;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<app::ui::CSerialTestDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        dialog->Input()->setText("0a 00");
+        dialog->Send();
+        if (Pump([&] { return dialog->Received()->count() > 0; }))
+            received = dialog->Received()->item(0)->text().toStdString();
+        dialog->reject();
+    });
+    frame->Action(SerialTest)->trigger();
+    EXPECT_EQ(received.substr(0, 3), "2a ") << received;
 }
 
 TEST_F(MainFrameTest, HelpContentsOpensTheUserGuide) {

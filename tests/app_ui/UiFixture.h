@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/LinkSerialTestChannel.h"
 #include "app/ui/CMainFrame.h"
 #include "link/AnalyzerLink.h"
 #include "platform/DocTemplate.h"
@@ -48,10 +47,8 @@ protected:
     void MakeLink(const sim::SimBoardConfig& board, const std::string& port = "SIM") {
         profile.SetString(platform::keys::kSetup, platform::keys::kComPort, port);
         ports = std::make_unique<sim::SimPortFactory>(board);
-        serialTest.reset();
         link = std::make_unique<analyzer::AnalyzerLink>(profile, messages, clock, waiter);
         link->SetPortFactory(ports.get());
-        serialTest = std::make_unique<app::LinkSerialTestChannel>(*link);
     }
 
     // A window for every document type but the trace, so that only the rules decide their New items.
@@ -77,7 +74,6 @@ protected:
                                             waiter,
                                             ui,
                                             templates,
-                                            *serialTest,
                                             platform::DataFolders("/nowhere", {}, {}),
                                             [this] { ++catalogBuilds; }};
         frame = std::make_unique<app::ui::CMainFrame>(services);
@@ -123,7 +119,6 @@ protected:
     platform::QtUiDispatcher ui;
     std::unique_ptr<sim::SimPortFactory> ports;
     std::unique_ptr<analyzer::AnalyzerLink> link;
-    std::unique_ptr<app::LinkSerialTestChannel> serialTest;
     platform::DocTemplateRegistry templates;
     std::unique_ptr<app::ui::CMainFrame> frame;
     std::vector<int> created;

@@ -34,16 +34,17 @@ TEST_P(ConcurrencyTest, SubmitFromSeveralThreads) {
         threads.emplace_back([&, t] {
             for (int i = 0; i < kPerThread; ++i) {
                 const int a = t * kPerThread + i;
-                auto command = link->CreateCommand(3, nullptr, [&, a](std::unique_ptr<LinkCommand> done) {
-                    ++calls;
-                    const auto& b = buffers[static_cast<size_t>(a)];
-                    if (done->status == kSuccess && b[0] == static_cast<std::uint8_t>(a) && b[1] == 0x5A &&
-                        b[3] == 0xA5)
-                        ++good;
-                });
+                auto command =
+                    link->CreateCommand(LinkCommandId::ReadBlock, [&, a](std::unique_ptr<LinkCommand> done) {
+                        ++calls;
+                        const auto& b = buffers[static_cast<size_t>(a)];
+                        if (done->status == kSuccess && b[0] == static_cast<std::uint8_t>(a) &&
+                            b[1] == 0x5A && b[3] == 0xA5)
+                            ++good;
+                    });
                 command->param[0] = static_cast<std::uint32_t>(0x1000 + 4 * a);
                 command->param[1] = 4;
-                command->data = buffers[static_cast<size_t>(a)].data();
+                command->destination = buffers[static_cast<size_t>(a)];
                 link->Submit(std::move(command));
             }
         });

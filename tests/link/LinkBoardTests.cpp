@@ -4,6 +4,8 @@
 #include "platform/ProfileKeys.h"
 
 using namespace analyzer;
+using linktest::Id;
+using testsupport::Eventually;
 using Bytes = std::vector<std::uint8_t>;
 
 namespace {
@@ -124,7 +126,7 @@ TEST_F(LinkBoardTest, BaudChangeMovesBoardAndLineToTheNewRate) {
     EXPECT_EQ(simPort->Rate(), 115200u);
     EXPECT_EQ(link->GetCurrentBaud(), 57600u); // the probed rate is kept
     std::uint8_t record[18];
-    auto done = Run(3, 0, 18, record);
+    auto done = Read(Id::ReadBlock, 0, 18, record);
     ASSERT_TRUE(done);
     EXPECT_EQ(done->status, kSuccess);
 }
@@ -133,11 +135,15 @@ TEST_F(LinkBoardTest, ClosingCompletesWhatIsStillQueued) {
     ConnectStream();
     board->StaySilentFor(100);
     for (int i = 0; i < 3; ++i)
-        link->Submit(link->CreateCommand(9, nullptr, completions.Callback()));
+        link->Submit(Command(Id::StartCapture));
     link->Close();
-    EXPECT_EQ(completions.Count(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        auto done = completions.Next();
+        ASSERT_TRUE(done);
+        EXPECT_EQ(done->status, kSuccess);
+    }
     EXPECT_FALSE(link->IsConnected());
-    EXPECT_TRUE(link->IsIdle());
+    EXPECT_TRUE(Eventually([&] { return link->IsIdle(); }));
 }
 
 } // namespace

@@ -7,6 +7,9 @@
 #include <atomic>
 
 using namespace analyzer;
+using linktest::Functions;
+using linktest::Id;
+using testsupport::Eventually;
 using Bytes = std::vector<std::uint8_t>;
 
 namespace {
@@ -16,56 +19,44 @@ TEST(LinkTimeout, TheLimitRule) {
         TransportKind kind;
         std::uint32_t baud;
         bool vme;
-        std::uint32_t command;
+        Id command;
         int expected;
         int seconds;
     };
     const Case cases[] = {
-        {TransportKind::Stream, 57600, false, 3, 1, 2},           // 2000 + 0 ms
-        {TransportKind::Stream, 57600, true, 3, 1, 4},            // the VME base
-        {TransportKind::Stream, 9600, false, 4, 578, 3},          // 2000 + 662 ms rounds to 3 s
-        {TransportKind::Stream, 9600, false, 4, 18 * 255 + 2, 7}, // 2000 + 5260 ms
-        {TransportKind::Stream, 57600, false, 14, 1, 60},         // start search waits a minute
-        {TransportKind::Stream, 57600, true, 14, 1, 60},
-        {TransportKind::Stream, 0, false, 14, 1, 2}, // no known rate: the base alone
-        {TransportKind::Stream, 0, true, 4, 578, 4},
-        {TransportKind::Packet, 0, false, 14, 1, 2},
-        {TransportKind::Packet, 57600, false, 4, 578, 2},
+        {TransportKind::Stream, 57600, false, Id::ReadBlock, 1, 2},                          // 2000 + 0 ms
+        {TransportKind::Stream, 57600, true, Id::ReadBlock, 1, 4},                           // the VME base
+        {TransportKind::Stream, 9600, false, Id::ReadSamplesBeforeTrigger, 578, 3},          // 2662 ms: 3 s
+        {TransportKind::Stream, 9600, false, Id::ReadSamplesBeforeTrigger, 18 * 255 + 2, 7}, // 2000 + 5260
+        {TransportKind::Stream, 57600, false, Id::StartSearch, 1, 60}, // start search waits a minute
+        {TransportKind::Stream, 57600, true, Id::StartSearch, 1, 60},
+        {TransportKind::Stream, 0, false, Id::StartSearch, 1, 2}, // no known rate: the base alone
+        {TransportKind::Stream, 0, true, Id::ReadSamplesBeforeTrigger, 578, 4},
+        {TransportKind::Packet, 0, false, Id::StartSearch, 1, 2},
+        {TransportKind::Packet, 57600, false, Id::ReadSamplesBeforeTrigger, 578, 2},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TimeoutSeconds(c.kind, c.baud, c.vme, c.command, c.expected), c.seconds)
-            << c.baud << " " << c.command << " " << c.expected;
+            << c.baud << " " << Number(c.command) << " " << c.expected;
 }
 
 class TimeoutTest : public linktest::LinkFixture {
 protected:
     void SetUp() override { MakeFakeClockLink(); }
 
+    // A serial line at 57600 bit/s that reports line errors 0x11 at a timeout.
     void ConnectCounting(const sim::SimBoardConfig& config = {}) {
-        board = std::make_shared<sim::SimBoard>(config);
-        line = std::make_shared<sim::SimLine>(board, sim::SimLine::Kind::Serial);
-        auto port = std::make_unique<testsupport::CountingPort>(std::make_unique<sim::SimSerialPort>(line));
-        counting = port.get();
+        ConnectStream(config);
         counting->reportedErrors = 0x11;
-        link->Attach(std::make_unique<SerialTransport>(std::move(port), messages), 57600);
     }
-
-    // Lets the worker take two more looks at the head command.
-    void LetWorkerLook() {
-        const int seen = counting->reads;
-        ASSERT_TRUE(testsupport::Eventually([&] { return counting->reads >= seen + 2; }));
-    }
-
-    testsupport::CountingPort* counting = nullptr;
 };
 
 TEST_F(TimeoutTest, AStateTimesOutOnlyAfterItsLimitInWholeSeconds) {
     ConnectCounting();
     board->StaySilentFor(1);
     std::uint8_t buffer[4];
-    auto command = link->CreateCommand(3, nullptr, completions.Callback());
-    command->param = {0, 4, 0, 0};
-    command->data = buffer;
+    auto command = Command(Id::ReadBlock, 0, 4);
+    command->destination = buffer;
     link->Submit(std::move(command));
 
     fakeClock.AdvanceSeconds(2); // elapsed 2 s, limit 2 s: still waiting
@@ -73,7 +64,10 @@ TEST_F(TimeoutTest, AStateTimesOutOnlyAfterItsLimitInWholeSeconds) {
     EXPECT_EQ(board->CommandStarts(), 1);
 
     fakeClock.AdvanceSeconds(1); // past the limit: timed out and restarted
-    ASSERT_TRUE(testsupport::Eventually([&] { return board->CommandStarts() == 2; }));
+    ASSERT_TRUE(Eventually([&] {
+        wakeReader();
+        return board->CommandStarts() == 2;
+    }));
     auto done = completions.Next();
     ASSERT_TRUE(done);
     EXPECT_EQ(done->status, kSuccess);
@@ -83,31 +77,31 @@ TEST_F(TimeoutTest, AStateTimesOutOnlyAfterItsLimitInWholeSeconds) {
 TEST_F(TimeoutTest, StartSearchWaitsMoreThanAMinuteOnASerialLineWithAKnownRate) {
     ConnectCounting();
     board->DropNextReplyByte(); // the search's acknowledgement goes missing
-    link->Submit(link->CreateCommand(14, nullptr, completions.Callback()));
+    link->Submit(Command(Id::StartSearch));
     fakeClock.AdvanceSeconds(60);
     LetWorkerLook();
     EXPECT_EQ(completions.Count(), 0u);
-    EXPECT_EQ(board->Functions(), (Bytes{13}));
+    EXPECT_EQ(board->Functions(), (Functions{BoardFunction::StartSearch}));
     fakeClock.AdvanceSeconds(1);
+    LetWorkerLook();
     auto done = completions.Next();
     ASSERT_TRUE(done);
     EXPECT_EQ(done->status, kSuccess);
-    EXPECT_EQ(board->Functions(), (Bytes{13, 13}));
+    EXPECT_EQ(board->Functions(), (Functions{BoardFunction::StartSearch, BoardFunction::StartSearch}));
 }
 
 TEST_F(TimeoutTest, TimedOutCommandCarriesItsDiagnostics) {
     ConnectCounting();
     board->StaySilentFor(100);
     std::uint8_t buffer[4];
-    auto command = link->CreateCommand(3, nullptr, completions.Callback());
-    command->param = {0, 4, 0, 0};
-    command->data = buffer;
+    auto command = Command(Id::ReadBlock, 0, 4);
+    command->destination = buffer;
     link->Submit(std::move(command));
     ASSERT_TRUE(AdvanceUntil([&] { return completions.Count() == 1; }));
     auto done = completions.Next();
     EXPECT_EQ(done->status, kTimeout);
     EXPECT_EQ(done->retries, 4);
-    EXPECT_EQ(done->state, 1u);
+    EXPECT_EQ(done->state, ProtocolState::AddressLow);
     EXPECT_EQ(done->expected, 1);
     EXPECT_EQ(done->received, 0);
     EXPECT_EQ(done->commErrors, 0x11u);
@@ -118,8 +112,10 @@ TEST_F(TimeoutTest, TimedOutCommandCarriesItsDiagnostics) {
 TEST_F(TimeoutTest, IdentificationIsTriedTwiceThenDemoMode) {
     ConnectCounting();
     board->StaySilentFor(100);
-    link->Identify();
-    ASSERT_TRUE(AdvanceUntil([&] { return link->IsDemoMode(); }));
+    std::thread identify([&] { link->Identify(); });
+    const bool demo = AdvanceUntil([&] { return link->IsDemoMode(); });
+    identify.join();
+    ASSERT_TRUE(demo);
     EXPECT_EQ(board->CommandStarts(), 2);
     EXPECT_EQ(link->GetModelName(), "Demo Mode");
     EXPECT_EQ(link->GetModelId(), kDemoMode);
@@ -127,12 +123,8 @@ TEST_F(TimeoutTest, IdentificationIsTriedTwiceThenDemoMode) {
     EXPECT_TRUE(messages.Contains("Unable to establish communications with the analyzer: the board did not "
                                   "answer its identification.\nGo to Utilities > Board Setup to select the "
                                   "proper interface.\nProgram will run in DEMO mode."));
-    // In demo mode every command completes at once.
-    int status = 0;
-    auto command =
-        link->CreateCommand(9, nullptr, [&](std::unique_ptr<LinkCommand> d) { status = d->status; });
-    link->Submit(std::move(command));
-    EXPECT_EQ(status, kSuccess);
+    // In demo mode every command succeeds at once.
+    EXPECT_EQ(link->RunAndWait(link->CreateCommand(Id::StartCapture)), kSuccess);
 }
 
 TEST(DemoModeMessage, NamesThePortItsDeviceAndWhyItFailed) {
@@ -182,8 +174,9 @@ TEST_F(TimeoutTest, FailedBusConfigReadShowsTheCommunicationsError) {
     ConnectCounting();
     board->StaySilentFor(100);
     std::thread reader([&] { link->ReadBusConfig(); });
-    ASSERT_TRUE(AdvanceUntil([&] { return !messages.Messages().empty(); }));
+    const bool told = AdvanceUntil([&] { return !messages.Messages().empty(); });
     reader.join();
+    ASSERT_TRUE(told);
     EXPECT_TRUE(messages.Contains("Communications error with analyzer. Check serial port connections."));
     EXPECT_EQ(board->CommandStarts(), 5);
 }
@@ -197,7 +190,7 @@ TEST_F(TimeoutTest, AfterTheLineHungUpCommandsEndAtOnceWithoutRetries) {
     const int starts = board->CommandStarts();
     std::uint8_t record[18] = {};
     for (int i = 0; i < 2; ++i) {
-        auto done = Run(3, 0, 18, record);
+        auto done = Read(Id::ReadBlock, 0, 18, record);
         ASSERT_NE(done, nullptr) << "no end without the clock moving";
         EXPECT_EQ(done->status, kTimeout);
         EXPECT_EQ(done->retries, 4);

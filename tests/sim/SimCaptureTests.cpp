@@ -18,7 +18,9 @@
 
 namespace {
 
+using linktest::Id;
 using testsupport::Eventually;
+using Bytes = std::vector<std::uint8_t>;
 
 std::uint64_t Bits(const std::uint8_t* record, int bit, int count) {
     return records::GetSampleBits(record, bit, count);
@@ -67,20 +69,18 @@ protected:
         link->WaitIdle();
         link->ReadBusConfig();
         capture = &board->Add<sim::SimCapture>();
-        for (std::uint32_t command : {6u, 7u, 8u, 13u}) {
-            const std::size_t length = command == 6 ? 160 : command == 7 ? 240 : command == 8 ? 3 : 30;
-            link->RegisterBlockBuilder(command, [length](const analyzer::LinkCommand& c) {
-                const auto* bytes = static_cast<const std::uint8_t*>(c.data);
-                return std::vector<std::uint8_t>(bytes, bytes + length);
-            });
-        }
         upload = std::make_unique<trace::TraceUpload>(*link, messages, fakeClock, waiter);
     }
 
     void Send(const Blocks& blocks) {
-        ASSERT_EQ(Run(8, 0, 0, const_cast<std::uint8_t*>(blocks.parameters.data()))->status, 1);
-        ASSERT_EQ(Run(7, 0, 0, const_cast<std::uint8_t*>(blocks.events.data()))->status, 1);
-        ASSERT_EQ(Run(6, 0, 0, const_cast<std::uint8_t*>(blocks.levels.data()))->status, 1);
+        ASSERT_EQ(
+            WriteBlock(Id::WriteTraceParameters, Bytes(blocks.parameters.begin(), blocks.parameters.end()))
+                ->status,
+            1);
+        ASSERT_EQ(WriteBlock(Id::WriteTraceEvents, Bytes(blocks.events.begin(), blocks.events.end()))->status,
+                  1);
+        ASSERT_EQ(WriteBlock(Id::WriteTraceLevels, Bytes(blocks.levels.begin(), blocks.levels.end()))->status,
+                  1);
     }
 
     // The PCI doorbell write: address phase (bit 95), C/BE[3:0] Mem Wr, the doorbell address on AD[31:0].
@@ -134,7 +134,7 @@ TEST_F(SimCaptureTest, TheStatusGrowsAtAWatchablePace) {
     Blocks blocks;
     blocks.Level(0, 0, true, 0, false); // If None: never triggers, stores everything
     Send(blocks);
-    Run(9);
+    Run(Id::StartCapture);
     capture->Advance();
     EXPECT_TRUE(capture->Active());
     fakeClock.AdvanceMs(1000);
@@ -148,7 +148,7 @@ TEST_F(SimCaptureTest, TheStatusGrowsAtAWatchablePace) {
 
     // Untriggered, the ring keeps its share of the buffer; stop ends the capture.
     fakeClock.AdvanceMs(10000);
-    Run(10);
+    Run(Id::StopCapture);
     EXPECT_FALSE(capture->Active());
     link->ReadCaptureStatus();
     link->WaitIdle();
@@ -174,7 +174,7 @@ TEST_F(SimCaptureTest, TheTriggerPositionSharesTheBuffer) {
         blocks.levels[17] = 0x07;
         blocks.Level(1, 0xFF, true, 1, true);
         Send(blocks);
-        Run(9);
+        Run(Id::StartCapture);
         for (int step = 0; step < 10 && capture->Active(); ++step) {
             fakeClock.AdvanceMs(60000);
             capture->Advance();
@@ -197,7 +197,7 @@ TEST_F(SimCaptureTest, TheSampleClockTimesTheSamples) {
         blocks.parameters[0] = c.clockValue;
         blocks.Level(0, 0xFF, true, 0, true);
         Send(blocks);
-        Run(9);
+        Run(Id::StartCapture);
         fakeClock.AdvanceMs(60000);
         capture->Advance();
         ASSERT_FALSE(capture->Active()) << c.name;
@@ -279,20 +279,20 @@ TEST_F(SimCaptureTest, TheSearchFindsTheNextDoorbellFromTheStartSample) {
             expected = i;
     }
     ASSERT_GT(expected, before);
-    ASSERT_EQ(Run(11, 1, 1)->status, 1); // one sample after the trigger
-    ASSERT_EQ(Run(13, 0, 0, pattern.data())->status, 1);
-    ASSERT_EQ(Run(12, 0)->status, 1);
-    ASSERT_EQ(Run(14)->status, 1);
+    ASSERT_EQ(Run(Id::WriteSearchSample, 1, 1)->status, 1); // one sample after the trigger
+    ASSERT_EQ(WriteBlock(Id::WriteSearchCondition, Bytes(pattern.begin(), pattern.end()))->status, 1);
+    ASSERT_EQ(Run(Id::WriteSearchControl, 0)->status, 1);
+    ASSERT_EQ(Run(Id::StartSearch)->status, 1);
     std::uint8_t status[4] = {};
-    ASSERT_EQ(Run(3, 441, 4, status)->status, 1);
+    ASSERT_EQ(Read(Id::ReadBlock, 441, 4, status)->status, 1);
     EXPECT_EQ(status[0], 3); // found, after the trigger
     EXPECT_EQ(status[1] | status[2] << 8 | status[3] << 16, expected - before);
 
     // Backward from the trigger itself finds the trigger.
-    ASSERT_EQ(Run(11, 0, 1)->status, 1);
-    ASSERT_EQ(Run(12, 1)->status, 1);
-    ASSERT_EQ(Run(14)->status, 1);
-    ASSERT_EQ(Run(3, 441, 4, status)->status, 1);
+    ASSERT_EQ(Run(Id::WriteSearchSample, 0, 1)->status, 1);
+    ASSERT_EQ(Run(Id::WriteSearchControl, 1)->status, 1);
+    ASSERT_EQ(Run(Id::StartSearch)->status, 1);
+    ASSERT_EQ(Read(Id::ReadBlock, 441, 4, status)->status, 1);
     EXPECT_EQ(status[0], 3);
     EXPECT_EQ(status[1], 0);
 
@@ -301,11 +301,11 @@ TEST_F(SimCaptureTest, TheSearchFindsTheNextDoorbellFromTheStartSample) {
     pattern[0] = 0x5A;
     pattern[3] = 0xFF;
     pattern[2] = 0xA5;
-    ASSERT_EQ(Run(13, 0, 0, pattern.data())->status, 1);
-    ASSERT_EQ(Run(12, 0)->status, 1);
-    ASSERT_EQ(Run(11, 0, 0)->status, 1);
-    ASSERT_EQ(Run(14)->status, 1);
-    ASSERT_EQ(Run(3, 441, 4, status)->status, 1);
+    ASSERT_EQ(WriteBlock(Id::WriteSearchCondition, Bytes(pattern.begin(), pattern.end()))->status, 1);
+    ASSERT_EQ(Run(Id::WriteSearchControl, 0)->status, 1);
+    ASSERT_EQ(Run(Id::WriteSearchSample, 0, 0)->status, 1);
+    ASSERT_EQ(Run(Id::StartSearch)->status, 1);
+    ASSERT_EQ(Read(Id::ReadBlock, 441, 4, status)->status, 1);
     EXPECT_EQ(status[0] & 1, 0);
     EXPECT_LT(status[0], 128);
 }
@@ -315,7 +315,7 @@ TEST_F(SimCaptureTest, TheCaptureRunsOnTheBoardsClock) {
     Blocks blocks;
     blocks.Level(0, 0, true, 0, false); // never triggers, stores everything
     Send(blocks);
-    Run(9);
+    Run(Id::StartCapture);
     capture->Advance();
     board->Clock().AdvanceMs(1000); // the board alone: the link's clock stands still
     capture->Advance();
@@ -340,7 +340,7 @@ TEST_F(SimCaptureTest, TheBufferHoldsTheClocksATapSaw) {
     blocks.levels[16] = 0x00; // occurs 1024: the ring is full before the trigger
     blocks.levels[17] = 0x04;
     Send(blocks);
-    Run(9);
+    Run(Id::StartCapture);
     fakeClock.AdvanceMs(60000);
     capture->Advance();
     ASSERT_FALSE(capture->Active());
@@ -372,7 +372,7 @@ TEST_F(SimCaptureTest, AnInjectedCycleIsCapturedWhereItWentOut) {
     blocks.Require(0, 0, 32, kPlanted);
     blocks.Level(0, 1, true, 0, true);
     Send(blocks);
-    Run(9);
+    Run(Id::StartCapture);
     fakeClock.AdvanceMs(100);
     capture->Advance();
     ASSERT_TRUE(capture->Active());

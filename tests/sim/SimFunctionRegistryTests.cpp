@@ -13,17 +13,20 @@
 
 namespace {
 
+using F = analyzer::BoardFunction;
+using linktest::Id;
+
 // A function that records what the board told it and, before each read of its status byte, writes how
 // many times it was run there.
 class RecordingFunction : public sim::SimFunction {
 public:
-    RecordingFunction(sim::SimBoard& board, std::vector<std::uint8_t> codes,
-                      std::vector<sim::SimRegion> regions, std::uint32_t statusAddress)
+    RecordingFunction(sim::SimBoard& board, std::vector<F> codes, std::vector<sim::SimRegion> regions,
+                      std::uint32_t statusAddress)
         : board(board), codes(std::move(codes)), regions(std::move(regions)), statusAddress(statusAddress) {}
 
-    std::vector<std::uint8_t> Codes() const override { return codes; }
+    std::vector<F> Codes() const override { return codes; }
     std::vector<sim::SimRegion> Regions() const override { return regions; }
-    void Run(std::uint8_t code) override { log.push_back("run " + std::to_string(code)); }
+    void Run(F code) override { log.push_back("run " + std::to_string(analyzer::Code(code))); }
     void BeforeRead(std::uint32_t address, std::uint32_t count) override {
         log.push_back("read " + std::to_string(address) + " " + std::to_string(count));
         board.Memory().Set(statusAddress, static_cast<std::uint8_t>(Runs()));
@@ -47,7 +50,7 @@ private:
     }
 
     sim::SimBoard& board;
-    std::vector<std::uint8_t> codes;
+    std::vector<F> codes;
     std::vector<sim::SimRegion> regions;
     std::uint32_t statusAddress;
     std::vector<std::string> log;
@@ -62,15 +65,16 @@ protected:
         ConnectPacket();
         // As a performance measure and an anomaly detector would sit: their start and stop codes, and
         // the setup and result addresses of each.
-        measure = &board->Add<RecordingFunction>(std::vector<std::uint8_t>{15, 16},
+        measure = &board->Add<RecordingFunction>(std::vector<F>{F::StartPerformance, F::StopPerformance},
                                                  std::vector<sim::SimRegion>{{499, 241}, {748, 32}}, 748);
-        detector = &board->Add<RecordingFunction>(std::vector<std::uint8_t>{17, 18},
-                                                  std::vector<sim::SimRegion>{{1532, 16}, {1548, 1}}, 1548);
+        detector =
+            &board->Add<RecordingFunction>(std::vector<F>{F::StartAnomalyDetection, F::StopAnomalyDetection},
+                                           std::vector<sim::SimRegion>{{1532, 16}, {1548, 1}}, 1548);
     }
 
     std::uint8_t ReadByte(std::uint32_t address) {
         std::uint8_t value = 0xEE;
-        EXPECT_EQ(Run(3, address, 1, &value)->status, analyzer::kSuccess);
+        EXPECT_EQ(Read(Id::ReadBlock, address, 1, std::span(&value, 1))->status, analyzer::kSuccess);
         return value;
     }
 
@@ -79,12 +83,12 @@ protected:
 };
 
 TEST_F(SimFunctionRegistryTest, FunctionsSideBySideHearOnlyTheirOwnCodesAndMemory) {
-    ASSERT_EQ(Run(16)->status, analyzer::kSuccess); // start performance: function 15
-    ASSERT_EQ(Run(19)->status, analyzer::kSuccess); // start anomaly detection: function 17
-    ASSERT_EQ(Run(17)->status, analyzer::kSuccess); // stop performance: function 16
-    std::uint8_t checklist[16] = {};
+    ASSERT_EQ(Run(Id::StartPerformance)->status, analyzer::kSuccess);      // function 15
+    ASSERT_EQ(Run(Id::StartAnomalyDetection)->status, analyzer::kSuccess); // function 17
+    ASSERT_EQ(Run(Id::StopPerformance)->status, analyzer::kSuccess);       // function 16
+    std::vector<std::uint8_t> checklist(16, 0);
     checklist[0] = 0x5A;
-    ASSERT_EQ(Run(18, 0, 0, checklist)->status, analyzer::kSuccess);
+    ASSERT_EQ(Write(Id::WriteAnomalyChecklist, 0, 0, checklist)->status, analyzer::kSuccess);
 
     // Each status byte is the owner's own, brought up to date just before the host reads it.
     EXPECT_EQ(ReadByte(748), 2);
@@ -98,30 +102,34 @@ TEST_F(SimFunctionRegistryTest, FunctionsSideBySideHearOnlyTheirOwnCodesAndMemor
 
 TEST_F(SimFunctionRegistryTest, EveryOwnerOfAnOverlappingRangeIsToldInTheOrderAdded) {
     // A watcher of the measure's result range, as a test might add to look over a function's shoulder.
-    auto& watcher = board->Add<RecordingFunction>(std::vector<std::uint8_t>{},
-                                                  std::vector<sim::SimRegion>{{760, 4}}, 2000);
+    auto& watcher =
+        board->Add<RecordingFunction>(std::vector<F>{}, std::vector<sim::SimRegion>{{760, 4}}, 2000);
     std::uint8_t counters[32] = {};
-    ASSERT_EQ(Run(3, 748, 32, counters)->status, analyzer::kSuccess);
-    ASSERT_EQ(Run(3, 764, 4, counters)->status, analyzer::kSuccess); // past the watcher's range
+    ASSERT_EQ(Read(Id::ReadBlock, 748, 32, counters)->status, analyzer::kSuccess);
+    ASSERT_EQ(Read(Id::ReadBlock, 764, 4, counters)->status, analyzer::kSuccess); // past the watcher's range
     EXPECT_EQ(measure->Log(), (Strings{"read 748 32", "read 764 4"}));
     EXPECT_EQ(watcher.Log(), (Strings{"read 748 32"}));
 }
 
 TEST_F(SimFunctionRegistryTest, ACodeHasOneAnswerAndTheProtocolsOwnCodesNone) {
     struct Case {
-        std::uint8_t code;
+        F code;
         const char* why;
-    } cases[] = {{15, "the measure answers it"}, {1, "read memory"},   {2, "write memory"},
-                 {9, "read target memory"},      {10, "write target"}, {29, "baud rate"},
-                 {30, "firmware record"}};
+    } cases[] = {{F::StartPerformance, "the measure answers it"},
+                 {F::ReadBlock, "read memory"},
+                 {F::WriteBlock, "write memory"},
+                 {F::ReadTargetMemory, "read target memory"},
+                 {F::WriteTargetMemory, "write target"},
+                 {F::ApplyBaudRate, "baud rate"},
+                 {F::LoadFirmwareRecord, "firmware record"}};
     for (const Case& c : cases) {
-        EXPECT_THROW(board->Add<RecordingFunction>(std::vector<std::uint8_t>{c.code},
-                                                   std::vector<sim::SimRegion>{}, 2000),
-                     std::logic_error)
+        EXPECT_THROW(
+            board->Add<RecordingFunction>(std::vector<F>{c.code}, std::vector<sim::SimRegion>{}, 2000),
+            std::logic_error)
             << c.why;
     }
     // A refused function leaves nothing behind: the code still reaches its first owner only.
-    ASSERT_EQ(Run(16)->status, analyzer::kSuccess);
+    ASSERT_EQ(Run(Id::StartPerformance)->status, analyzer::kSuccess);
     EXPECT_EQ(measure->Log(), (Strings{"run 15"}));
 }
 

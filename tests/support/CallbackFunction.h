@@ -15,26 +15,27 @@ namespace testsupport {
 // codes and owns the regions it is given; a callback left empty does nothing.
 class CallbackFunction : public sim::SimFunction {
 public:
+    using Function = analyzer::BoardFunction;
+    using SampleReader = std::function<void(Function code, std::uint32_t distance, std::uint32_t count,
+                                            std::uint8_t* records)>;
     struct Callbacks {
-        std::vector<std::uint8_t> codes;
+        std::vector<Function> codes;
         std::vector<sim::SimRegion> regions;
-        std::function<void(std::uint8_t code)> run;
-        std::function<void(std::uint8_t code, std::uint32_t distance, std::uint32_t count,
-                           std::uint8_t* records)>
-            readSamples;
+        std::function<void(Function code)> run;
+        SampleReader readSamples;
         std::function<void(std::uint32_t address, std::uint32_t count)> beforeRead;
         std::function<void(std::uint32_t address, std::uint32_t count)> afterWrite;
     };
 
     CallbackFunction(sim::SimBoard&, Callbacks callbacks) : callbacks(std::move(callbacks)) {}
 
-    std::vector<std::uint8_t> Codes() const override { return callbacks.codes; }
+    std::vector<Function> Codes() const override { return callbacks.codes; }
     std::vector<sim::SimRegion> Regions() const override { return callbacks.regions; }
-    void Run(std::uint8_t code) override {
+    void Run(Function code) override {
         if (callbacks.run)
             callbacks.run(code);
     }
-    void ReadSamples(std::uint8_t code, std::uint32_t distance, std::uint32_t count,
+    void ReadSamples(Function code, std::uint32_t distance, std::uint32_t count,
                      std::uint8_t* records) override {
         if (callbacks.readSamples)
             callbacks.readSamples(code, distance, count, records);
@@ -52,13 +53,13 @@ private:
     Callbacks callbacks;
 };
 
-// Answers the board's four sample reads (codes 3, 5, 35 and 36) with `reader`.
-inline CallbackFunction& AddSampleReader(
-    sim::SimBoard& board,
-    std::function<void(std::uint8_t code, std::uint32_t distance, std::uint32_t count, std::uint8_t* records)>
-        reader) {
+// Answers the board's four sample reads (before and from the trigger, both power zoom halves) with
+// `reader`.
+inline CallbackFunction& AddSampleReader(sim::SimBoard& board, CallbackFunction::SampleReader reader) {
+    using F = analyzer::BoardFunction;
     CallbackFunction::Callbacks callbacks;
-    callbacks.codes = {3, 5, 35, 36};
+    callbacks.codes = {F::ReadSamplesBeforeTrigger, F::ReadSamplesFromTrigger, F::ReadPowerZoomFirst,
+                       F::ReadPowerZoomSecond};
     callbacks.readSamples = std::move(reader);
     return board.Add<CallbackFunction>(std::move(callbacks));
 }

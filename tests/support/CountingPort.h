@@ -7,8 +7,9 @@
 
 namespace testsupport {
 
-// A serial line that counts the reads made on it, so a test can tell whether the reader still runs and
-// when the worker has looked again. It can also report line errors of the test's choosing.
+// A serial line that counts the reads and writes made on it, so a test can tell whether the reader still
+// runs, when the worker has looked again and what the host had sent by a given moment. It can also
+// report line errors of the test's choosing.
 class CountingPort : public analyzer::SerialPort {
 public:
     explicit CountingPort(std::unique_ptr<analyzer::SerialPort> inner) : inner(std::move(inner)) {}
@@ -24,12 +25,16 @@ public:
             ++failedReads;
         return n;
     }
-    bool Write(const std::uint8_t* d, std::size_t c, int& e) override { return inner->Write(d, c, e); }
+    bool Write(const std::uint8_t* d, std::size_t c, int& e) override {
+        ++writes;
+        return inner->Write(d, c, e);
+    }
     std::uint32_t ClearErrors() override { return inner->ClearErrors() | reportedErrors; }
     void Close() override { inner->Close(); }
 
     std::atomic<int> reads{0};
     std::atomic<int> failedReads{0};
+    std::atomic<int> writes{0};
     std::atomic<std::uint32_t> reportedErrors{0};
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/SerialPort.h"
+#include "link/WireCodes.h"
 
 #include <atomic>
 #include <cerrno>
@@ -23,10 +24,11 @@ public:
         : inner(std::move(inner)), fault(fault), trigger(std::move(trigger)) {}
 
     // A trigger on the `occurrence`-th frame (1-based) that runs board function `function`.
-    static Trigger OnFunction(std::uint8_t function, int occurrence = 1) {
+    static Trigger OnFunction(analyzer::BoardFunction function, int occurrence = 1) {
         auto seen = std::make_shared<int>(0);
         return [=](const std::uint8_t* data, std::size_t count) {
-            return count == 2 && data[0] == 2 && data[1] == function && ++*seen == occurrence;
+            return count == 2 && data[0] == analyzer::Code(analyzer::FrameOpcode::Execute) &&
+                   data[1] == analyzer::Code(function) && ++*seen == occurrence;
         };
     }
 

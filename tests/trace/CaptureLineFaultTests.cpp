@@ -18,7 +18,6 @@
 #include "support/FaultyPort.h"
 #include "support/TempFolder.h"
 #include "trace/CVantorDoc.h"
-#include "trace/TraceBlocks.h"
 #include "trace/TraceCaptureRun.h"
 #include "trace/TraceUpload.h"
 
@@ -76,7 +75,6 @@ protected:
         link->Identify();
         link->WaitIdle();
         link->ReadBusConfig();
-        trace::TraceBlocks::RegisterBuilders(*link);
         catalogs.BuildCatalogs(link->Capabilities());
         upload = std::make_unique<trace::TraceUpload>(*link, messages, clock, waiter);
     }
@@ -115,16 +113,19 @@ protected:
     testsupport::TempFolder folder{"capture-faults"};
 };
 
-// The board functions each stage sends: 2 writes a block (the setup's three), 11 starts the capture,
-// 1 reads (the identification and bus configuration are the first two, the status reads follow), 12
-// stops it, 3 and 5 read samples.
+// The board functions each stage sends: block writes (the setup's three), the capture's start, block
+// reads (the identification and bus configuration are the first two, the status reads follow), the
+// stop, and the sample reads.
 TEST_F(CaptureLineFaultTest, ALineThatFailsAtAnyStageEndsTheCaptureWithItsMessageAndWritesNothing) {
-    const auto on = [](std::uint8_t function, int occurrence = 1) {
+    using F = analyzer::BoardFunction;
+    const auto on = [](F function, int occurrence = 1) {
         return [=] { return FaultyPort::OnFunction(function, occurrence); };
     };
     const auto sampleRead = [] {
         return [](const std::uint8_t* d, std::size_t n) {
-            return n == 2 && d[0] == 2 && (d[1] == 3 || d[1] == 5);
+            return n == 2 && d[0] == analyzer::Code(analyzer::FrameOpcode::Execute) &&
+                   (d[1] == analyzer::Code(F::ReadSamplesBeforeTrigger) ||
+                    d[1] == analyzer::Code(F::ReadSamplesFromTrigger));
         };
     };
     const struct {
@@ -132,11 +133,11 @@ TEST_F(CaptureLineFaultTest, ALineThatFailsAtAnyStageEndsTheCaptureWithItsMessag
         std::function<FaultyPort::Trigger()> trigger;
         const char* message;
     } stages[] = {
-        {"setup parameters", on(2, 1), "Error sending trace parameter data to analyzer."},
-        {"setup levels", on(2, 3), "Error sending trace control setup data to analyzer."},
-        {"start", on(11), "Error sending start capture command to analyzer."},
-        {"status poll", on(1, 4), "Error reading trace status from analyzer."},
-        {"stop", on(12), "Error reading trace status from analyzer."},
+        {"setup parameters", on(F::WriteBlock, 1), "Error sending trace parameter data to analyzer."},
+        {"setup levels", on(F::WriteBlock, 3), "Error sending trace control setup data to analyzer."},
+        {"start", on(F::StartCapture), "Error sending start capture command to analyzer."},
+        {"status poll", on(F::ReadBlock, 4), "Error reading trace status from analyzer."},
+        {"stop", on(F::StopCapture), "Error reading trace status from analyzer."},
         {"upload", sampleRead, "Error reading trace data for sample index "},
     };
     for (const auto fault : {FaultyPort::Fault::Silent, FaultyPort::Fault::HangUp}) {
@@ -159,8 +160,9 @@ TEST_F(CaptureLineFaultTest, ALineThatFailsAtAnyStageEndsTheCaptureWithItsMessag
             // No read is left queued behind the failure, each to run into its own timeouts.
             EXPECT_TRUE(testsupport::Eventually([&] { return link->IsIdle(); }, 2000)) << name;
             if (std::string(stage.stage).rfind("setup", 0) == 0) {
-                const std::vector<std::uint8_t> functions = board->Functions();
-                EXPECT_EQ(std::count(functions.begin(), functions.end(), 11), 0) << name << ": started";
+                const std::vector<F> functions = board->Functions();
+                EXPECT_EQ(std::count(functions.begin(), functions.end(), F::StartCapture), 0)
+                    << name << ": started";
             }
             TearDown();
         }

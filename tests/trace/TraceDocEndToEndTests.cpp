@@ -19,7 +19,6 @@
 #include "trace/EventExpression.h"
 #include "trace/ListingValue.h"
 #include "trace/StateListing.h"
-#include "trace/TraceBlocks.h"
 #include "trace/TraceCaptureRun.h"
 #include "trace/TraceDataFile.h"
 
@@ -85,7 +84,6 @@ protected:
         link->Identify();
         link->WaitIdle();
         link->ReadBusConfig();
-        trace::TraceBlocks::RegisterBuilders(*link);
         catalogs.BuildCatalogs(link->Capabilities());
         upload = std::make_unique<trace::TraceUpload>(*link, messages, clock, waiter);
         folder = std::filesystem::temp_directory_path() / ("tracedoc-e2e-" + std::to_string(::getpid()));
@@ -235,8 +233,9 @@ TEST_F(TraceEndToEndTest, SearchInTheAnalyzerSendsItsCommandsAndGivesUpAfterSixS
     EXPECT_EQ(sample, (std::vector<std::uint8_t>{2, 0, 0, 0}));
     EXPECT_EQ(board->Memory().Read(440, 1), (std::vector<std::uint8_t>{1}));
     EXPECT_EQ(board->Memory().Read(445, 2), (std::vector<std::uint8_t>{0x5A, 0xFF}));
-    const std::vector<std::uint8_t> functions = board->Functions();
-    EXPECT_NE(std::find(functions.begin(), functions.end(), 13), functions.end());
+    const std::vector<analyzer::BoardFunction> functions = board->Functions();
+    EXPECT_NE(std::find(functions.begin(), functions.end(), analyzer::BoardFunction::StartSearch),
+              functions.end());
 }
 
 TEST_F(TraceEndToEndTest, ACaptureThatNeverTriggersIsStoppedAtTheTimeLimitAndSaved) {

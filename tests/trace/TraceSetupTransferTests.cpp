@@ -11,16 +11,18 @@ namespace {
 using namespace trace;
 using Bytes = std::vector<std::uint8_t>;
 
-// Waits by moving the fake clock half a second per look, so link timeouts pass without real waiting.
+// Waits by moving the fake clock half a second at a time and letting the link's worker look after
+// each move, so link timeouts pass without real waiting.
 class FastForwardWaiter : public platform::WaitHelper {
 public:
-    explicit FastForwardWaiter(platform::FakeClock& clock) : clock(clock) {}
+    FastForwardWaiter(platform::FakeClock& clock, std::function<void()> letWorkerLook)
+        : clock(clock), letWorkerLook(std::move(letWorkerLook)) {}
     bool WaitUntil(const std::function<bool()>& done, int, int maxSteps) override {
         for (int step = 0; maxSteps < 0 || step < maxSteps; ++step) {
             if (done())
                 return true;
             clock.AdvanceMs(500);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            letWorkerLook();
         }
         return done();
     }
@@ -28,12 +30,12 @@ public:
 
 private:
     platform::FakeClock& clock;
+    std::function<void()> letWorkerLook;
 };
 
 class TraceSetupTransfer : public linktest::LinkFixture {
 protected:
     void Prepare(const analyzer::BoardCapabilities& caps) {
-        TraceBlocks::RegisterBuilders(*link);
         catalogs.BuildCatalogs(caps);
         setup.Reset(catalogs, caps);
     }
@@ -56,7 +58,7 @@ TEST_F(TraceSetupTransfer, WritesTheThreeBlocksToTheBoard) {
     setup.Level(0).occurs = 65535;
     setup.Events()[0].SetMaskBit(0, true);
 
-    SendTraceSetup(*link, waiter, messages, setup, setup.EventCount(), this);
+    EXPECT_TRUE(SendTraceSetup(*link, messages, setup, setup.EventCount()));
 
     EXPECT_TRUE(messages.Messages().empty());
     EXPECT_EQ(BoardMemory(420, 3), (Bytes{3, 3, 7}));
@@ -80,7 +82,7 @@ TEST_F(TraceSetupTransfer, KestrelSendsFourEventsAndZeroesTheRest) {
         for (std::uint32_t e = 0; e < 32; ++e)
             s->SetMaskBit(e, true); // even bits past the fourth event
 
-    SendTraceSetup(*link, waiter, messages, setup, setup.EventCount());
+    SendTraceSetup(*link, messages, setup, setup.EventCount());
 
     const Bytes events = BoardMemory(20, 240);
     EXPECT_EQ(Bytes(events.begin() + 120, events.end()), Bytes(120, 0));
@@ -88,13 +90,13 @@ TEST_F(TraceSetupTransfer, KestrelSendsFourEventsAndZeroesTheRest) {
 }
 
 TEST_F(TraceSetupTransfer, AFailedCommandShowsItsMessageAndTheNextAreStillSent) {
-    FastForwardWaiter fastWaiter(fakeClock);
+    FastForwardWaiter fastWaiter(fakeClock, [this] { LetWorkerLook(); });
     MakeLink(fakeClock, fastWaiter);
     ConnectStream();
     Prepare({analyzer::kOsprey, false, analyzer::kPci, 0});
     board->StaySilentFor(5); // every attempt of the parameter command times out
 
-    SendTraceSetup(*link, fastWaiter, messages, setup, setup.EventCount());
+    EXPECT_FALSE(SendTraceSetup(*link, messages, setup, setup.EventCount()));
 
     EXPECT_EQ(messages.Messages(),
               std::vector<std::string>{"Error sending trace parameter data to analyzer."});
@@ -103,13 +105,13 @@ TEST_F(TraceSetupTransfer, AFailedCommandShowsItsMessageAndTheNextAreStillSent) 
 
 TEST_F(TraceSetupTransfer, EveryCommandReportsItsOwnFailure) {
     // A board that never answers makes each of the three fail in turn.
-    FastForwardWaiter fastWaiter(fakeClock);
+    FastForwardWaiter fastWaiter(fakeClock, [this] { LetWorkerLook(); });
     MakeLink(fakeClock, fastWaiter);
     ConnectStream();
     Prepare({analyzer::kOsprey, false, analyzer::kPci, 0});
     board->StaySilentFor(1000);
 
-    SendTraceSetup(*link, fastWaiter, messages, setup, setup.EventCount());
+    EXPECT_FALSE(SendTraceSetup(*link, messages, setup, setup.EventCount()));
 
     EXPECT_EQ(messages.Messages(),
               (std::vector<std::string>{"Error sending trace parameter data to analyzer.",

@@ -14,9 +14,11 @@
 namespace {
 
 using testsupport::Eventually;
+using F = analyzer::BoardFunction;
+using Functions = std::vector<F>;
 
-struct Read {
-    int function;
+struct SampleRead {
+    F function;
     int distance;
     int count;
 };
@@ -66,17 +68,18 @@ protected:
             ConnectPacket(sim::SimBoardConfig::ForModel(model));
         link->Identify();
         link->WaitIdle();
-        testsupport::AddSampleReader(*board, [this](std::uint8_t function, std::uint32_t distance,
-                                                    std::uint32_t count, std::uint8_t* records) {
+        testsupport::AddSampleReader(*board, [this](F function, std::uint32_t distance, std::uint32_t count,
+                                                    std::uint8_t* records) {
             {
                 std::lock_guard guard(readLock);
                 reads.push_back({function, static_cast<int>(distance), static_cast<int>(count)});
             }
             for (std::uint32_t k = 0; k < count; ++k) {
-                const std::int32_t value = function == 3
+                const std::int32_t value = function == F::ReadSamplesBeforeTrigger
                                                ? -static_cast<std::int32_t>(distance) + static_cast<int>(k)
-                                           : function == 5 ? static_cast<std::int32_t>(distance + k)
-                                                           : 1000 + static_cast<int>(k);
+                                           : function == F::ReadSamplesFromTrigger
+                                               ? static_cast<std::int32_t>(distance + k)
+                                               : 1000 + static_cast<int>(k);
                 std::memcpy(records + 18 * k, &value, 4);
             }
             if (onRead)
@@ -96,7 +99,7 @@ protected:
         board->Memory().Write(425, record.data(), record.size());
     }
 
-    std::vector<Read> Reads() {
+    std::vector<SampleRead> Reads() {
         std::lock_guard guard(readLock);
         return reads;
     }
@@ -104,10 +107,10 @@ protected:
     // The sample blocks read, by block number, in order.
     std::vector<int> BlockOrder(int before) {
         std::vector<int> order;
-        for (const Read& r : Reads()) {
-            if (r.function == 3)
+        for (const SampleRead& r : Reads()) {
+            if (r.function == F::ReadSamplesBeforeTrigger)
                 order.push_back((before - r.distance) / 32);
-            else if (r.function == 5)
+            else if (r.function == F::ReadSamplesFromTrigger)
                 order.push_back((before + r.distance) / 32);
         }
         return order;
@@ -118,7 +121,7 @@ protected:
     }
 
     std::mutex readLock;
-    std::vector<Read> reads;
+    std::vector<SampleRead> reads;
     std::function<void(int)> onRead;
     RecordingConsumer consumer;
     std::unique_ptr<trace::TraceUpload> upload;
@@ -132,14 +135,14 @@ TEST_F(TraceUploadTest, BlocksGrowOutwardFromTheTriggerThenFillTheGapsFromTheSta
 
     EXPECT_EQ(upload->SampleCount(), 301);
     EXPECT_EQ(upload->BlockCount(), 10);
-    const std::vector<Read> all = Reads();
+    const std::vector<SampleRead> all = Reads();
     ASSERT_EQ(all.size(), 10u);
-    EXPECT_EQ(all.front().function, 3); // command 4: before the trigger
+    EXPECT_EQ(all.front().function, F::ReadSamplesBeforeTrigger);
     EXPECT_EQ(all.front().distance, 4);
     EXPECT_EQ(all.front().count, 32);
     EXPECT_EQ(BlockOrder(100), (std::vector<int>{3, 2, 4, 1, 5, 0, 6, 7, 8, 9}));
     // The short last block: indexes 288..300, read from the trigger on.
-    EXPECT_EQ(all.back().function, 5);
+    EXPECT_EQ(all.back().function, F::ReadSamplesFromTrigger);
     EXPECT_EQ(all.back().distance, 188);
     EXPECT_EQ(all.back().count, 13);
 
@@ -148,8 +151,8 @@ TEST_F(TraceUploadTest, BlocksGrowOutwardFromTheTriggerThenFillTheGapsFromTheSta
     ASSERT_EQ(values.size(), 301u);
     for (const auto& [index, value] : values)
         ASSERT_EQ(value, index - 100) << "sample " << index;
-    for (const std::vector<std::uint8_t> functions = board->Functions(); std::uint8_t f : functions)
-        EXPECT_NE(f, 35); // no power zoom on this board
+    for (const Functions functions = board->Functions(); F f : functions)
+        EXPECT_NE(f, F::ReadPowerZoomFirst); // no power zoom on this board
 }
 
 TEST_F(TraceUploadTest, ARequestJumpsTheQueue) {
@@ -189,12 +192,12 @@ TEST_F(TraceUploadTest, PowerZoomComesFirstOnBoardsThatHaveIt) {
     upload->StopCapture();
     ASSERT_TRUE(UploadEnds());
 
-    const std::vector<Read> all = Reads();
+    const std::vector<SampleRead> all = Reads();
     ASSERT_EQ(all.size(), 12u);
-    EXPECT_EQ(all[0].function, 35);
+    EXPECT_EQ(all[0].function, F::ReadPowerZoomFirst);
     EXPECT_EQ(all[0].distance, 255);
     EXPECT_EQ(all[0].count, 255);
-    EXPECT_EQ(all[1].function, 36);
+    EXPECT_EQ(all[1].function, F::ReadPowerZoomSecond);
     EXPECT_EQ(all[1].distance, 0);
     EXPECT_EQ(all[1].count, 256);
     const std::vector<int> order = BlockOrder(100);
@@ -259,11 +262,15 @@ TEST_F(TraceUploadTest, ANewStartAbortsTheUpload) {
     EXPECT_LT(readsAtStart, 3126u);
     EXPECT_TRUE(upload->IsCaptureActive());
     EXPECT_EQ(upload->Consumer(), nullptr);
-    const std::vector<std::uint8_t> functions = board->Functions();
-    EXPECT_NE(std::find(functions.begin(), functions.end(), 11), functions.end());
-    // No sample read follows the start.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // No sample read follows the start: a read queued behind it would have run before this one.
+    std::uint8_t marker[1];
+    ASSERT_EQ(Read(linktest::Id::ReadBlock, 0, 1, marker)->status, analyzer::kSuccess);
     EXPECT_EQ(Reads().size(), readsAtStart);
+    const Functions functions = board->Functions();
+    const auto start = std::find(functions.begin(), functions.end(), F::StartCapture);
+    ASSERT_NE(start, functions.end());
+    for (auto f = start; f != functions.end(); ++f)
+        EXPECT_TRUE(*f != F::ReadSamplesBeforeTrigger && *f != F::ReadSamplesFromTrigger);
 }
 
 TEST_F(TraceUploadTest, ThePollerStopsTheCaptureWhenItEndsAndTheUploadFollows) {
@@ -282,10 +289,10 @@ TEST_F(TraceUploadTest, ThePollerStopsTheCaptureWhenItEndsAndTheUploadFollows) {
     EXPECT_EQ(upload->Before(), 3);
     EXPECT_EQ(upload->After(), 60);
     EXPECT_TRUE(upload->IsComplete());
-    const std::vector<std::uint8_t> functions = board->Functions();
-    const auto start = std::find(functions.begin(), functions.end(), 11);
+    const Functions functions = board->Functions();
+    const auto start = std::find(functions.begin(), functions.end(), F::StartCapture);
     ASSERT_NE(start, functions.end());
-    EXPECT_NE(std::find(start, functions.end(), 12), functions.end());
+    EXPECT_NE(std::find(start, functions.end(), F::StopCapture), functions.end());
 }
 
 TEST_F(TraceUploadTest, ABufferFullStopsTheCaptureToo) {
@@ -307,8 +314,8 @@ TEST_F(TraceUploadTest, TheUserStopsARunningCapture) {
     EXPECT_FALSE(upload->IsCaptureActive());
     ASSERT_TRUE(UploadEnds());
     EXPECT_EQ(upload->SampleCount(), 41);
-    const std::vector<std::uint8_t> functions = board->Functions();
-    EXPECT_EQ(std::count(functions.begin(), functions.end(), 12), 1);
+    const Functions functions = board->Functions();
+    EXPECT_EQ(std::count(functions.begin(), functions.end(), F::StopCapture), 1);
 }
 
 class TraceUploadFailureTest : public TraceUploadTest {
@@ -360,8 +367,9 @@ TEST_F(TraceUploadFailureTest, AFailedStatusReadEndsTheCaptureWithoutAnUpload) {
     EXPECT_FALSE(upload->IsUploading());
     EXPECT_EQ(upload->SampleCount(), 0);
     EXPECT_TRUE(Reads().empty());
-    const std::vector<std::uint8_t> functions = board->Functions();
-    EXPECT_EQ(std::count(functions.begin(), functions.end(), 12), 0); // not stopped: nothing to upload
+    const Functions functions = board->Functions();
+    EXPECT_EQ(std::count(functions.begin(), functions.end(), F::StopCapture),
+              0); // not stopped: nothing to upload
 }
 
 TEST_F(TraceUploadTest, InDemoModeACaptureEndsAtOnceWithNothingToUpload) {

@@ -3,7 +3,6 @@
 
 #include "TraceUiFixture.h"
 
-#include "app/LinkSerialTestChannel.h"
 #include "app/ui/CMainFrame.h"
 #include "link/AnalyzerLink.h"
 #include "platform/FakeClock.h"
@@ -44,7 +43,6 @@ protected:
         ports = std::make_unique<sim::SimPortFactory>(sim::SimBoardConfig::ForModel("Osprey"));
         link = std::make_unique<analyzer::AnalyzerLink>(profile, messages, clock, waiter);
         link->SetPortFactory(ports.get());
-        serialTest = std::make_unique<app::LinkSerialTestChannel>(*link);
         shell::RegisterDocumentTypes(templates);
         // Started from the repository's root: the demo captures come from the program's data folder.
         const std::filesystem::path root = std::filesystem::path(QUILLON_DATA_DIR).parent_path();
@@ -55,7 +53,6 @@ protected:
             waiter,
             ui,
             templates,
-            *serialTest,
             platform::DataFolders::ForProgram(root, platform::DataFolders::RunningExecutable()),
             [this] { catalogs.BuildCatalogs(link->Capabilities()); }};
         frame = std::make_unique<app::ui::CMainFrame>(services);
@@ -84,7 +81,6 @@ protected:
     platform::QtUiDispatcher ui;
     std::unique_ptr<sim::SimPortFactory> ports;
     std::unique_ptr<analyzer::AnalyzerLink> link;
-    std::unique_ptr<app::LinkSerialTestChannel> serialTest;
     signals::SignalCatalogs catalogs;
     platform::DocTemplateRegistry templates;
     std::unique_ptr<app::ui::CMainFrame> frame;

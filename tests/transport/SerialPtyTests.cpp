@@ -149,7 +149,7 @@ TEST_F(SerialPtyTest, SecondProgramCannotOpenTheSamePortAndTheLineSurvivesAReope
     EXPECT_TRUE(link->IsConnected());
     EXPECT_EQ(link->GetCurrentBaud(), 19200u);
     Bytes record(18);
-    auto done = Run(3, 0, 18, record.data());
+    auto done = ReadBlock(0, record);
     ASSERT_TRUE(done);
     EXPECT_EQ(done->status, kSuccess);
     EXPECT_EQ(std::string(record.begin(), record.begin() + 6), "Osprey");
@@ -192,17 +192,21 @@ TEST_F(SerialPtyTest, LongRepliesArriveWholeOverAPacedLine) {
     sim::SimBoardConfig config;
     config.rate = 19200;
     Serve(config, true);
-    testsupport::AddSampleReader(*board,
-                                 [](std::uint8_t, std::uint32_t, std::uint32_t count, std::uint8_t* records) {
-                                     for (std::uint32_t i = 0; i < 18 * count; ++i)
-                                         records[i] = static_cast<std::uint8_t>(i * 7 + 1);
-                                 });
+    testsupport::AddSampleReader(
+        *board, [](analyzer::BoardFunction, std::uint32_t, std::uint32_t count, std::uint8_t* records) {
+            for (std::uint32_t i = 0; i < 18 * count; ++i)
+                records[i] = static_cast<std::uint8_t>(i * 7 + 1);
+        });
     SelectPort(server->SlavePath(), 19200);
     MakeLink(realClock);
     link->Open();
     ASSERT_TRUE(link->IsConnected());
     Bytes samples(18 * 32);
-    auto done = Run(4, 0, 32, samples.data());
+    auto command = link->CreateCommand(LinkCommandId::ReadSamplesBeforeTrigger, completions.Callback());
+    command->param = {0, 32, 0, 0};
+    command->destination = samples;
+    link->Submit(std::move(command));
+    auto done = completions.Next();
     ASSERT_TRUE(done);
     EXPECT_EQ(done->status, kSuccess);
     EXPECT_EQ(done->retries, 0);
@@ -213,16 +217,6 @@ TEST_F(SerialPtyTest, LongRepliesArriveWholeOverAPacedLine) {
 // The board side going away (the cable pulled, the simulator ended) must not leave commands hanging.
 class BoardGoneTest : public PtyFixture {
 protected:
-    // Moves the link's clock a second at a time until `done`, giving the worker real time to look.
-    bool AdvanceUntil(const std::function<bool()>& done, int seconds = 120) {
-        for (int i = 0; i < seconds; ++i) {
-            if (done())
-                return true;
-            linkClock.AdvanceSeconds(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return done();
-    }
     platform::FakeClock linkClock;
 };
 
@@ -237,22 +231,22 @@ TEST_F(BoardGoneTest, ClosingTheBoardSideEndsTheReaderAndLaterCommandsTimeOut) {
     ASSERT_NE(ports.last, nullptr);
     CountingPort* port = ports.last;
     Bytes record(18);
-    ASSERT_EQ(Run(3, 0, 18, record.data())->status, kSuccess);
+    ASSERT_EQ(ReadBlock(0, record)->status, kSuccess);
 
     server->CloseBoardSide();
     ASSERT_TRUE(Eventually([&] { return port->failedReads > 0; }));
     const int readsAfterFailure = port->reads;
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(port->reads, readsAfterFailure) << "the reader goes on reading a line that is gone";
 
-    auto command = link->CreateCommand(3, this, completions.Callback());
-    command->param[1] = 18;
-    command->data = record.data();
-    link->Submit(std::move(command));
-    ASSERT_TRUE(AdvanceUntil([&] { return completions.Count() == 1; }))
-        << "a command submitted after the reader ended never completes";
-    auto done = completions.Next();
-    EXPECT_EQ(done->status, kTimeout);
+    // The clock never moves: each command ends as soon as the worker looks at it, and the worker looked
+    // at each without reading the line again.
+    for (int i = 0; i < 2; ++i) {
+        link->Submit(ReadCommand(0, record));
+        auto done = completions.Next();
+        ASSERT_TRUE(done) << "a command submitted after the reader ended never completes";
+        EXPECT_EQ(done->status, kTimeout);
+        EXPECT_EQ(done->retries, 4);
+    }
+    EXPECT_EQ(port->reads, readsAfterFailure) << "the reader goes on reading a line that is gone";
     EXPECT_TRUE(
         messages.Contains(platform::Format("Error writing to %s, err %d", server->SlavePath().c_str(), EIO)));
 }

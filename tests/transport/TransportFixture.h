@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -83,14 +84,17 @@ protected:
         profile.SetInt(platform::keys::kSetup, platform::keys::kBaudRate, baud);
     }
 
-    std::unique_ptr<analyzer::LinkCommand> Run(std::uint32_t number, std::uint32_t p0 = 0,
-                                               std::uint32_t p1 = 0, void* data = nullptr) {
-        auto command = link->CreateCommand(number, this, completions.Callback());
-        command->param[0] = p0;
-        command->param[1] = p1;
-        command->data = data;
-        link->Submit(std::move(command));
+    // Reads `into.size()` bytes of the board's memory at `address` and waits for the read's callback.
+    std::unique_ptr<analyzer::LinkCommand> ReadBlock(std::uint32_t address, std::span<std::uint8_t> into) {
+        link->Submit(ReadCommand(address, into));
         return completions.Next();
+    }
+    std::unique_ptr<analyzer::LinkCommand> ReadCommand(std::uint32_t address, std::span<std::uint8_t> into) {
+        auto command = link->CreateCommand(analyzer::LinkCommandId::ReadBlock, completions.Callback());
+        command->param[0] = address;
+        command->param[1] = static_cast<std::uint32_t>(into.size());
+        command->destination = into;
+        return command;
     }
 
     platform::MemoryProfile profile;

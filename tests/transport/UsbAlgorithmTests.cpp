@@ -104,11 +104,12 @@ protected:
         EXPECT_FALSE(link->Open()); // no rate change applies to USB
     }
 
-    std::unique_ptr<LinkCommand> Run(std::uint32_t number, std::uint32_t p0, std::uint32_t p1, void* data) {
-        auto command = link->CreateCommand(number, this, completions.Callback());
+    std::unique_ptr<LinkCommand> Run(LinkCommandId id, std::uint32_t p0 = 0, std::uint32_t p1 = 0,
+                                     std::span<std::uint8_t> into = {}) {
+        auto command = link->CreateCommand(id, completions.Callback());
         command->param[0] = p0;
         command->param[1] = p1;
-        command->data = data;
+        command->destination = into;
         link->Submit(std::move(command));
         return completions.Next();
     }
@@ -129,7 +130,7 @@ TEST_F(UsbAlgorithmTest, ReadOfCommand3TakesExactlyTheDataBytesFromTheInEndpoint
     EXPECT_EQ(ports.device->inner.ClearedHalts(), (Bytes{0x02, 0x82}));
 
     Bytes record(19, 0xEE);
-    auto done = Run(3, 0, 18, record.data());
+    auto done = Run(LinkCommandId::ReadBlock, 0, 18, record);
     ASSERT_TRUE(done);
     EXPECT_EQ(done->status, kSuccess);
     // Five 2-byte frames and the function frame go out one transfer each; one IN transfer of exactly
@@ -146,7 +147,7 @@ TEST_F(UsbAlgorithmTest, ADeviceThatReturns17Of18BytesFailsWithStatus5AndItsMess
     Open("USB");
     ports.device->inner.AnswerNextReadShort();
     Bytes record(18);
-    auto done = Run(3, 0, 18, record.data());
+    auto done = Run(LinkCommandId::ReadBlock, 0, 18, record);
     ASSERT_TRUE(done);
     EXPECT_EQ(done->status, kTransferError);
     EXPECT_EQ(done->retries, 4); // not retried
@@ -227,13 +228,13 @@ TEST_F(UsbAlgorithmTest, ADeviceUnpluggedInTheMiddleOfACommandEndsItWithStatus5)
     Open("USB");
     ports.device->unplugAfter = 3; // after the third frame of the command
     Bytes record(18);
-    auto done = Run(3, 0, 18, record.data());
+    auto done = Run(LinkCommandId::ReadBlock, 0, 18, record);
     ASSERT_TRUE(done);
     EXPECT_EQ(done->status, kTransferError);
-    EXPECT_EQ(done->state, 4u);
+    EXPECT_EQ(done->state, ProtocolState::CountLow);
     EXPECT_EQ(messages.Messages(), (std::vector<std::string>{kSendError}));
     // The link goes on: later commands end the same way at once instead of hanging.
-    auto next = Run(9, 0, 0, nullptr);
+    auto next = Run(LinkCommandId::StartCapture);
     ASSERT_TRUE(next);
     EXPECT_EQ(next->status, kTransferError);
     link->WaitIdle();

@@ -126,22 +126,16 @@ TEST_F(UsbMockTest, TheLinkSelectsAlternateSettingTwoClearsBothEndpointsAndCarri
 
     // A block write and its read back: frames of two bytes, the data block in one transfer, and a bulk
     // IN of exactly the block's length.
-    int status = 0;
-    Bytes written = {9, 8, 7, 6, 5};
-    auto write =
-        link->CreateCommand(47, nullptr, [&](std::unique_ptr<LinkCommand> d) { status = d->status; });
+    const Bytes written = {9, 8, 7, 6, 5};
+    auto write = link->CreateCommand(LinkCommandId::WriteTargetMemory);
     write->param = {0x40, 5, 0, 0};
-    write->data = written.data();
-    link->Submit(std::move(write));
-    link->WaitIdle();
-    EXPECT_EQ(status, kSuccess);
+    write->bytes = written;
+    EXPECT_EQ(link->RunAndWait(std::move(write)), kSuccess);
     Bytes readBack(5);
-    auto read = link->CreateCommand(46, nullptr, [&](std::unique_ptr<LinkCommand> d) { status = d->status; });
+    auto read = link->CreateCommand(LinkCommandId::ReadTargetMemory);
     read->param = {0x40, 5, 0, 0};
-    read->data = readBack.data();
-    link->Submit(std::move(read));
-    link->WaitIdle();
-    EXPECT_EQ(status, kSuccess);
+    read->destination = readBack;
+    EXPECT_EQ(link->RunAndWait(std::move(read)), kSuccess);
     EXPECT_EQ(readBack, written);
 
     Requests requests = bus->Requests();
@@ -158,18 +152,13 @@ TEST_F(UsbMockTest, AReadThatTimesOutEndsTheCommandWithStatus5) {
     OpenLink(ports);
     ASSERT_TRUE(link->IsConnected());
     bus->SilenceInEndpoint(true);
-    int status = 0;
     int retries = -1;
     Bytes record(18);
-    auto command = link->CreateCommand(3, nullptr, [&](std::unique_ptr<LinkCommand> d) {
-        status = d->status;
-        retries = d->retries;
-    });
+    auto command = link->CreateCommand(LinkCommandId::ReadBlock,
+                                       [&](std::unique_ptr<LinkCommand> d) { retries = d->retries; });
     command->param = {0, 18, 0, 0};
-    command->data = record.data();
-    link->Submit(std::move(command));
-    link->WaitIdle();
-    EXPECT_EQ(status, kTransferError);
+    command->destination = record;
+    EXPECT_EQ(link->RunAndWait(std::move(command)), kTransferError);
     EXPECT_EQ(retries, 4);
     const Requests requests = bus->Requests();
     EXPECT_NE(std::find(requests.begin(), requests.end(), "discard 0x82"), requests.end());
@@ -180,12 +169,10 @@ TEST_F(UsbMockTest, AReadThatTimesOutEndsTheCommandWithStatus5) {
 
     // The endpoint answers again: the next command goes through.
     bus->SilenceInEndpoint(false);
-    auto again = link->CreateCommand(3, nullptr, [&](std::unique_ptr<LinkCommand> d) { status = d->status; });
+    auto again = link->CreateCommand(LinkCommandId::ReadBlock);
     again->param = {0, 18, 0, 0};
-    again->data = record.data();
-    link->Submit(std::move(again));
-    link->WaitIdle();
-    EXPECT_EQ(status, kSuccess);
+    again->destination = record;
+    EXPECT_EQ(link->RunAndWait(std::move(again)), kSuccess);
 }
 
 TEST_F(UsbMockTest, UsbAndUsb2OpenTheFirstDeviceWithTheIds) {
@@ -211,30 +198,23 @@ TEST_F(UsbMockTest, ADeviceUnpluggedInTheMiddleOfACommandEndsItWithStatus5) {
     OpenLink(ports);
     ASSERT_TRUE(link->IsConnected());
     bus->UnplugAfter(3); // gone after the command's third frame
-    int status = 0;
-    std::uint32_t state = 0;
+    ProtocolState state = ProtocolState::Start;
     Bytes record(18);
-    auto command = link->CreateCommand(3, nullptr, [&](std::unique_ptr<LinkCommand> d) {
-        status = d->status;
-        state = d->state;
-    });
+    auto command = link->CreateCommand(LinkCommandId::ReadBlock,
+                                       [&](std::unique_ptr<LinkCommand> d) { state = d->state; });
     command->param = {0, 18, 0, 0};
-    command->data = record.data();
-    link->Submit(std::move(command));
+    command->destination = record;
+    EXPECT_EQ(link->RunAndWait(std::move(command)), kTransferError);
     link->WaitIdle();
     EXPECT_TRUE(link->IsIdle());
-    EXPECT_EQ(status, kTransferError);
-    EXPECT_EQ(state, 4u);
+    EXPECT_EQ(state, ProtocolState::CountLow);
     EXPECT_EQ(messages.Messages(),
               (std::vector<std::string>{"Error from DeviceIoControl - IOCTL_ADAPT_SEND_NON_EP0_DIRECT"}));
 
     // Later commands end the same way at once; nothing hangs.
-    auto next = link->CreateCommand(9, nullptr, [&](std::unique_ptr<LinkCommand> d) { status = d->status; });
-    status = 0;
-    link->Submit(std::move(next));
+    EXPECT_EQ(link->RunAndWait(link->CreateCommand(LinkCommandId::StartCapture)), kTransferError);
     link->WaitIdle();
     EXPECT_TRUE(link->IsIdle());
-    EXPECT_EQ(status, kTransferError);
 }
 
 } // namespace

@@ -25,7 +25,6 @@
 #include "trace/CVantorDoc.h"
 #include "trace/EventExpression.h"
 #include "trace/SaveTraceModel.h"
-#include "trace/TraceBlocks.h"
 #include "trace/TraceCaptureRun.h"
 #include "trace/TraceSetupFile.h"
 #include "trace/TraceUpload.h"
@@ -102,9 +101,7 @@ int main(int argc, char** argv) {
         return 1;
     link.Attach(std::move(transport), 0);
     link.Identify();
-    link.WaitIdle();
     link.ReadBusConfig();
-    trace::TraceBlocks::RegisterBuilders(link);
     signals::SignalCatalogs catalogs;
     catalogs.BuildCatalogs(link.Capabilities());
 

@@ -13,7 +13,6 @@
 #include "sim/SimCapture.h"
 #include "sim/SimPortFactory.h"
 #include "trace/CVantorDoc.h"
-#include "trace/TraceBlocks.h"
 #include "trace/TraceCaptureRun.h"
 #include "trace/TraceSetupFile.h"
 #include "trace/TraceUpload.h"
@@ -72,7 +71,6 @@ int RunCapture(const std::vector<std::string>& args) {
 
     analyzer::AnalyzerLink link(profile, messages, clock, waiter);
     link.SetPortFactory(&ports);
-    trace::TraceBlocks::RegisterBuilders(link);
     app::ConnectSequence(link, profile, waiter).Run();
     if (link.IsDemoMode() || !link.IsConnected()) {
         std::fprintf(stderr, "quillon-cli capture: no analyzer answered on the port \"%s\".\n", port.c_str());

@@ -140,8 +140,9 @@ int main(int argc, char** argv) {
     sim::PtyBoardServer server(board, pace);
     server.SetLineFault(fault, static_cast<std::uint64_t>(faultAt));
     if (logFunctions)
-        server.SetFunctionLog([](std::uint64_t hostBytes, std::uint8_t function) {
-            std::fprintf(stderr, "function %u at host byte %llu\n", static_cast<unsigned>(function),
+        server.SetFunctionLog([](std::uint64_t hostBytes, analyzer::BoardFunction function) {
+            std::fprintf(stderr, "function %u at host byte %llu\n",
+                         static_cast<unsigned>(analyzer::Code(function)),
                          static_cast<unsigned long long>(hostBytes));
         });
     std::string error;

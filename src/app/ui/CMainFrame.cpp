@@ -3,8 +3,8 @@
 #include "app/CommandLine.h"
 #include "app/ConnectSequence.h"
 #include "app/FrameGeometry.h"
+#include "app/LinkSerialTestChannel.h"
 #include "app/MenuRules.h"
-#include "app/SerialTestChannel.h"
 #include "app/StatusBarText.h"
 #include "app/ui/CAboutDialog.h"
 #include "app/ui/CBoardInfoDialog.h"
@@ -432,7 +432,7 @@ void CMainFrame::KeepAliveTick() {
 }
 
 void CMainFrame::ShowBoardSetup() {
-    CSetupDialog dialog(services.link, services.profile, services.waiter, services.messages, this);
+    CSetupDialog dialog(services.link, services.profile, services.messages, this);
     if (dialog.exec() == QDialog::Accepted)
         RunConnectSequence();
 }
@@ -448,11 +448,8 @@ void CMainFrame::ShowDownloadFirmware() {
 }
 
 void CMainFrame::ShowSerialTest() {
-    if (!services.serialTest.Available()) {
-        services.messages.Show("The current connection offers no raw access for the serial test.");
-        return;
-    }
-    CSerialTestDialog dialog(services.serialTest, this);
+    LinkSerialTestChannel channel(services.link);
+    CSerialTestDialog dialog(channel, this);
     dialog.exec();
 }
 

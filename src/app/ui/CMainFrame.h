@@ -35,10 +35,6 @@ namespace analyzer {
 class AnalyzerLink;
 }
 
-namespace app {
-class SerialTestChannel;
-}
-
 namespace app::ui {
 
 // What the main frame works with; everything is owned by the application.
@@ -49,7 +45,6 @@ struct MainFrameServices {
     platform::WaitHelper& waiter;
     platform::UiDispatcher& ui;
     platform::DocTemplateRegistry& templates;
-    SerialTestChannel& serialTest;
     // The start-up working directory (where the file dialogs start) and the program's data folders.
     platform::DataFolders folders;
     // Rebuilds the signal catalogs for the board after a connect or a bus change.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/CommandLine.h"
-#include "app/LinkSerialTestChannel.h"
 #include "link/AnalyzerLink.h"
 #include "platform/DataFolders.h"
 #include "platform/DocTemplate.h"
@@ -64,7 +63,6 @@ private:
     std::unique_ptr<analyzer::PortFactory> systemPorts;
     sim::SimPortFactory ports;
     analyzer::AnalyzerLink link;
-    LinkSerialTestChannel serialTest{link};
     platform::DocTemplateRegistry templates;
     signals::SignalCatalogs catalogs;
     std::unique_ptr<trace::ui::TraceWindows> traceWindows;

@@ -17,9 +17,9 @@ namespace app::ui {
 namespace keys = platform::keys;
 
 CSetupDialog::CSetupDialog(analyzer::AnalyzerLink& link, platform::Profile& profile,
-                           platform::WaitHelper& waiter, platform::MessageSink& messages, QWidget* parent,
+                           platform::MessageSink& messages, QWidget* parent,
                            const std::vector<std::string>* systemDevices)
-    : QDialog(parent), link(link), profile(profile), waiter(waiter), messages(messages) {
+    : QDialog(parent), link(link), profile(profile), messages(messages) {
     setWindowTitle("Setup");
     auto* group = new QGroupBox("Serial Port", this);
     ports = new QComboBox(group);
@@ -74,7 +74,7 @@ void CSetupDialog::FillRates() {
 void CSetupDialog::accept() {
     const std::string port = ports->currentIndex() >= 0 ? ports->currentText().toStdString() : std::string();
     const int rate = rates->currentIndex() >= 0 ? rates->currentData().toInt() : 0;
-    if (ApplySetup(profile, link, waiter, messages, port, rate))
+    if (ApplySetup(profile, link, messages, port, rate))
         QDialog::accept();
 }
 

@@ -9,7 +9,6 @@
 namespace platform {
 class MessageSink;
 class Profile;
-class WaitHelper;
 } // namespace platform
 
 namespace analyzer {
@@ -23,9 +22,8 @@ class CSetupDialog : public QDialog {
     Q_OBJECT
 public:
     // `systemDevices` overrides the serial devices found on the system (tests pass their own).
-    CSetupDialog(analyzer::AnalyzerLink& link, platform::Profile& profile, platform::WaitHelper& waiter,
-                 platform::MessageSink& messages, QWidget* parent = nullptr,
-                 const std::vector<std::string>* systemDevices = nullptr);
+    CSetupDialog(analyzer::AnalyzerLink& link, platform::Profile& profile, platform::MessageSink& messages,
+                 QWidget* parent = nullptr, const std::vector<std::string>* systemDevices = nullptr);
 
     QComboBox* PortList() const { return ports; }
     QComboBox* RateList() const { return rates; }
@@ -39,7 +37,6 @@ private:
 
     analyzer::AnalyzerLink& link;
     platform::Profile& profile;
-    platform::WaitHelper& waiter;
     platform::MessageSink& messages;
     QComboBox* ports;
     QComboBox* rates;

@@ -335,8 +335,7 @@ void CChildFrame::ChooseSetupEntry(int index) {
         const std::string path = entry.path;
         const std::string name = entry.name;
         if (doc.ChooseSetupFile(path, name, services.catalogs, services.messages))
-            SendTraceSetup(services.link, services.waiter, services.messages, doc.Setup(),
-                           doc.Setup().EventCount(), view);
+            SendTraceSetup(services.link, services.messages, doc.Setup(), doc.Setup().EventCount());
         return;
     }
     doc.ChooseNewSetup(services.catalogs);
@@ -353,8 +352,7 @@ void CChildFrame::Start() {
     // since it was loaded.
     const bool send = doc.ReadSetupForStart(services.catalogs, services.messages);
     // A capture on a setup that did not arrive would record to whatever the analyzer held before.
-    if (send && !SendTraceSetup(services.link, services.waiter, services.messages, doc.Setup(),
-                                doc.Setup().EventCount(), view))
+    if (send && !SendTraceSetup(services.link, services.messages, doc.Setup(), doc.Setup().EventCount()))
         return;
     doc.Upload().StartCapture();
     doc.BeginCapture();
@@ -381,8 +379,7 @@ void CChildFrame::OpenSetupDialog() {
         doc.SetSetupOrigin(dialog.Path(), *dialog.FileSetup());
     if (dialog.Modified() && doc.IsRealTime() && !doc.Upload().IsCaptureActive()) {
         doc.SetModified(true);
-        SendTraceSetup(services.link, services.waiter, services.messages, doc.Setup(),
-                       doc.Setup().EventCount(), view);
+        SendTraceSetup(services.link, services.messages, doc.Setup(), doc.Setup().EventCount());
         if (!dialog.Path().empty()) {
             const std::string& p = dialog.Path();
             const auto slash = p.find_last_of("/\\");

@@ -10,7 +10,6 @@
 #include "shell/ui/CNewTraceWindowDialog.h"
 #include "shell/ui/Shell.h"
 #include "trace/CVantorDoc.h"
-#include "trace/TraceBlocks.h"
 #include "trace/TraceDataFile.h"
 #include "trace/ui/CChildFrame.h"
 #include "trace/ui/CTraceView.h"
@@ -34,7 +33,6 @@ TraceWindows::TraceWindows(const TraceWindowServices& base, shell::ui::Shell& sh
                            const platform::DataFolders& folders, int traceType)
     : services(base), commandShell(&shell), windows(shell.Windows()), folders(folders), traceType(traceType),
       analyzerUpload(base.link, base.messages, base.clock, base.waiter) {
-    TraceBlocks::RegisterBuilders(services.link);
     askNewTraceWindow = [this]() -> std::optional<bool> {
         shell::ui::CNewTraceWindowDialog dialog(services.profile, windows.Area().window());
         if (dialog.exec() != QDialog::Accepted)
