@@ -12,6 +12,7 @@ packages=(
     xvfb imagemagick
     umockdev libumockdev-dev
     clang libclang-rt-14-dev
+    clang-format
 )
 
 missing=()

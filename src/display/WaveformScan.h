@@ -22,8 +22,8 @@ namespace display::waveform {
 struct SpanColumn {
     int x = 0; // left edge, never left of the trace area
     std::int32_t firstLine = 0;
-    std::int32_t endLine = 0; // one past the column's last line
-    bool hasEntry = false;    // the line before the column is known (not the trace's first line)
+    std::int32_t endLine = 0;  // one past the column's last line
+    bool hasEntry = false;     // the line before the column is known (not the trace's first line)
     records::RecordMask entry; // record bits in which the first line differs from the line before it
     records::RecordMask inner; // record bits that change between the column's own lines
 };

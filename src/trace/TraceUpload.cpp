@@ -219,8 +219,9 @@ std::unique_ptr<analyzer::LinkCommand> TraceUpload::MakeRead(int first) {
     const std::uint64_t current = generation;
     // The records of one read, in the buffers the read keeps alive.
     auto records = [](std::vector<std::uint8_t>& buffer, int index, int count) {
-        return std::span<std::uint8_t>(buffer).subspan(static_cast<std::size_t>(index) * records::kSampleBytes,
-                                                       static_cast<std::size_t>(count) * records::kSampleBytes);
+        return std::span<std::uint8_t>(buffer).subspan(
+            static_cast<std::size_t>(index) * records::kSampleBytes,
+            static_cast<std::size_t>(count) * records::kSampleBytes);
     };
     LinkCommandId id;
     std::uint32_t distance = 0;

@@ -21,10 +21,10 @@
 
 #include "support/TempFolder.h"
 
-#include <QDialogButtonBox>
-#include <QPushButton>
 #include <QClipboard>
+#include <QDialogButtonBox>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>

@@ -137,8 +137,7 @@ TEST_F(SerialPtyTest, SecondProgramCannotOpenTheSamePortAndTheLineSurvivesAReope
     MakeLink(realClock);
     EXPECT_FALSE(link->Open());
     EXPECT_TRUE(link->IsDemoMode());
-    EXPECT_TRUE(messages.Contains(
-        DemoMessage(server->SlavePath(), "the port is in use by another program")));
+    EXPECT_TRUE(messages.Contains(DemoMessage(server->SlavePath(), "the port is in use by another program")));
     link.reset();
     messages.Clear();
 

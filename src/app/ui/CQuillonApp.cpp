@@ -80,7 +80,8 @@ bool CQuillonApp::Start() {
     shell::ui::SetHelpFolders(folders);
     dialogTitleRoom = std::make_unique<DialogTitleRoom>();
     QApplication::instance()->installEventFilter(dialogTitleRoom.get());
-    MainFrameServices services{link, profile, messages, waiter, ui, templates, folders, [this] { RebuildCatalogs(); }};
+    MainFrameServices services{link, profile,   messages, waiter,
+                               ui,   templates, folders,  [this] { RebuildCatalogs(); }};
     frame = std::make_unique<CMainFrame>(std::move(services));
     messages.SetParent(frame.get());
     // The demo model shows in the status bar before the message about the connection waits for the user.

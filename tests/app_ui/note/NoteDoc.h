@@ -26,7 +26,7 @@ struct NoteChange {
 class NoteDoc : public platform::DocumentOf<NoteHint, NoteChange> {
 public:
     static constexpr records::RecordFileKind kNoteFile{"Note File", records::HeaderCheckStyle::FoundValue,
-                                                     "note"};
+                                                       "note"};
 
     const std::vector<std::string>& Lines() const { return lines; }
     // Adds "Stamp 1", "Stamp 2", ...
