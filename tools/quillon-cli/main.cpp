@@ -1,8 +1,10 @@
 // quillon-cli: the command-line companion of Quillon! for scripted work without windows.
 
 #include "CaptureCommand.h"
+#include "ComplianceCommand.h"
 #include "InfoCommand.h"
 #include "ListCommand.h"
+#include "ScanCommand.h"
 #include "records/RecordFileWriter.h"
 
 #include <cstdio>
@@ -29,7 +31,17 @@ void Usage() {
         "      send the trace setup, capture (stopping after SECONDS, default 60, -1 never), upload every\n"
         "      sample and save the trace data file. On the port SIM, --model, --sim-buffer-k\n"
         "      (buffer size in K samples) and --sim-speed (samples per second) set up the\n"
-        "      simulated board.\n");
+        "      simulated board.\n"
+        "  scan --port PORT [-v] [--json] [--devices FILE] [--pci-ids FILE]\n"
+        "      walk the bus with the configuration scan and print every device found as lspci -nn does;\n"
+        "      -v adds the decoded command and status registers, --json prints JSON. On the port SIM,\n"
+        "      --devices loads the simulated bus from lspci -x output. Names come from the system's\n"
+        "      PCI ID database (/usr/share/misc/pci.ids, or --pci-ids FILE).\n"
+        "  compliance --port PORT [--device BB:DD.F] [--tests ID,ID,...] [--out FILE.cpl]\n"
+        "             [--checklist FILE] [--devices FILE]\n"
+        "      run the checklist's compliance tests (all, or those named) against the first device or\n"
+        "      the one at BB:DD.F; instructions are printed and answered Continue. Exits 1 when a\n"
+        "      test fails.\n");
 }
 
 } // namespace
@@ -49,6 +61,10 @@ int main(int argc, char** argv) {
         return cli::RunList(args);
     if (command == "capture")
         return cli::RunCapture(args);
+    if (command == "scan")
+        return cli::RunScan(args);
+    if (command == "compliance")
+        return cli::RunCompliance(args);
     if (command == "--help" || command == "-h" || command == "help") {
         Usage();
         return 0;
