@@ -59,7 +59,7 @@ int RunCompliance(std::vector<std::string> args) {
     }
     const auto folders = platform::DataFolders::ForProgram(std::filesystem::current_path(),
                                                            platform::DataFolders::RunningExecutable());
-    config::CComplianceDoc doc(folders);
+    config::CComplianceDoc doc(folders, board.Messages());
     if (options.Has("--checklist"))
         doc.SetChecklistFile(options.Get("--checklist"));
     const config::ComplianceChecklist checklist = doc.ReadChecklist();
