@@ -35,7 +35,7 @@ set(QUILLON_USES_display trace)
 set(QUILLON_USES_shell platform)
 set(QUILLON_USES_app display shell)
 set(QUILLON_USES_sim signals)
-set(QUILLON_USES_config records link)
+set(QUILLON_USES_config signals)
 
 set(QUILLON_USES_platform_ui platform)
 set(QUILLON_USES_shell_ui shell platform_ui)
@@ -48,4 +48,4 @@ set(QUILLON_USES_app_ui app trace_ui display_ui shell_ui sim config_ui)
 set(QUILLON_USES_tools app sim config)
 
 # Layers whose folder does not exist yet: their libraries are placeholders without sources.
-set(QUILLON_RESERVED_LAYERS config_ui)
+set(QUILLON_RESERVED_LAYERS)
