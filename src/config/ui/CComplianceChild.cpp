@@ -33,7 +33,7 @@ CComplianceChild::CComplianceChild(CComplianceDoc& doc, const ConfigWindowServic
     layout->addLayout(strip);
     layout->addWidget(view, 1);
     setWidget(body);
-    resize(760, 560);
+    resize(760, 470);
     RefreshTitle();
     shell::ui::InstallHelpKey(this, "compliance.html");
     ShowIndicator(RunIndicator::Idle);

@@ -39,8 +39,10 @@ CComplianceView::CComplianceView(CComplianceDoc& doc, const ConfigWindowServices
     tree = new QTreeWidget;
     tree->setHeaderHidden(true);
     tree->setRootIsDecorated(true);
+    tree->setMinimumHeight(80);
     layout->addWidget(tree, 1, 0);
     results = new CComplianceResultsList;
+    results->setMinimumHeight(80);
     layout->addWidget(results, 1, 1);
     layout->setColumnStretch(0, 1);
     layout->setColumnStretch(1, 1);
@@ -111,7 +113,10 @@ CComplianceView::CComplianceView(CComplianceDoc& doc, const ConfigWindowServices
             FlagsFromBoxes();
     });
 
+    // Making the check boxes tells the tree's change signal; the flags are what they show.
+    settingBoxes = true;
     BuildTree();
+    settingBoxes = false;
     doc.AddView(*this);
     SetBoxesFromFlags();
 }
