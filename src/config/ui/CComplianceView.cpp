@@ -70,7 +70,7 @@ CComplianceView::CComplianceView(CComplianceDoc& doc, const ConfigWindowServices
 
     statusTimer = new QTimer(this);
     statusTimer->setInterval(ComplianceRun::kTimerMs);
-    connect(statusTimer, &QTimer::timeout, this, [this] { run->Tick(); });
+    connect(statusTimer, &QTimer::timeout, this, &CComplianceView::PollStatus);
 
     ComplianceRunHost host;
     host.askInstruction = [this](const std::string& text) {
@@ -221,6 +221,10 @@ void CComplianceView::Scan(ScanControl control) {
 
 void CComplianceView::Go() {
     run->Go(deviceFound, findFirst);
+}
+
+void CComplianceView::PollStatus() {
+    run->Tick();
 }
 
 void CComplianceView::StopRun() {

@@ -34,6 +34,8 @@ public:
     void Scan(ScanControl control);
     void Go();
     void StopRun();
+    // One tick of the 200 ms status timer.
+    void PollStatus();
     bool Running() const { return run->Running(); }
     RunIndicator Indicator() const { return indicator; }
 
