@@ -101,6 +101,16 @@ bool CComplianceDoc::ReadFile(const std::string& path, platform::MessageSink& me
     records::RecordFileReader reader(records::kComplianceFile);
     if (!reader.Open(path, messages))
         return false;
+    return ReadRecords(reader, messages);
+}
+
+bool CComplianceDoc::ReadBytes(std::string bytes, platform::MessageSink& messages) {
+    records::RecordFileReader reader(records::kComplianceFile);
+    reader.OpenBytes(std::move(bytes));
+    return ReadRecords(reader, messages);
+}
+
+bool CComplianceDoc::ReadRecords(records::RecordFileReader& reader, platform::MessageSink& messages) {
     std::uint16_t vendorId = 0, deviceId = 0;
     std::uint64_t address = 0;
     std::string vendorName, className;

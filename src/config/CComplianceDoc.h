@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+namespace records {
+class RecordFileReader;
+}
+
 namespace config {
 
 // What changed in a compliance document: the device, the selection, the results, or all of it (a
@@ -51,12 +55,16 @@ public:
                                                 platform::MessageSink& messages);
     // Reads `path` into this document; false (message shown) when it is not a compliance file.
     bool ReadFile(const std::string& path, platform::MessageSink& messages);
+    // The same from bytes held in memory.
+    bool ReadBytes(std::string bytes, platform::MessageSink& messages);
     bool Write(const std::string& path, platform::MessageSink& messages) override;
 
     // The results report's lines as the Print command lays them out: one per result.
     std::vector<std::string> ResultLines() const;
 
 private:
+    bool ReadRecords(records::RecordFileReader& reader, platform::MessageSink& messages);
+
     platform::DataFolders folders;
     std::filesystem::path checklistFile;
     ConfigDeviceRecord device;
