@@ -5,6 +5,7 @@
 #include "sim/PtyBoardServer.h"
 #include "sim/SimBoard.h"
 #include "sim/SimBoardConfig.h"
+#include "sim/SimDeviceFile.h"
 #include "sim/StandardBoard.h"
 
 #include <cerrno>
@@ -45,7 +46,9 @@ void Usage() {
                  "                    the probe's bytes included): the board hears and answers nothing\n"
                  "  --hang-up-at N    the line hangs up at the host's byte N: the board side closes\n"
                  "  --log-functions   print each function the host runs, with the host bytes taken so\n"
-                 "                    far, on standard error (to place --silent-at and --hang-up-at)\n");
+                 "                    far, on standard error (to place --silent-at and --hang-up-at)\n"
+                 "  --devices FILE    the PCI functions on the bus, as lspci -x prints them (default: a\n"
+                 "                    host bridge, network, memory and storage controllers, bridges)\n");
 }
 
 bool ParseInt(const char* text, long low, long high, int& value) {
@@ -62,6 +65,7 @@ bool ParseInt(const char* text, long low, long high, int& value) {
 
 int main(int argc, char** argv) {
     std::string model = "Osprey";
+    std::string devicesFile;
     int variant = -1, buffer = -1, serial = -1, rate = 57600, silent = 0, faultAt = 0;
     sim::PtyBoardServer::LineFault fault = sim::PtyBoardServer::LineFault::None;
     bool pace = false, dropByte = false, wrongAck = false, logFunctions = false;
@@ -77,6 +81,8 @@ int main(int argc, char** argv) {
         };
         if (option == "--model" && i + 1 < argc)
             model = argv[++i];
+        else if (option == "--devices" && i + 1 < argc)
+            devicesFile = argv[++i];
         else if (option == "--variant")
             value(0, 255, variant);
         else if (option == "--buffer")
@@ -117,6 +123,11 @@ int main(int argc, char** argv) {
     if (serial >= 0)
         config.serialNumber = serial;
     config.rate = static_cast<std::uint32_t>(rate);
+    std::string error;
+    if (!devicesFile.empty() && !sim::SimDeviceFile::Load(devicesFile, config.devices, error)) {
+        std::fprintf(stderr, "quillon-sim: %s\n", error.c_str());
+        return 2;
+    }
     auto board = std::make_shared<sim::SimBoard>(config);
     if (dropByte)
         board->DropNextReplyByte();
@@ -145,7 +156,6 @@ int main(int argc, char** argv) {
                          static_cast<unsigned>(analyzer::Code(function)),
                          static_cast<unsigned long long>(hostBytes));
         });
-    std::string error;
     if (!server.Start(error)) {
         std::fprintf(stderr, "quillon-sim: %s\n", error.c_str());
         return 1;
