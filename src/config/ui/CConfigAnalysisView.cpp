@@ -2,6 +2,7 @@
 
 #include "config/PciIdDatabase.h"
 
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -21,18 +22,8 @@ CConfigAnalysisView::CConfigAnalysisView(const PciIdDatabase& database, const st
     deviceRevLine = AddLine(layout);
     namesLine = AddLine(layout);
     namesLine->setWordWrap(true);
-    auto* command = new QGroupBox("Command");
-    auto* commandLayout = new QVBoxLayout(command);
-    commandLayout->setSpacing(0);
-    for (int i = 0; i < 10; ++i)
-        commandLines.push_back(AddLine(commandLayout));
-    layout->addWidget(command);
-    auto* status = new QGroupBox("Status");
-    auto* statusLayout = new QVBoxLayout(status);
-    statusLayout->setSpacing(0);
-    for (int i = 0; i < 10; ++i)
-        statusLines.push_back(AddLine(statusLayout));
-    layout->addWidget(status);
+    layout->addWidget(AddGroup("Command", 10, commandNames, commandValues));
+    layout->addWidget(AddGroup("Status", 10, statusNames, statusValues));
     layout->addStretch();
     setWidget(inner);
     setWidgetResizable(true);
@@ -44,6 +35,23 @@ QLabel* CConfigAnalysisView::AddLine(QVBoxLayout* layout) {
     line->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(line);
     return line;
+}
+
+QWidget* CConfigAnalysisView::AddGroup(const char* title, int count, std::vector<QLabel*>& names,
+                                       std::vector<QLabel*>& values) {
+    auto* group = new QGroupBox(title);
+    auto* grid = new QGridLayout(group);
+    grid->setVerticalSpacing(0);
+    // The values stand a little to the right of the longest name.
+    grid->setHorizontalSpacing(fontMetrics().averageCharWidth() * 5);
+    for (int i = 0; i < count; ++i) {
+        names.push_back(new QLabel);
+        values.push_back(new QLabel);
+        grid->addWidget(names.back(), i, 0);
+        grid->addWidget(values.back(), i, 1);
+    }
+    grid->setColumnStretch(2, 1);
+    return group;
 }
 
 void CConfigAnalysisView::Refresh(const ConfigDeviceRecord& record, bool demo) {
@@ -64,14 +72,15 @@ void CConfigAnalysisView::Refresh(const ConfigDeviceRecord& record, bool demo) {
     }
     namesLine->setText(names);
     namesLine->setVisible(!names.isEmpty());
-    auto fill = [](const std::vector<QLabel*>& labels, const std::vector<BitLine>& lines) {
-        for (std::size_t i = 0; i < labels.size() && i < lines.size(); ++i)
-            labels[i]->setText(QString("%1:   %2")
-                                   .arg(QString::fromStdString(lines[i].name), -24)
-                                   .arg(QString::fromStdString(lines[i].value)));
+    auto fill = [](const std::vector<QLabel*>& names, const std::vector<QLabel*>& values,
+                   const std::vector<BitLine>& lines) {
+        for (std::size_t i = 0; i < names.size() && i < lines.size(); ++i) {
+            names[i]->setText(QString::fromStdString(lines[i].name));
+            values[i]->setText(QString(":   %1").arg(QString::fromStdString(lines[i].value)));
+        }
     };
-    fill(commandLines, record.CommandLines());
-    fill(statusLines, record.StatusLines());
+    fill(commandNames, commandValues, record.CommandLines());
+    fill(statusNames, statusValues, record.StatusLines());
 }
 
 QStringList CConfigAnalysisView::Lines() const {
@@ -79,9 +88,10 @@ QStringList CConfigAnalysisView::Lines() const {
     for (QLabel* label : {demoLine, classLine, vendorLine, deviceRevLine, namesLine})
         if (!label->text().isEmpty())
             lines << label->text();
-    for (const auto* group : {&commandLines, &statusLines})
-        for (QLabel* label : *group)
-            lines << label->text().simplified();
+    for (const auto& [names, values] :
+         {std::pair{&commandNames, &commandValues}, std::pair{&statusNames, &statusValues}})
+        for (std::size_t i = 0; i < names->size(); ++i)
+            lines << ((*names)[i]->text() + " " + (*values)[i]->text()).simplified();
     return lines;
 }
 

@@ -29,6 +29,9 @@ public:
 
 private:
     QLabel* AddLine(QVBoxLayout* layout);
+    // A group box of `count` lines: the names in one column, ":   value" aligned beside them.
+    QWidget* AddGroup(const char* title, int count, std::vector<QLabel*>& names,
+                      std::vector<QLabel*>& values);
 
     const PciIdDatabase& database;
     std::string databaseError;
@@ -37,8 +40,8 @@ private:
     QLabel* vendorLine;
     QLabel* deviceRevLine;
     QLabel* namesLine;
-    std::vector<QLabel*> commandLines;
-    std::vector<QLabel*> statusLines;
+    std::vector<QLabel*> commandNames, commandValues;
+    std::vector<QLabel*> statusNames, statusValues;
 };
 
 } // namespace config::ui
