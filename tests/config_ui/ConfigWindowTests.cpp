@@ -6,6 +6,8 @@
 #include "config/CComplianceDoc.h"
 #include "config/CConfigDoc.h"
 #include "config/ui/CComplianceChild.h"
+#include "config/ui/CComplianceInstructionsDialog.h"
+#include "config/ui/CComplianceOptionsDialog.h"
 #include "config/ui/CComplianceResultsList.h"
 #include "config/ui/CComplianceView.h"
 #include "config/ui/CConfigAnalysisView.h"
@@ -263,6 +265,45 @@ TEST_F(ConfigWindowTest, OptionsSendTheTargetStartAddress) {
     auto guard = ports->Board().Lock();
     EXPECT_EQ(ports->Board().Memory().Read(1522, 8),
               (std::vector<std::uint8_t>{0x88, 0x77, 0x66, 0x55, 0x44, 0x33, 0x22, 0x11}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(ComplianceDialogsTest, TheInstructionsDialogAnswersByItsButtons) {
+    const std::pair<const char*, config::InstructionAnswer> cases[] = {
+        {"&Stop Test", config::InstructionAnswer::Stop},
+        {"S&kip Test", config::InstructionAnswer::Skip},
+        {"Continue", config::InstructionAnswer::Continue},
+    };
+    for (const auto& [caption, answer] : cases) {
+        config::ui::CComplianceInstructionsDialog dialog("Remove the device and press Continue");
+        EXPECT_EQ(dialog.windowTitle(), "Compliance Test Instructions");
+        QPushButton* pressed = nullptr;
+        for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+            if (button->text() == caption)
+                pressed = button;
+            if (button->text() == "Continue") {
+                EXPECT_TRUE(button->isDefault());
+            }
+        }
+        ASSERT_TRUE(pressed) << caption;
+        pressed->click();
+        EXPECT_EQ(dialog.Answer(), answer) << caption;
+    }
+}
+
+TEST(ComplianceDialogsTest, TheOptionsDialogTakesA64BitHexValue) {
+    config::ui::CComplianceOptionsDialog dialog(0xFEBC0000ull);
+    EXPECT_EQ(dialog.windowTitle(), " Compliance Test Options");
+    EXPECT_EQ(dialog.Field()->text(), "00000000FEBC0000");
+    std::uint64_t value = 0;
+    dialog.Field()->setText("1122334455667788");
+    ASSERT_TRUE(dialog.Value(value));
+    EXPECT_EQ(value, 0x1122334455667788ull);
+    dialog.Field()->setText("");
+    EXPECT_FALSE(dialog.Value(value));
 }
 
 } // namespace
