@@ -1,10 +1,11 @@
 #!/bin/sh
 # quillon-cli scan and compliance on the simulated board, as a user runs them.
-# Usage: ConfigScan.sh QUILLON_CLI FIXTURES WORK_FOLDER
+# Usage: ConfigScan.sh QUILLON_CLI QUILLON_SIM FIXTURES WORK_FOLDER
 set -eu
 cli=$1
-fixtures=$2
-work=$3
+sim=$2
+fixtures=$3
+work=$4
 mkdir -p "$work"
 
 # The bus of lspci -x output lists as lspci -nn listed the same headers with the same database.
@@ -42,3 +43,14 @@ grep -q '^CS2\. .*Failed(1) $' "$work/bad.txt"
 grep -q '^2 tests: 0 failed$' "$work/some.txt"
 if "$cli" compliance --port SIM --tests XX9 2>"$work/unknown.err"; then exit 1; fi
 grep -q 'the checklist has no test XX9' "$work/unknown.err"
+
+# quillon-sim serves the same bus on a pseudo-terminal; a damaged devices file is refused.
+"$sim" --devices "$fixtures/bus-lspci-x.txt" >"$work/sim.out" 2>/dev/null &
+simpid=$!
+trap 'kill "$simpid" 2>/dev/null || true' EXIT
+for _ in $(seq 600); do [ -s "$work/sim.out" ] && break; sleep 0.05; done
+"$cli" scan --port "$(head -n 1 "$work/sim.out")" --pci-ids "$fixtures/pci.ids" >"$work/pty-scan.txt"
+kill "$simpid"
+diff -u "$fixtures/bus-lspci-nn.txt" "$work/pty-scan.txt"
+if "$sim" --devices "$work/bad-devices.txt" 2>"$work/sim-bad.err"; then exit 1; fi
+grep -q 'line 2' "$work/sim-bad.err"
