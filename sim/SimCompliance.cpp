@@ -56,6 +56,8 @@ public:
         return response;
     }
     bool Present() { return (Read(0, 2) & 0xFFFF) != 0xFFFF; }
+    // Bus 15..8, device 7..3 and function 2..0, as a PCI-X status register holds them.
+    std::uint32_t LocationNumbers() const { return (location >> 8) & 0xFFFF; }
     bool Bridge() { return (Read(0x0E, 1) & 0x7F) == 1; }
 
     struct Bar {
@@ -239,6 +241,21 @@ int CapabilityList(Dut& d, std::uint64_t) {
     return 0;
 }
 
+// A PCI-X function's status register names the bus, device and function it was addressed at.
+int PciXLocation(Dut& d, std::uint64_t) {
+    if (!(d.Read(0x06, 2) & 0x10))
+        return 0;
+    std::uint32_t at = d.Read(0x34, 1) & 0xFC;
+    for (int hops = 0; at >= 0x40 && hops < 48; ++hops) {
+        if (d.Read(static_cast<int>(at), 1) == 0x07) {
+            const std::uint32_t status = d.Read(static_cast<int>(at) + 4, 2);
+            return status == d.LocationNumbers() ? 0 : 1;
+        }
+        at = d.Read(static_cast<int>(at) + 1, 1) & 0xFC;
+    }
+    return 0;
+}
+
 int BridgeBusNumbers(Dut& d, std::uint64_t) {
     if (!d.Bridge())
         return 0;
@@ -303,13 +320,13 @@ struct Test {
 
 const std::vector<Test>& Tests() {
     static const std::vector<Test> tests = {
-        {"HF1", VendorValid},          {"HF2", DeviceValid},           {"HF3", IdentityReadOnly},
-        {"HF4", HeaderType},           {"HF5", ClassDefined},          {"HF6", InterruptPin},
-        {"HF7", InterruptLine},        {"RB1", StatusReserved},        {"RB2", CommandReserved},
-        {"CS1", CommandWritable},      {"CS2", StatusWriteOneToClear}, {"BA1", BarsPowerOfTwo},
-        {"BA2", BarTypeReadOnly},      {"BA3", BarKeepsBase},          {"BA4", ExpansionRom},
-        {"CL1", CapabilityList},       {"BR1", BridgeBusNumbers},      {"DC1", MemoryDecode},
-        {"DC2", NoDecodeWhenDisabled},
+        {"HF1", VendorValid},     {"HF2", DeviceValid},           {"HF3", IdentityReadOnly},
+        {"HF4", HeaderType},      {"HF5", ClassDefined},          {"HF6", InterruptPin},
+        {"HF7", InterruptLine},   {"RB1", StatusReserved},        {"RB2", CommandReserved},
+        {"CS1", CommandWritable}, {"CS2", StatusWriteOneToClear}, {"BA1", BarsPowerOfTwo},
+        {"BA2", BarTypeReadOnly}, {"BA3", BarKeepsBase},          {"BA4", ExpansionRom},
+        {"CL1", CapabilityList},  {"PX1", PciXLocation},          {"BR1", BridgeBusNumbers},
+        {"DC1", MemoryDecode},    {"DC2", NoDecodeWhenDisabled},
     };
     return tests;
 }

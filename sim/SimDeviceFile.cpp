@@ -22,6 +22,7 @@ constexpr std::pair<SimPciFault, const char*> kFaultNames[] = {
     {SimPciFault::InterruptLineReadOnly, "interrupt-line-read-only"},
     {SimPciFault::BusNumbersReadOnly, "bus-numbers-read-only"},
     {SimPciFault::DecodesWhenDisabled, "decodes-when-disabled"},
+    {SimPciFault::PciXNumbersStale, "pci-x-numbers-stale"},
 };
 
 int HexValue(char c) {

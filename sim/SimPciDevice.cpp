@@ -79,6 +79,24 @@ SimPciDevice::SimPciDevice(const Image& image)
     if (const int rom = RomOffset(); (Dword(rom) & 0xFFFFF800u) != 0)
         romSize = SizeFromBase(Dword(rom) & 0xFFFFF800u, 0x800, kImageRomSize);
     AddCapabilities(image.knownBytes);
+    CaptureLocation();
+}
+
+// A PCI-X function learns its bus, device and function numbers from the configuration cycles addressed to
+// it and shows them in its PCI-X status register.
+void SimPciDevice::CaptureLocation() {
+    if (fault == SimPciFault::PciXNumbersStale || !(Word(kStatus) & kCapabilityList))
+        return;
+    int at = header[kCapabilities] & 0xFC;
+    for (int hops = 0; at >= kHeaderBytes && at + 8 <= kConfigBytes && hops < 48; ++hops) {
+        if (header[static_cast<std::size_t>(at)] == 0x07) {
+            header[static_cast<std::size_t>(at) + 4] =
+                static_cast<std::uint8_t>((device & 0x1F) << 3 | (function & 7));
+            header[static_cast<std::size_t>(at) + 5] = static_cast<std::uint8_t>(bus);
+            return;
+        }
+        at = header[static_cast<std::size_t>(at) + 1] & 0xFC;
+    }
 }
 
 void SimPciDevice::DefaultMasks() {

@@ -23,6 +23,7 @@ enum class SimPciFault {
     InterruptLineReadOnly,   // the interrupt line register ignores writes
     BusNumbersReadOnly,      // a bridge's bus number registers ignore writes
     DecodesWhenDisabled,     // the windows answer with memory and I/O space disabled
+    PciXNumbersStale,        // the PCI-X status keeps the bus and device numbers of its dump
 };
 
 // A PCI function on the simulated bus with a configuration header, memory and I/O windows behind its
@@ -98,6 +99,7 @@ private:
     std::uint64_t BaseOf(std::size_t bar) const;
     void AddImageBars();
     void AddCapabilities(int knownBytes);
+    void CaptureLocation();
     int RomOffset() const;
     bool IsBridge() const { return (header[0x0E] & 0x7F) == 1; }
     Bar* Window(const SimCycle& cycle);

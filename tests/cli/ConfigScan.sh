@@ -33,7 +33,7 @@ grep -q 'line 2' "$work/bad.err"
 # Compliance: a well-formed device passes every test and the results are saved; the device with the
 # planted fault fails the test that catches it, and the command says so with its exit code.
 "$cli" compliance --port SIM --device 00:03.0 --out "$work/good.cpl" >"$work/good.txt"
-grep -q '^19 tests: 0 failed$' "$work/good.txt"
+grep -q '^20 tests: 0 failed$' "$work/good.txt"
 grep -q '^Instruction: Make sure' "$work/good.txt"
 grep -q '^"Result","DC2","Passed",0,' "$work/good.cpl"
 if "$cli" compliance --port SIM --device 00:07.0 >"$work/bad.txt"; then exit 1; fi

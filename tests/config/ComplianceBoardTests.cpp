@@ -122,6 +122,9 @@ TEST_F(ComplianceBoardTest, EachPlantedFaultFailsExactlyTheTestThatNamesIt) {
         {kDevice, "", {{0x30, 0x02}}, "BA4 Failed(1) "},
         {kDevice, "", {{0x40, 0x01}, {0x41, 0x40}}, "CL1 Failed(3) "}, // the capability points at itself
         {kDevice, "", {{0x34, 0x42}}, "CL1 Failed(1) "},               // an unaligned pointer
+        // A PCI-X capability after the power management one: well-formed, then with stale numbers.
+        {kDevice, "", {{0x40, 0x01}, {0x41, 0x50}, {0x50, 0x07}}, ""},
+        {kDevice, "pci-x-numbers-stale", {{0x40, 0x01}, {0x41, 0x50}, {0x50, 0x07}}, "PX1 Failed(1) "},
         {kBridge, "bus-numbers-read-only", {}, "BR1 Failed(1) "},
         {kDevice, "decodes-when-disabled", {}, "DC2 Failed(2) "}, // the I/O window answers first
     };

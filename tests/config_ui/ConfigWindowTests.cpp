@@ -26,6 +26,7 @@
 #include "shell/DocumentTypes.h"
 #include "shell/ui/Shell.h"
 #include "sim/SimBoard.h"
+#include "sim/SimCompliance.h"
 #include "sim/SimPortFactory.h"
 
 #include <QAction>
@@ -44,6 +45,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// Every test of our checklist is one the simulated board judges.
+const std::size_t kChecklistTests = sim::SimCompliance::KnownTests().size();
 
 class ConfigWindowTest : public ::testing::Test {
 protected:
@@ -174,7 +178,7 @@ TEST_F(ConfigWindowTest, DemoModeShowsTheSampleDeviceMarkedAsDemoData) {
     EXPECT_EQ(view.Field("Vendor Name")->text(), "Admtek Inc.");
     RunToEnd(view);
     const auto& results = static_cast<config::CComplianceDoc&>(compliance->GetDocument()).Results();
-    EXPECT_EQ(results.size(), 19u);
+    EXPECT_EQ(results.size(), kChecklistTests);
     for (const auto& result : results)
         EXPECT_EQ(result.ResultText(), "Passed ") << result.id.Text();
 }
@@ -205,13 +209,13 @@ TEST_F(ConfigWindowTest, ComplianceRunOnThePlantedFaultThenSaveAndLoad) {
     EXPECT_EQ(child->IndicatorText(), "IDLE");
     EXPECT_EQ(shown.size(), 2);
     auto& doc = static_cast<config::CComplianceDoc&>(child->GetDocument());
-    ASSERT_EQ(doc.Results().size(), 19u);
+    ASSERT_EQ(doc.Results().size(), kChecklistTests);
     QStringList failed;
     for (const auto& result : view.ResultsList()->Results())
         if (result.ResultText() != "Passed ")
             failed << QString::fromStdString(result.Label() + " " + result.ResultText());
     EXPECT_EQ(failed, QStringList{"CS2. Failed(1) "});
-    EXPECT_EQ(view.ResultsList()->count(), 19);
+    EXPECT_EQ(view.ResultsList()->count(), static_cast<int>(kChecklistTests));
 
     // Print to a file: the pages come out.
     QPrinter printer;
@@ -228,7 +232,7 @@ TEST_F(ConfigWindowTest, ComplianceRunOnThePlantedFaultThenSaveAndLoad) {
     view.Button("&Load")->click();
     EXPECT_EQ(child->IndicatorText(), "SAVED");
     EXPECT_EQ(view.Tree()->topLevelItem(0)->checkState(0), Qt::Checked);
-    EXPECT_EQ(view.ResultsList()->count(), 19);
+    EXPECT_EQ(view.ResultsList()->count(), static_cast<int>(kChecklistTests));
     messages.Clear();
     child->GoButton()->click();
     EXPECT_EQ(messages.Messages(), std::vector<std::string>{"Select Find before starting test."});
