@@ -61,6 +61,11 @@ void CRegisterGrid::paintEvent(QPaintEvent*) {
                             kRowHeight / 2);
             p.drawLine(box.left(), y, box.left(), y + kRowHeight / 2);
             p.drawLine(box.right(), y, box.right(), y + kRowHeight / 2);
+            // A name wider than its bits is drawn smaller, down to 8 pixels.
+            QFont small = Arial(12);
+            while (small.pixelSize() > 8 && QFontMetrics(small).horizontalAdvance(f.name) > box.width() - 2)
+                small.setPixelSize(small.pixelSize() - 1);
+            p.setFont(small);
             p.drawText(box, Qt::AlignCenter, f.name);
         }
         p.setFont(Arial(14));
