@@ -55,7 +55,8 @@ void ReadLevelLine(trace::TraceSetup& sequencer, const std::vector<std::string>&
 
 } // namespace
 
-CStimulusDoc::CStimulusDoc(const signals::SignalCatalogs& signalCatalogs, const analyzer::BoardCapabilities& caps)
+CStimulusDoc::CStimulusDoc(const signals::SignalCatalogs& signalCatalogs,
+                           const analyzer::BoardCapabilities& caps)
     : catalogs(signalCatalogs), board(caps), eventCount(trace::TraceSetup::EventCountFor(caps)) {
     signals::BuildDefault(patterns, catalogs, board, kStimulusPatterns, signals::ListKind::StimulusPattern);
     signals::BuildDefault(events, catalogs, board, static_cast<std::uint32_t>(eventCount),
@@ -145,7 +146,8 @@ void CStimulusDoc::ReadFrom(records::RecordFileReader& reader) {
     signals::FinishReadList(events);
 }
 
-std::unique_ptr<CStimulusDoc> CStimulusDoc::Read(const std::string& path, const signals::SignalCatalogs& catalogs,
+std::unique_ptr<CStimulusDoc> CStimulusDoc::Read(const std::string& path,
+                                                 const signals::SignalCatalogs& catalogs,
                                                  const analyzer::BoardCapabilities& board,
                                                  platform::MessageSink& messages) {
     records::RecordFileReader reader(records::kStimulusFile);

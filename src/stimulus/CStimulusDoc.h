@@ -71,7 +71,8 @@ public:
 
     // The stimulus file (.stm). Read shows "Error opening file %s." or the header check's message and
     // gives null; Write shows "Error creating file %s." and leaves the old file when it fails.
-    static std::unique_ptr<CStimulusDoc> Read(const std::string& path, const signals::SignalCatalogs& catalogs,
+    static std::unique_ptr<CStimulusDoc> Read(const std::string& path,
+                                              const signals::SignalCatalogs& catalogs,
                                               const analyzer::BoardCapabilities& board,
                                               platform::MessageSink& messages);
     // Reads the file's records into this document in place of what it held; false when the header check

@@ -24,13 +24,15 @@ std::vector<std::uint8_t> StimulusBlocks::PatternBlock(const signals::SignalList
     return block;
 }
 
-std::array<std::uint8_t, StimulusBlocks::kLevelEntryBytes> StimulusBlocks::LevelEntry(const trace::TraceLevel& level) {
+std::array<std::uint8_t, StimulusBlocks::kLevelEntryBytes>
+StimulusBlocks::LevelEntry(const trace::TraceLevel& level) {
     // Only the first token counts: the board waits for one event, None or All.
     const int token = level.ifCondition.Token(trace::EventExpression::kSlots - 1);
     const int number = std::clamp<std::int32_t>(level.stimulusNumber, 0, kStimulusPatterns);
     return {static_cast<std::uint8_t>(number << 4 | (token & 0x0F)),
             static_cast<std::uint8_t>((level.elseGoto & 0x0F) << 4 | (level.thenGoto & 0x0F)),
-            static_cast<std::uint8_t>(level.occurs & 0xFF), static_cast<std::uint8_t>(level.thenDuration & 0xFF),
+            static_cast<std::uint8_t>(level.occurs & 0xFF),
+            static_cast<std::uint8_t>(level.thenDuration & 0xFF),
             static_cast<std::uint8_t>(level.thenWait & 0xFF)};
 }
 

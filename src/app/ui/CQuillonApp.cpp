@@ -6,8 +6,8 @@
 #include "shell/DocumentTypes.h"
 #include "shell/ui/HelpPages.h"
 #include "shell/ui/Shell.h"
-#include "trace/ui/TraceWindows.h"
 #include "stimulus/ui/StimulusWindows.h"
+#include "trace/ui/TraceWindows.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -3,9 +3,9 @@
 #include "platform/MessageSink.h"
 
 #include <QDialogButtonBox>
-#include <algorithm>
 #include <QFormLayout>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace stimulus::ui {
 

@@ -57,14 +57,16 @@ CStimulusView::CStimulusView(CStimulusDoc& document, const StimulusWindowService
         }
         auto& row = buttons[static_cast<std::size_t>(level)];
         auto* ifMenu = new QMenu(row[kIf]);
-        ifMenu->addAction("None", this, [this, level] { doc.SetIfCondition(level, trace::EventExpression::None()); });
+        ifMenu->addAction("None", this,
+                          [this, level] { doc.SetIfCondition(level, trace::EventExpression::None()); });
         for (int e = 1; e <= doc.EventCount(); ++e)
             ifMenu->addAction(QString("E%1").arg(e), this, [this, level, e] {
                 trace::EventExpression condition;
                 condition.SetToken(trace::EventExpression::kSlots - 1, e);
                 doc.SetIfCondition(level, condition);
             });
-        ifMenu->addAction("All", this, [this, level] { doc.SetIfCondition(level, trace::EventExpression::All()); });
+        ifMenu->addAction("All", this,
+                          [this, level] { doc.SetIfCondition(level, trace::EventExpression::All()); });
         row[kIf]->setMenu(ifMenu);
         auto* stimulusMenu = new QMenu(row[kStimulus]);
         for (int n = 0; n <= kStimulusPatterns; ++n)
