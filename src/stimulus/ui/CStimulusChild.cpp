@@ -1,5 +1,6 @@
 #include "stimulus/ui/CStimulusChild.h"
 
+#include "shell/ui/HelpPages.h"
 #include "shell/ui/ToolIcons.h"
 #include "stimulus/ui/CStimulusView.h"
 
@@ -73,6 +74,7 @@ CStimulusChild::CStimulusChild(CStimulusDoc& document, const StimulusWindowServi
     connect(save, &QPushButton::clicked, this, &CStimulusChild::SaveFile);
     run.SetStateListener([this](bool running) { ShowState(running); });
     ShowState(false);
+    shell::ui::InstallHelpKey(this, "stimulus-window.html");
 }
 
 CStimulusChild::~CStimulusChild() {

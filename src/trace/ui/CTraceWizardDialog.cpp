@@ -1,6 +1,7 @@
 #include "trace/ui/CTraceWizardDialog.h"
 
 #include "platform/MessageSink.h"
+#include "shell/ui/HelpPages.h"
 #include "trace/TraceSetup.h"
 
 #include <QDialogButtonBox>
@@ -49,6 +50,7 @@ CTraceWizardDialog::CTraceWizardDialog(TraceSetup& target, const signals::Signal
     connect(buttons, &QDialogButtonBox::accepted, this, &CTraceWizardDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+    shell::ui::InstallHelpKey(this, "trace-wizard.html");
 }
 
 QWidget* CTraceWizardDialog::MakeGroup(const QString& title, const WizardAnswer& preset, Group& group) {
