@@ -36,7 +36,8 @@ TEST(TraceWizardEndToEnd, TheTriggerSampleIsTheMemoryWriteAsked) {
     board->Add<sim::SimCapture>();
     auto line = std::make_shared<sim::SimLine>(board, sim::SimLine::Kind::Usb);
     analyzer::AnalyzerLink link(profile, messages, clock, waiter);
-    auto transport = std::make_unique<analyzer::UsbTransport>(std::make_unique<sim::SimUsbDevice>(line), messages);
+    auto transport =
+        std::make_unique<analyzer::UsbTransport>(std::make_unique<sim::SimUsbDevice>(line), messages);
     ASSERT_TRUE(transport->Open());
     link.Attach(std::move(transport), 0);
     link.Identify();
