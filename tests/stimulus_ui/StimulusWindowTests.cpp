@@ -5,6 +5,7 @@
 
 #include "display/ui/PatternPane.h"
 #include "signals/SignalCatalogs.h"
+#include "signals/SignalRecords.h"
 #include "sim/SimStimulus.h"
 #include "stimulus/CStimulusDoc.h"
 #include "stimulus/ui/CStimulusChild.h"
@@ -12,7 +13,10 @@
 #include "stimulus/ui/CStimulusView.h"
 #include "stimulus/ui/StimulusWindows.h"
 #include "support/TempFolder.h"
+#include "trace/TraceSetup.h"
+#include "trace/ui/CTraceWizardDialog.h"
 
+#include <QAbstractButton>
 #include <QMenu>
 #include <QTest>
 
@@ -234,6 +238,62 @@ TEST_F(StimulusWindowTest, DemoModeEndsAtTheFirstTick) {
     EXPECT_FALSE(child->Running());
     EXPECT_EQ(child->StatePicture()->toolTip(), "Idle");
     EXPECT_TRUE(messages.Messages().empty());
+}
+
+} // namespace
+
+// For a look at the windows on a real screen (run under Xvfb with QT_QPA_PLATFORM=xcb and
+// --gtest_also_run_disabled_tests): the main frame with a running stimulus program, then the setup
+// wizard over it, each held for QUILLON_SHOT_MS milliseconds while the screen is captured.
+namespace {
+
+int ShotMs() {
+    return qEnvironmentVariableIsSet("QUILLON_SHOT_MS") ? qEnvironmentVariableIntValue("QUILLON_SHOT_MS") : 0;
+}
+
+TEST_F(StimulusWindowTest, DISABLED_Screenshots) {
+    frame->setGeometry(0, 0, 1600, 1000);
+    frame->show();
+    CStimulusChild* child = NewWindow();
+    ASSERT_NE(child, nullptr);
+    child->showMaximized();
+    stimulus::CStimulusDoc& doc = Doc(child);
+    for (auto& signal : doc.Patterns())
+        if (signal->baseName == "AD" && signal->bitIndex >= 0 && signal->bitIndex < 8) {
+            signal->SetDataBit(0, ((0xA5 >> signal->bitIndex) & 1) != 0);
+            signal->SetMaskBit(0, true);
+            signal->SetDataBit(1, ((0x3C >> signal->bitIndex) & 1) != 0);
+            signal->SetMaskBit(1, true);
+        }
+    // As the file reader does: the groups take their members' new values.
+    signals::FinishReadList(doc.Patterns());
+    doc.PatternsEdited();
+    trace::EventExpression e1;
+    e1.SetToken(15, 1);
+    doc.SetIfCondition(0, e1);
+    doc.SetOccurs(0, 5);
+    doc.SetThenAction(0, {1, 10, 1});
+    doc.SetIfCondition(1, trace::EventExpression::All());
+    doc.SetOccurs(1, 200);
+    doc.SetThenAction(1, {2, 20, 5});
+    doc.SetElseAction(1, {1, 1, 1});
+    doc.SetStimulusNumber(1, 2);
+    doc.SetIfCondition(2, trace::EventExpression::All());
+    doc.SetThenAction(2, {stimulus::kStopLevel, 1, 1});
+    simulated->SetClocksPerSecond(1);
+    child->StartStimulus();
+    Pump([] { return false; }, ShotMs());
+
+    trace::TraceSetup setup;
+    setup.Reset(catalogs, link->Capabilities());
+    trace::ui::CTraceWizardDialog wizard(setup, catalogs, link->Capabilities(), messages, frame.get());
+    wizard.CycleButtons(0)->button(0)->click();
+    wizard.DirectionButtons(0)->button(1)->click();
+    wizard.AddressEdit(0)->setText("80001000");
+    wizard.DataEdit(0)->setText("1x00 to 2000");
+    wizard.show();
+    Pump([] { return false; }, ShotMs());
+    child->StopStimulus();
 }
 
 } // namespace

@@ -77,6 +77,8 @@ CStimulusView::CStimulusView(CStimulusDoc& document, const StimulusWindowService
         connect(row[kThen], &QPushButton::clicked, this, [this, level] { EditAction(level, true); });
         connect(row[kElse], &QPushButton::clicked, this, [this, level] { EditAction(level, false); });
     }
+    // The rows keep their natural width; what is left goes to the right of them.
+    grid->setColumnStretch(11, 1);
     layout->addWidget(control);
 
     display::ui::SignalMenu::Context menu;
