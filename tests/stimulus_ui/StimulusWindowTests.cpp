@@ -213,6 +213,18 @@ TEST_F(StimulusWindowTest, StartRunsTheProgramOnTheBoardUntilStop) {
     EXPECT_TRUE(messages.Messages().empty()) << ::testing::PrintToString(messages.Messages());
 }
 
+TEST_F(StimulusWindowTest, ClosingTheWindowStopsItsProgram) {
+    CStimulusChild* child = NewWindow();
+    ASSERT_NE(child, nullptr);
+    simulated->SetClocksPerSecond(1);
+    child->StartStimulus();
+    ASSERT_TRUE(simulated->Running());
+    Doc(child).SetModified(false); // no save question
+    child->close();
+    EXPECT_FALSE(simulated->Running());
+    EXPECT_TRUE(messages.Messages().empty()) << ::testing::PrintToString(messages.Messages());
+}
+
 TEST_F(StimulusWindowTest, TheStatePictureReturnsToIdleAtStop) {
     CStimulusChild* child = NewWindow();
     ASSERT_NE(child, nullptr);

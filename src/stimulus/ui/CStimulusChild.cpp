@@ -4,6 +4,7 @@
 #include "shell/ui/ToolIcons.h"
 #include "stimulus/ui/CStimulusView.h"
 
+#include <QCloseEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -79,6 +80,12 @@ CStimulusChild::CStimulusChild(CStimulusDoc& document, const StimulusWindowServi
 
 CStimulusChild::~CStimulusChild() {
     timer.stop();
+}
+
+void CStimulusChild::closeEvent(QCloseEvent* event) {
+    DocumentFrame::closeEvent(event);
+    if (event->isAccepted() && run.Running())
+        StopStimulus();
 }
 
 void CStimulusChild::StartStimulus() {

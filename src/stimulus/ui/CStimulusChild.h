@@ -40,6 +40,10 @@ public:
     // The file dialogs of Open and Save run through this, so that tests can answer; empty = cancelled.
     std::function<std::string(bool save)> askPath;
 
+protected:
+    // A program still running when its window closes is stopped: nothing would be left to stop it.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void ShowState(bool running);
     void OpenFile();
