@@ -151,11 +151,15 @@ void VmeEvents(signals::SignalList& list, const WizardAnswer& answer, const Wiza
     const signals::DecodedSignal* command = CommandSignal(list);
     const signals::DecodedSignal* addressCompare = Named(list, "=<>", 0);
     const signals::DecodedSignal* dataCompare = Named(list, "=<>", 1);
-    const int code = WizardCycleCode(answer, true);
+    // The command pattern is taken by the direction's name: boards whose catalog orders its patterns
+    // otherwise (Kestrel has no Interrupt) get the direction asked for, or nothing.
+    static constexpr const char* kDirections[] = {"Read", "Write", "Interrupt", "All"};
+    const int code = std::clamp(WizardCycleCode(answer, true), 0, 3);
+    const char* direction = kDirections[code];
     const bool twoEvents = address.range || data.range;
     for (int n = 0; n < (twoEvents ? 2 : 1); ++n) {
         const int event = base + n;
-        SetPattern(list, command, code, event);
+        SetPatternNamed(list, command, direction, event);
         if (!address.Given() && !data.Given()) {
             SetPatternNamed(list, addressCompare, "Any", event);
             SetPatternNamed(list, dataCompare, "Any", event);

@@ -250,6 +250,19 @@ TEST_F(TraceWizardTest, VmeWithEmptyFieldsAndAll) {
     EXPECT_TRUE(Wants(1, "=<>", "Any", 1));
 }
 
+TEST_F(TraceWizardTest, KestrelTakesTheDirectionByName) {
+    // Kestrel's command patterns are Read, Write, All: no Interrupt, and All in the third place.
+    Board({analyzer::kKestrel, false, analyzer::kVme, 0});
+    ASSERT_TRUE(Build());
+    EXPECT_TRUE(Wants(1, "COMMAND", "All"));
+    answers.trigger.direction = trace::kWrite;
+    ASSERT_TRUE(Build());
+    EXPECT_TRUE(Wants(1, "COMMAND", "Write"));
+    answers.trigger.direction = trace::kVmeInterrupt;
+    ASSERT_TRUE(Build());
+    EXPECT_TRUE(Wants(1, "COMMAND", "All")); // nothing asked of the command
+}
+
 TEST_F(TraceWizardTest, VmeAddressAndDataShareTheEvents) {
     Board(kVme);
     answers.trigger = {WizardCycle::Memory, trace::kWrite, "1234", "10 to 20"};
