@@ -33,7 +33,7 @@ protected:
         frame->RunConnectSequence();
         catalogs.BuildCatalogs(link->Capabilities());
         windows = std::make_unique<stimulus::ui::StimulusWindows>(
-            stimulus::ui::StimulusWindowServices{*link, profile, messages, catalogs}, frame->Shell(),
+            stimulus::ui::StimulusWindowServices{*link, messages, catalogs}, frame->Shell(),
             shell::kStimulusDoc);
         simulated = ports->Board().Find<sim::SimStimulus>();
         frame->UpdateCommandStates();

@@ -97,8 +97,7 @@ bool CQuillonApp::Start() {
         trace::ui::TraceWindowServices{link, profile, messages, waiter, clock, catalogs}, frame->Shell(),
         folders, shell::kTraceDoc);
     stimulusWindows = std::make_unique<stimulus::ui::StimulusWindows>(
-        stimulus::ui::StimulusWindowServices{link, profile, messages, catalogs}, frame->Shell(),
-        shell::kStimulusDoc);
+        stimulus::ui::StimulusWindowServices{link, messages, catalogs}, frame->Shell(), shell::kStimulusDoc);
 
     paintWatch = std::make_unique<PaintWatch>([this] { firstPaintMs = Since(); });
     frame->installEventFilter(paintWatch.get());

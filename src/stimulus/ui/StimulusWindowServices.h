@@ -5,8 +5,7 @@ class AnalyzerLink;
 }
 namespace platform {
 class MessageSink;
-class Profile;
-} // namespace platform
+}
 namespace signals {
 class SignalCatalogs;
 }
@@ -16,7 +15,6 @@ namespace stimulus::ui {
 // What the stimulus windows work with; everything is owned by the program.
 struct StimulusWindowServices {
     analyzer::AnalyzerLink& link;
-    platform::Profile& profile;
     platform::MessageSink& messages;
     signals::SignalCatalogs& catalogs;
 };
