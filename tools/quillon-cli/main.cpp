@@ -5,6 +5,7 @@
 #include "InfoCommand.h"
 #include "ListCommand.h"
 #include "ScanCommand.h"
+#include "StimulusCommand.h"
 #include "records/RecordFileWriter.h"
 
 #include <cstdio>
@@ -41,7 +42,12 @@ void Usage() {
         "             [--checklist FILE] [--devices FILE]\n"
         "      run the checklist's compliance tests (all, or those named) against the first device or\n"
         "      the one at BB:DD.F; instructions are printed and answered Continue. Exits 1 when a\n"
-        "      test fails.\n");
+        "      test fails.\n"
+        "  stimulus --port PORT --file FILE.stm [--timeout SECONDS]\n"
+        "      send the stimulus program, run it and print the level the status shows at each change,\n"
+        "      until the program stops or SECONDS (default 60) pass; exits 0 when it stopped by itself,\n"
+        "      1 on a failure and 3 on the time limit. On the port SIM, --model and --sim-speed (bus\n"
+        "      clocks per second) set up the simulated board.\n");
 }
 
 } // namespace
@@ -65,6 +71,8 @@ int main(int argc, char** argv) {
         return cli::RunScan(args);
     if (command == "compliance")
         return cli::RunCompliance(args);
+    if (command == "stimulus")
+        return cli::RunStimulus(args);
     if (command == "--help" || command == "-h" || command == "help") {
         Usage();
         return 0;

@@ -25,6 +25,9 @@ class TraceWindows;
 namespace config::ui {
 class ConfigWindows;
 }
+namespace stimulus::ui {
+class StimulusWindows;
+}
 
 namespace app::ui {
 
@@ -48,6 +51,8 @@ public:
     trace::ui::TraceWindows* TraceWindows() const { return traceWindows.get(); }
     // The configuration and compliance documents and their windows.
     config::ui::ConfigWindows* ConfigWindows() const { return configWindows.get(); }
+    // The stimulus documents and their windows.
+    stimulus::ui::StimulusWindows* StimulusWindows() const { return stimulusWindows.get(); }
 
     // Milliseconds from `origin` to the first paint of the main window and to the end of the connect
     // sequence; -1 until they happen.
@@ -72,6 +77,7 @@ private:
     signals::SignalCatalogs catalogs;
     std::unique_ptr<trace::ui::TraceWindows> traceWindows;
     std::unique_ptr<config::ui::ConfigWindows> configWindows;
+    std::unique_ptr<stimulus::ui::StimulusWindows> stimulusWindows;
     std::unique_ptr<CMainFrame> frame;
     std::unique_ptr<QObject> paintWatch;
     std::unique_ptr<QObject> dialogTitleRoom;
