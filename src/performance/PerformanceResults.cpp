@@ -23,13 +23,14 @@ bool PerformanceResults::HasReading(std::int64_t n) const {
 
 std::int32_t PerformanceResults::GetReading(int item, std::int64_t n) const {
     std::lock_guard guard(lock);
-    if (n < 0 || n >= resultCount || item < 0 || item >= kItems)
+    // A reading older than the last kRingSize is no longer held; its position has been written over.
+    if (n < 0 || n >= resultCount || n < resultCount - kRingSize || item < 0 || item >= kItems)
         return 0;
     std::int64_t p = nextResultIndex - resultCount + n;
     if (p < 0)
         p += kRingSize;
     if (p < 0 || p >= kRingSize)
-        return 0; // older than the ring keeps
+        return 0;
     return (*results)[static_cast<std::size_t>(item)][static_cast<std::size_t>(p)];
 }
 
