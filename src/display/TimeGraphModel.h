@@ -28,6 +28,9 @@ public:
 
     // Empties the graph: no item, no reading shown, the page at reading 0.
     void ResetItems();
+    // Begins following at reading `first` on an empty page (a store that no longer holds its first
+    // readings).
+    void StartAt(std::int64_t first) { firstShown = nextToFetch = first > 0 ? first : 0; }
     // Ignored for items 8 and above.
     void EnableItem(int item);
     void SetItemColor(int item, std::uint32_t colorRef);

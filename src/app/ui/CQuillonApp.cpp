@@ -7,6 +7,7 @@
 #include "shell/ui/HelpPages.h"
 #include "shell/ui/Shell.h"
 #include "trace/ui/TraceWindows.h"
+#include "performance/ui/PerformanceWindows.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -65,6 +66,7 @@ void CQuillonApp::RebuildCatalogs() {
 
 CQuillonApp::~CQuillonApp() {
     // A subsystem's windows go before the shell they registered with.
+    performanceWindows.reset();
     traceWindows.reset();
     frame.reset();
     link.Close();
@@ -94,6 +96,9 @@ bool CQuillonApp::Start() {
     traceWindows = std::make_unique<trace::ui::TraceWindows>(
         trace::ui::TraceWindowServices{link, profile, messages, waiter, clock, catalogs}, frame->Shell(),
         folders, shell::kTraceDoc);
+    performanceWindows = std::make_unique<performance::ui::PerformanceWindows>(
+        performance::ui::PerformanceWindowServices{link, profile, messages, clock, folders.WorkingDirectory()},
+        frame->Shell(), shell::kPerformanceDoc);
 
     paintWatch = std::make_unique<PaintWatch>([this] { firstPaintMs = Since(); });
     frame->installEventFilter(paintWatch.get());
