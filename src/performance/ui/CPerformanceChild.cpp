@@ -52,6 +52,11 @@ CPerformanceChild::CPerformanceChild(CPerformanceDoc& doc, const PerformanceWind
     connect(view, &CPerformanceView::RunningChanged, this, [this](bool running) { ShowRunning(running); });
     connect(view, &CPerformanceView::TitleChanged, this, [this] { RefreshTitle(); });
     connect(view, &CPerformanceView::CloseRequested, this, [this] { close(); });
+    valueList->setCurrentIndex(static_cast<int>(view->Mode()));
+    connect(valueList, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0)
+            view->SetValueMode(static_cast<ValueMode>(index));
+    });
     RefreshTitle();
     resize(760, 400);
 }
