@@ -56,9 +56,11 @@ struct Pace {
             square += (g - mean) * (g - mean);
         state.counters["delivered_ratio"] = static_cast<double>(times.size()) / expected;
         state.counters["gap_mean_ms"] = mean;
-        state.counters["gap_stddev_ms"] = gaps.empty() ? 0 : std::sqrt(square / static_cast<double>(gaps.size()));
+        state.counters["gap_stddev_ms"] =
+            gaps.empty() ? 0 : std::sqrt(square / static_cast<double>(gaps.size()));
         state.counters["gap_max_ms"] = worst;
-        state.counters["cpu_us_per_reading"] = times.empty() ? 0 : cpuSeconds * 1e6 / static_cast<double>(times.size());
+        state.counters["cpu_us_per_reading"] =
+            times.empty() ? 0 : cpuSeconds * 1e6 / static_cast<double>(times.size());
     }
 };
 
@@ -92,7 +94,8 @@ void BM_PerformanceRun1ms(benchmark::State& state) {
         auto board = std::make_shared<sim::SimBoard>();
         sim::EquipStandardBoard(*board);
         auto line = std::make_shared<sim::SimLine>(board, sim::SimLine::Kind::Usb);
-        auto transport = std::make_unique<analyzer::UsbTransport>(std::make_unique<sim::SimUsbDevice>(line), messages);
+        auto transport =
+            std::make_unique<analyzer::UsbTransport>(std::make_unique<sim::SimUsbDevice>(line), messages);
         if (!transport->Open()) {
             state.SkipWithError("the simulated board did not open");
             return;

@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     time.Tick(doc.Results());
     time.Scroll(display::TimeGraphModel::ScrollCode::PageLeft, 0, doc.Results());
-    time.Scroll(display::TimeGraphModel::ScrollCode::ThumbTrack, doc.Results().ResultCount() / 2, doc.Results());
+    time.Scroll(display::TimeGraphModel::ScrollCode::ThumbTrack, doc.Results().ResultCount() / 2,
+                doc.Results());
     performance::ReadingFollower follower;
     follower.Reset(doc.FirstHeldReading());
     follower.Follow(doc, [&](const performance::PerformanceResults::Reading& r) { bars.AddReading(r); });

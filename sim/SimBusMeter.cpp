@@ -60,7 +60,8 @@ bool PciCycleMatches(int cycle, int c) {
 }
 
 std::uint32_t Percent(std::uint64_t part, std::uint64_t whole) {
-    return whole == 0 ? 0 : static_cast<std::uint32_t>(std::llround(100.0 * static_cast<double>(part) / whole));
+    return whole == 0 ? 0
+                      : static_cast<std::uint32_t>(std::llround(100.0 * static_cast<double>(part) / whole));
 }
 
 std::uint32_t Average(std::uint64_t sum, std::uint64_t count) {
@@ -249,7 +250,8 @@ std::uint32_t SimBusMeter::Value(int i) const {
         // grant 0.
         if (item.type == 1 || item.type == 2)
             return clocks == 0 ? 0
-                               : static_cast<std::uint32_t>(std::llround(static_cast<double>(c.bytes) * mhz / clocks));
+                               : static_cast<std::uint32_t>(
+                                     std::llround(static_cast<double>(c.bytes) * mhz / clocks));
         return 0;
     case 2:
         switch (item.type) {

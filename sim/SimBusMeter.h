@@ -29,7 +29,8 @@ public:
     static constexpr int kItems = 8;
 
     // `chartKind` 0..4 as the setup block gives it; `mhz` the bus clock.
-    void Start(signals::BusKind kind, bool pciX, int mhz, int chartKind, const std::array<SimMeterItem, kItems>& items);
+    void Start(signals::BusKind kind, bool pciX, int mhz, int chartKind,
+               const std::array<SimMeterItem, kItems>& items);
     void Clock(const std::uint8_t* record, bool transfer);
     // The eight values over the clocks since the last reading, and a new window begins.
     std::array<std::uint32_t, kItems> TakeReading();

@@ -48,7 +48,8 @@ void SimPerformance::Start() {
         items[i].type = entry[17];
     }
     const SimBusSetting setting = board.BusSetting();
-    meter.Start(signals::BusKindOf(setting.caps), setting.caps.IsPciXMode(), setting.bus.busFrequency, block[0], items);
+    meter.Start(signals::BusKindOf(setting.caps), setting.caps.IsPciXMode(), setting.bus.busFrequency,
+                block[0], items);
     lastMs = board.Clock().NowMs();
     measuring = true;
     ++starts;

@@ -59,14 +59,17 @@ void BM_TimeGraphFrameWhileReadingsArrive(benchmark::State& state) {
     timer.Start(1, [&] {
         const auto start = std::chrono::steady_clock::now();
         g.doc.Results().AppendReading({static_cast<std::int32_t>(appended % 100), 1, 2, 3, 4, 5, 6, 7});
-        appendNs += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
+        appendNs +=
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start)
+                .count();
         ++appended;
     });
     for (auto _ : state)
         g.Frame();
     timer.Stop();
     state.counters["appends"] = static_cast<double>(appended.load());
-    state.counters["append_ns"] = appended > 0 ? static_cast<double>(appendNs) / static_cast<double>(appended) : 0;
+    state.counters["append_ns"] =
+        appended > 0 ? static_cast<double>(appendNs) / static_cast<double>(appended) : 0;
 }
 BENCHMARK(BM_TimeGraphFrameWhileReadingsArrive)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 

@@ -4,7 +4,8 @@
 
 namespace display {
 
-void GraphScale::Set(std::int32_t scaleMin, std::int32_t scaleStep, std::int32_t scaleCount, std::string unit) {
+void GraphScale::Set(std::int32_t scaleMin, std::int32_t scaleStep, std::int32_t scaleCount,
+                     std::string unit) {
     min = scaleMin;
     step = scaleStep;
     count = std::max<std::int32_t>(2, scaleCount);

@@ -35,7 +35,8 @@ std::int32_t TimeGraphModel::Value(int item, int column) const {
 
 TimeGraphModel::TickResult TimeGraphModel::Tick(const ReadingSource& source) {
     TickResult result;
-    while (nextToFetch >= firstShown && nextToFetch - firstShown < kColumns && source.HasReading(nextToFetch)) {
+    while (nextToFetch >= firstShown && nextToFetch - firstShown < kColumns &&
+           source.HasReading(nextToFetch)) {
         const int column = static_cast<int>(nextToFetch - firstShown);
         for (int i = 0; i < kItems; ++i)
             if (enabled[i])

@@ -31,8 +31,8 @@ void CPerformanceDoc::ResetSetup() {
 ChartLook CPerformanceDoc::LookOf(int chartKind) {
     ChartLook look;
     const std::string name = PerformanceNames::ChartKindName(chartKind);
-    look.title = platform::Format("Performance - %s",
-                                  chartKind >= 0 && chartKind < kChartKindCount ? name.c_str() : "Utilization");
+    look.title = platform::Format(
+        "Performance - %s", chartKind >= 0 && chartKind < kChartKindCount ? name.c_str() : "Utilization");
     switch (chartKind) {
     case 1:
         look.scale.Set(0, 100, 11, "MB/s");

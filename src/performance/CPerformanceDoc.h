@@ -56,8 +56,8 @@ public:
 
     // The performance file. Read gives the document, or null when the file cannot be opened or is not a
     // performance file of version 1.0 (its message has been shown).
-    static std::unique_ptr<CPerformanceDoc> Read(const std::string& path, const analyzer::BoardCapabilities& board,
-                                                 platform::MessageSink& messages);
+    static std::unique_ptr<CPerformanceDoc>
+    Read(const std::string& path, const analyzer::BoardCapabilities& board, platform::MessageSink& messages);
     // Reads the file into this document (after a fresh setup and an empty store); false when it could
     // not be opened or its header is wrong (the message shown; what was read stays).
     bool ReadFile(const std::string& path, platform::MessageSink& messages);

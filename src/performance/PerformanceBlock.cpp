@@ -2,8 +2,8 @@
 
 namespace performance {
 
-std::vector<std::uint8_t> PerformanceBlock::Build(int chartKind,
-                                                  const std::array<PerformanceItem, PerformanceSetup::kItems>& items) {
+std::vector<std::uint8_t>
+PerformanceBlock::Build(int chartKind, const std::array<PerformanceItem, PerformanceSetup::kItems>& items) {
     std::vector<std::uint8_t> block(kBytes, 0);
     block[0] = static_cast<std::uint8_t>(chartKind & 0xFF);
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -18,7 +18,8 @@ std::vector<std::uint8_t> PerformanceBlock::Build(int chartKind,
     return block;
 }
 
-analyzer::BlockBuilder PerformanceBlock::Builder(const std::array<PerformanceItem, PerformanceSetup::kItems>& items) {
+analyzer::BlockBuilder
+PerformanceBlock::Builder(const std::array<PerformanceItem, PerformanceSetup::kItems>& items) {
     return [items](const analyzer::LinkCommand& command) {
         return Build(static_cast<int>(command.param[0]), items);
     };

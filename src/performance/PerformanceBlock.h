@@ -16,8 +16,8 @@ public:
     static constexpr std::size_t kBytes = 241;
     static constexpr std::size_t kEntryBytes = 30;
 
-    static std::vector<std::uint8_t> Build(int chartKind,
-                                           const std::array<PerformanceItem, PerformanceSetup::kItems>& items);
+    static std::vector<std::uint8_t>
+    Build(int chartKind, const std::array<PerformanceItem, PerformanceSetup::kItems>& items);
     // The builder of the setup command: the chart kind from param[0], the items it holds.
     static analyzer::BlockBuilder Builder(const std::array<PerformanceItem, PerformanceSetup::kItems>& items);
 };

@@ -47,7 +47,8 @@ std::int32_t ClampInt32(long long value) {
 
 } // namespace
 
-std::unique_ptr<CPerformanceDoc> CPerformanceDoc::Read(const std::string& path, const analyzer::BoardCapabilities& board,
+std::unique_ptr<CPerformanceDoc> CPerformanceDoc::Read(const std::string& path,
+                                                       const analyzer::BoardCapabilities& board,
                                                        platform::MessageSink& messages) {
     auto doc = std::make_unique<CPerformanceDoc>(board);
     if (!doc->ReadFile(path, messages))
@@ -133,7 +134,8 @@ bool CPerformanceDoc::ReadRecords(records::RecordFileReader& reader, platform::M
             inResults = true;
         }
     }
-    results.SetCounters(count, static_cast<std::int32_t>(std::clamp<long long>(nextIndex, 0, INT_MAX)), wrapped);
+    results.SetCounters(count, static_cast<std::int32_t>(std::clamp<long long>(nextIndex, 0, INT_MAX)),
+                        wrapped);
     const bool valid = reader.CheckHeader(messages);
     UpdateAllViews(nullptr, PerformanceHint::Full);
     return valid;
@@ -160,8 +162,8 @@ bool CPerformanceDoc::Write(const std::string& path, platform::MessageSink& mess
         const PerformanceItem& it = setup.items[static_cast<std::size_t>(i)];
         writer.WriteRecord({"Performance Item", std::to_string(i + 1),
                             PerformanceNames::TypeName(setup.chartKind, static_cast<int>(it.type)),
-                            PerformanceNames::CycleName(board, static_cast<int>(it.cycle)), Hex64(it.lowAddress),
-                            Hex64(it.highAddress), platform::Format("%08x", it.color),
+                            PerformanceNames::CycleName(board, static_cast<int>(it.cycle)),
+                            Hex64(it.lowAddress), Hex64(it.highAddress), platform::Format("%08x", it.color),
                             std::to_string(static_cast<int>(it.lineStyle))});
     }
     writer.WriteLine("");

@@ -9,13 +9,13 @@ namespace performance {
 namespace {
 
 const std::vector<std::vector<std::string>> kTypeNames = {
-    {"None", "Bus Busy", "Bus Idle", "Transfers", "Addr Phase", "Data Phase", "Wait States", "Master Efficiency",
-     "Target Efficiency"},
+    {"None", "Bus Busy", "Bus Idle", "Transfers", "Addr Phase", "Data Phase", "Wait States",
+     "Master Efficiency", "Target Efficiency"},
     {"None", "Cycle", "GNT0", "GNT1", "GNT2", "GNT3"},
     {"None", "Master", "Target (Init)", "Target", "Arbitration"},
     {"None", "Cycle"},
-    {"None", "Cycle", "Master Abort", "Target Abort", "Target Retry", "Disconnect w/data", "Disconnect wo/data",
-     "Split Response"},
+    {"None", "Cycle", "Master Abort", "Target Abort", "Target Retry", "Disconnect w/data",
+     "Disconnect wo/data", "Split Response"},
 };
 
 std::vector<std::string> WithEvents(std::vector<std::string> names) {
@@ -26,18 +26,18 @@ std::vector<std::string> WithEvents(std::vector<std::string> names) {
 }
 
 const std::vector<std::string> kPciCycles =
-    WithEvents({"All", "Mem", "Mem Rd", "Mem Wr", "I/O", "I/O Rd", "I/O Wr", "Cfg", "Cfg Rd", "Cfg Wr", "Mem Rd Mult",
-                "DAC", "Mem Rd Line", "Mem Wr & Inv", "Int Ack", "Spc Cyc"});
+    WithEvents({"All", "Mem", "Mem Rd", "Mem Wr", "I/O", "I/O Rd", "I/O Wr", "Cfg", "Cfg Rd", "Cfg Wr",
+                "Mem Rd Mult", "DAC", "Mem Rd Line", "Mem Wr & Inv", "Int Ack", "Spc Cyc"});
 const std::vector<std::string> kVmeCycles =
     WithEvents({"All", "Mem", "Mem Rd", "Mem Wr", "", "", "", "", "", "", "", "", "", "", "Int Ack", ""});
 const std::vector<std::string> kVsbCycles =
     WithEvents({"All", "Sys", "Sys Rd", "Sys Wr", "I/O", "I/O Rd", "I/O Wr", "Alt", "Alt Rd", "Alt Wr"});
 
-const char* const kChartKinds[] = {"Utilization", "Transfer Rate", "Latency", "Burst Distribution", "Statistics",
-                                   "Max Types"};
+const char* const kChartKinds[] = {"Utilization",        "Transfer Rate", "Latency",
+                                   "Burst Distribution", "Statistics",    "Max Types"};
 
-const std::vector<int> kIntervals = {1,    5,     10,    20,    40,    80,     100,    200,   400,
-                                     800,  1000,  5000,  10000, 20000, 40000, 60000, 300000, 600000};
+const std::vector<int> kIntervals = {1,   5,    10,   20,    40,    80,    100,   200,    400,
+                                     800, 1000, 5000, 10000, 20000, 40000, 60000, 300000, 600000};
 
 const std::vector<std::string> kValueModes = {"Instantaneous", "Average", "Min", "Max"};
 
@@ -82,7 +82,8 @@ int PerformanceNames::CycleIndex(const analyzer::BoardCapabilities& board, const
     return found == names.end() ? -1 : static_cast<int>(found - names.begin());
 }
 
-std::vector<PerformanceNames::Cycle> PerformanceNames::OfferedCycles(const analyzer::BoardCapabilities& board) {
+std::vector<PerformanceNames::Cycle>
+PerformanceNames::OfferedCycles(const analyzer::BoardCapabilities& board) {
     std::vector<Cycle> offered;
     const auto& names = CycleNames(board);
     for (std::size_t i = 0; i < names.size(); ++i)

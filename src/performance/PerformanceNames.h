@@ -8,7 +8,13 @@
 namespace performance {
 
 // The five chart kinds of a performance document.
-enum class ChartKind : int { Utilization = 0, TransferRate = 1, Latency = 2, BurstDistribution = 3, Statistics = 4 };
+enum class ChartKind : int {
+    Utilization = 0,
+    TransferRate = 1,
+    Latency = 2,
+    BurstDistribution = 3,
+    Statistics = 4
+};
 inline constexpr int kChartKindCount = 5;
 
 // The names a performance document shows and files: measurement types by chart kind, cycle types by

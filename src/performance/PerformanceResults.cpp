@@ -63,7 +63,8 @@ PerformanceResults::Reading PerformanceResults::AtPosition(std::int32_t r) const
     Reading values{};
     if (r >= 0 && r < kRingSize)
         for (int i = 0; i < kItems; ++i)
-            values[static_cast<std::size_t>(i)] = (*results)[static_cast<std::size_t>(i)][static_cast<std::size_t>(r)];
+            values[static_cast<std::size_t>(i)] =
+                (*results)[static_cast<std::size_t>(i)][static_cast<std::size_t>(r)];
     return values;
 }
 
@@ -79,7 +80,8 @@ void PerformanceResults::SetPosition(std::int32_t r, const Reading& values) {
     if (r < 0 || r >= kRingSize)
         return;
     for (int i = 0; i < kItems; ++i)
-        (*results)[static_cast<std::size_t>(i)][static_cast<std::size_t>(r)] = values[static_cast<std::size_t>(i)];
+        (*results)[static_cast<std::size_t>(i)][static_cast<std::size_t>(r)] =
+            values[static_cast<std::size_t>(i)];
 }
 
 } // namespace performance

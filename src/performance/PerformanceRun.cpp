@@ -19,15 +19,15 @@ namespace {
 using analyzer::LinkCommandId;
 
 std::int32_t LittleEndian32(const std::uint8_t* bytes) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-                                     static_cast<std::uint32_t>(bytes[2]) << 16 |
-                                     static_cast<std::uint32_t>(bytes[3]) << 24);
+    return static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+        static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24);
 }
 
 } // namespace
 
-PerformanceRun::PerformanceRun(analyzer::AnalyzerLink& link, platform::MessageSink& messages, platform::Clock& clock,
-                               CPerformanceDoc& doc)
+PerformanceRun::PerformanceRun(analyzer::AnalyzerLink& link, platform::MessageSink& messages,
+                               platform::Clock& clock, CPerformanceDoc& doc)
     : link(link), messages(messages), doc(doc), timer(clock) {}
 
 PerformanceRun::~PerformanceRun() {
@@ -104,10 +104,11 @@ void PerformanceRun::Tick() {
     };
     auto read = std::make_shared<Read>();
     const bool board = link.IsConnected();
-    auto command = link.CreateCommand(LinkCommandId::ReadBlock, [read](std::unique_ptr<analyzer::LinkCommand> done) {
-        read->status = done->status;
-        read->done.Set();
-    });
+    auto command =
+        link.CreateCommand(LinkCommandId::ReadBlock, [read](std::unique_ptr<analyzer::LinkCommand> done) {
+            read->status = done->status;
+            read->done.Set();
+        });
     command->param[0] = kReadingAddress;
     command->param[1] = kReadingBytes;
     command->destination = read->bytes;

@@ -7,7 +7,7 @@ namespace performance {
 namespace {
 
 constexpr std::uint32_t kColors[PerformanceSetup::kItems] = {0x000000, 0x0000FF, 0x00FF00, 0xFF0000,
-                                                            0x00FFFF, 0xFFFF00, 0xFF00FF, 0x000080};
+                                                             0x00FFFF, 0xFFFF00, 0xFF00FF, 0x000080};
 constexpr std::uint32_t kStyles[PerformanceSetup::kItems] = {0, 1, 2, 3, 4, 0, 1, 2};
 
 } // namespace

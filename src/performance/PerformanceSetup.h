@@ -15,7 +15,7 @@ struct PerformanceItem {
     std::uint32_t cycle = 0; // index into the bus kind's cycle names; 0 "All"
     std::uint64_t lowAddress = 0;
     std::uint64_t highAddress = kAllAddresses;
-    std::uint32_t color = 0; // 0x00BBGGRR
+    std::uint32_t color = 0;     // 0x00BBGGRR
     std::uint32_t lineStyle = 0; // 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot
 
     // Item i (0..7) as a fresh setup has it.

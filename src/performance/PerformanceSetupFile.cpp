@@ -109,8 +109,8 @@ void PerformanceSetupFile::Parse(PerformanceSetup& setup, const std::string& tex
         }
     }
     if (version != kVersion)
-        messages.Show(platform::Format("Warning: Expected version number %f in performance setup file, found %f.",
-                                       kVersion, version));
+        messages.Show(platform::Format(
+            "Warning: Expected version number %f in performance setup file, found %f.", kVersion, version));
 }
 
 std::string PerformanceSetupFile::Text(const PerformanceSetup& setup) {

@@ -34,7 +34,8 @@ std::int64_t ReadingFollower::Follow(const CPerformanceDoc& doc,
 }
 
 std::string ReadingFollower::BoxText(const CPerformanceDoc& doc, int item, ValueMode mode) const {
-    if (item < 0 || item >= PerformanceResults::kItems || !doc.Setup().items[static_cast<std::size_t>(item)].Measured())
+    if (item < 0 || item >= PerformanceResults::kItems ||
+        !doc.Setup().items[static_cast<std::size_t>(item)].Measured())
         return {};
     return statistics[static_cast<std::size_t>(item)].Text(mode);
 }

@@ -20,7 +20,8 @@ public:
     // Starts again at reading `first` with empty statistics.
     void Reset(std::int64_t first = 0);
     // The readings from the next one on that the store holds; returns how many were taken.
-    std::int64_t Follow(const CPerformanceDoc& doc, const std::function<void(const PerformanceResults::Reading&)>& each);
+    std::int64_t Follow(const CPerformanceDoc& doc,
+                        const std::function<void(const PerformanceResults::Reading&)>& each);
 
     const ItemStatistics& Statistics(int item) const { return statistics[static_cast<std::size_t>(item)]; }
     std::int64_t Next() const { return next; }

@@ -6,11 +6,11 @@
 #include "performance/PerformanceRun.h"
 #include "platform/FakeClock.h"
 #include "platform/PeriodicTimer.h"
+#include "signals/SignalCatalogs.h"
 #include "sim/SimBoard.h"
 #include "sim/SimPerformance.h"
 #include "sim/SimTraffic.h"
 #include "sim/StandardBoard.h"
-#include "signals/SignalCatalogs.h"
 
 #include <gtest/gtest.h>
 
@@ -61,9 +61,7 @@ public:
 
 class PerformanceRunTest : public linktest::LinkFixture {
 protected:
-    void SetUp() override {
-        MakeFakeClockLink();
-    }
+    void SetUp() override { MakeFakeClockLink(); }
     void Connect(int load) {
         sim::SimBoardConfig config;
         config.loadPercent = load;
@@ -77,7 +75,9 @@ protected:
             run.Tick();
         }
     }
-    std::int32_t Last(int item) const { return doc.Results().GetReading(item, doc.Results().ResultCount() - 1); }
+    std::int32_t Last(int item) const {
+        return doc.Results().GetReading(item, doc.Results().ResultCount() - 1);
+    }
 
     CPerformanceDoc doc;
     StillClock still;
@@ -127,14 +127,14 @@ TEST_F(PerformanceRunTest, OnlyCyclesOfTheItemsTypeAndRangeCount) {
     PerformanceSetup setup = doc.Setup();
     setup.chartKind = 0;
     for (auto& item : setup.items)
-        item.type = 1; // Bus Busy
+        item.type = 1;                      // Bus Busy
     setup.items[1].lowAddress = 0x40000000; // no card answers there, and no traffic goes there
     setup.items[1].highAddress = 0x4FFFFFFF;
     setup.items[2].cycle = 7; // Cfg
     setup.items[3].cycle = 1; // Mem
     setup.items[4].cycle = 1;
     setup.items[4].lowAddress = setup.items[4].highAddress = 0x80001000; // the doorbell only
-    setup.items[5].cycle = 14; // Int Ack: the generator runs none
+    setup.items[5].cycle = 14;                                           // Int Ack: the generator runs none
     doc.ApplySetup(setup);
     PerformanceRun run(*link, messages, still, doc);
     run.Start();
@@ -168,9 +168,10 @@ TEST_F(PerformanceRunTest, InjectedCyclesAreMeasured) {
         signals::SignalCatalogs catalogs;
         catalogs.BuildCatalogs(signals::BusKind::Pci);
         const sim::SignalSlot frame(catalogs, "FRAME"), ad(catalogs, "AD"), cbe(catalogs, "C/BE"),
-            irdy(catalogs, "IRDY"), trdy(catalogs, "TRDY"), devsel(catalogs, "DEVSEL"), stop(catalogs, "BSTOP"),
-            req(catalogs, "REQ");
-        auto clockOf = [&](bool frameOn, bool irdyOn, bool trdyOn, std::uint64_t address, std::uint8_t command) {
+            irdy(catalogs, "IRDY"), trdy(catalogs, "TRDY"), devsel(catalogs, "DEVSEL"),
+            stop(catalogs, "BSTOP"), req(catalogs, "REQ");
+        auto clockOf = [&](bool frameOn, bool irdyOn, bool trdyOn, std::uint64_t address,
+                           std::uint8_t command) {
             sim::SimBus::Clock c;
             frame.Put(c.record.data(), !frameOn);
             irdy.Put(c.record.data(), !irdyOn);
@@ -208,8 +209,9 @@ TEST_F(PerformanceRunTest, StartingWhileRunningStopsFirstAndClosingStops) {
     EXPECT_EQ(doc.Results().ResultCount(), 0);
     auto functions = board->Functions();
     functions.erase(functions.begin(), functions.begin() + static_cast<std::ptrdiff_t>(functionsBefore));
-    EXPECT_EQ(functions, (std::vector<BoardFunction>{BoardFunction::StopPerformance, BoardFunction::WriteBlock,
-                                                     BoardFunction::StartPerformance}));
+    EXPECT_EQ(functions,
+              (std::vector<BoardFunction>{BoardFunction::StopPerformance, BoardFunction::WriteBlock,
+                                          BoardFunction::StartPerformance}));
     Ticks(*run, 2);
     EXPECT_GT(Last(0), 0); // MB/s of the whole bus
     EXPECT_EQ(Last(2), 0); // no second initiator

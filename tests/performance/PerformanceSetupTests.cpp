@@ -64,16 +64,16 @@ TEST(PerformanceNames, VmeOffersItsCyclesWithTheirTableIndex) {
     std::vector<std::string> names;
     for (const auto& cycle : offered)
         names.push_back(cycle.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"All", "Mem", "Mem Rd", "Mem Wr", "Int Ack", "E1", "E2", "E3", "E4",
-                                               "E5", "E6", "E7", "E8"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"All", "Mem", "Mem Rd", "Mem Wr", "Int Ack", "E1", "E2", "E3",
+                                               "E4", "E5", "E6", "E7", "E8"}));
     EXPECT_EQ(offered[4].index, 14);
     EXPECT_EQ(offered[5].index, 16);
     EXPECT_EQ(PerformanceNames::OfferedCycles(analyzer::BoardCapabilities()).size(), 24u);
 }
 
 TEST(PerformanceNames, IntervalTexts) {
-    const std::pair<int, const char*> cases[] = {
-        {1, "1 ms"}, {800, "800 ms"}, {1000, "1 sec"}, {40000, "40 sec"}, {60000, "1 min"}, {600000, "10 min"}};
+    const std::pair<int, const char*> cases[] = {{1, "1 ms"},       {800, "800 ms"},  {1000, "1 sec"},
+                                                 {40000, "40 sec"}, {60000, "1 min"}, {600000, "10 min"}};
     for (const auto& [ms, text] : cases)
         EXPECT_EQ(PerformanceNames::IntervalText(ms), text);
     EXPECT_EQ(PerformanceNames::Intervals().size(), 18u);
@@ -87,8 +87,9 @@ TEST(PerformanceSetupFile, ReadsTheLinesItKnowsAndWarnsOfTheVersion) {
     PerformanceSetup setup;
     setup.items[0].type = 5;
     setup.updateInterval = 400;
-    PerformanceSetupFile::Parse(setup, "// Performance Setup\nChartType=Pie\nGrid=Yes\nItem9=3\nColor2=0x000000ff\n"
-                                       "Item1=4\nCycle1=7\nStyle1=3\n",
+    PerformanceSetupFile::Parse(setup,
+                                "// Performance Setup\nChartType=Pie\nGrid=Yes\nItem9=3\nColor2=0x000000ff\n"
+                                "Item1=4\nCycle1=7\nStyle1=3\n",
                                 messages);
     EXPECT_TRUE(setup.pieChart);
     EXPECT_TRUE(setup.grid);

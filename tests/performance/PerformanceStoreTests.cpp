@@ -166,13 +166,14 @@ TEST_F(PerformanceFileTest, AFullRingWritesItsPositionsAndTheWholeCount) {
 const char* const kGoodHeader = "\"FileType\",\"Performance File\"\r\n\"Version\",\"1.0\"\r\n";
 
 TEST_F(PerformanceFileTest, UnknownNamesAndPositionsOutsideTheRingAreSkipped) {
-    const auto doc = ReadText(std::string(kGoodHeader) +
-                              "\"Type\",\"Latency\"\r\n\"Number of Results\",2\r\n\"Next Result Index\",2\r\n"
-                              "\"Performance Item\",1,\"Bus Busy\",\"Nowhere\",12,\"\",\"ff\",2\r\n"
-                              "\"Performance Item\",2,\"Target\",\"Cfg Rd\",0000000000001000,0000000000001fff,0,0\r\n"
-                              "\"Performance Item\",9,\"Master\",\"All\",0,0,0,0\r\n"
-                              "\"Results\",\"A\"\r\n200000, 1, 2, 3, 4, 5, 6, 7, 8\r\n1, 4, 4, 4, 4, 4, 4, 4\r\n"
-                              "1, 9, 9, 9, 9, 9, 9, 9, 9\r\n");
+    const auto doc =
+        ReadText(std::string(kGoodHeader) +
+                 "\"Type\",\"Latency\"\r\n\"Number of Results\",2\r\n\"Next Result Index\",2\r\n"
+                 "\"Performance Item\",1,\"Bus Busy\",\"Nowhere\",12,\"\",\"ff\",2\r\n"
+                 "\"Performance Item\",2,\"Target\",\"Cfg Rd\",0000000000001000,0000000000001fff,0,0\r\n"
+                 "\"Performance Item\",9,\"Master\",\"All\",0,0,0,0\r\n"
+                 "\"Results\",\"A\"\r\n200000, 1, 2, 3, 4, 5, 6, 7, 8\r\n1, 4, 4, 4, 4, 4, 4, 4\r\n"
+                 "1, 9, 9, 9, 9, 9, 9, 9, 9\r\n");
     ASSERT_TRUE(doc);
     EXPECT_EQ(doc->Setup().chartKind, 2);
     EXPECT_EQ(doc->Setup().items[0].type, 0u); // "Bus Busy" is no latency type
@@ -192,13 +193,16 @@ TEST_F(PerformanceFileTest, DamagedFilesGiveTheirMessage) {
         std::string message; // empty: read without a message
     };
     const Case cases[] = {
-        {"\"FileType\",\"Trace Data File\"\r\n\"Version\",\"1.0\"\r\n", "Invalid performance file type of 'Trace Data File'."},
-        {"\"FileType\",\"Performance File\"\r\n\"Version\",\"2.0\"\r\n", "Invalid performance file version of '2.0'."},
+        {"\"FileType\",\"Trace Data File\"\r\n\"Version\",\"1.0\"\r\n",
+         "Invalid performance file type of 'Trace Data File'."},
+        {"\"FileType\",\"Performance File\"\r\n\"Version\",\"2.0\"\r\n",
+         "Invalid performance file version of '2.0'."},
         {"\"FileType\",\"Performance File\"\r\n\"Vers", "Invalid performance file version of ''."},
         {"", "Invalid performance file type of ''."},
-        {std::string(kGoodHeader) + "\"Number of Results\",99999999999999999999\r\n\"Next Result Index\",-7\r\n"
-                                    "\"UpdateInterval\",0\r\n\"Results\",\"A\"\r\n-1, 1, 2, 3, 4, 5, 6, 7, 8\r\n"
-                                    "3, 99999999999, -99999999999, 0, 0, 0, 0, 0, 0\r\n",
+        {std::string(kGoodHeader) +
+             "\"Number of Results\",99999999999999999999\r\n\"Next Result Index\",-7\r\n"
+             "\"UpdateInterval\",0\r\n\"Results\",\"A\"\r\n-1, 1, 2, 3, 4, 5, 6, 7, 8\r\n"
+             "3, 99999999999, -99999999999, 0, 0, 0, 0, 0, 0\r\n",
          ""},
     };
     for (const Case& c : cases) {
@@ -237,7 +241,9 @@ TEST_F(PerformanceFileTest, ExportsTheReadingsAsCsv) {
 class Readings : public display::ReadingSource {
 public:
     void Add(std::int32_t value) { values.push_back(value); }
-    bool HasReading(std::int64_t n) const override { return n >= 0 && n < static_cast<std::int64_t>(values.size()); }
+    bool HasReading(std::int64_t n) const override {
+        return n >= 0 && n < static_cast<std::int64_t>(values.size());
+    }
     std::int32_t GetReading(int, std::int64_t n) const override { return HasReading(n) ? values[n] : 0; }
     std::int64_t ResultCount() const override { return static_cast<std::int64_t>(values.size()); }
 
@@ -309,7 +315,7 @@ TEST(GraphScale, ValuesLieInsideThePlot) {
     display::GraphScale scale;
     scale.Set(0, 10, 11, "%");
     EXPECT_EQ(scale.Max(), 100);
-    EXPECT_EQ(scale.ValueY(0, 20, 120), 119);  // one pixel above the axis
+    EXPECT_EQ(scale.ValueY(0, 20, 120), 119); // one pixel above the axis
     EXPECT_EQ(scale.ValueY(-5, 20, 120), 119);
     EXPECT_EQ(scale.ValueY(100, 20, 120), 20);
     EXPECT_EQ(scale.ValueY(55, 20, 120), 65);

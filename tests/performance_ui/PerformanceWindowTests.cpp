@@ -5,11 +5,11 @@
 #include "app_ui/UiFixture.h"
 #include "display/ui/MinMaxGraphWnd.h"
 #include "display/ui/TimeGraphWnd.h"
+#include "performance/PerformanceSetupFile.h"
 #include "performance/ui/CPerformanceChild.h"
 #include "performance/ui/CPerformanceSetupDialog.h"
 #include "performance/ui/CPerformanceView.h"
 #include "performance/ui/PerformanceWindows.h"
-#include "performance/PerformanceSetupFile.h"
 #include "sim/SimPerformance.h"
 #include "support/TempFolder.h"
 
@@ -60,7 +60,9 @@ TEST_F(PerformanceWindowTest, ARunShowsItsReadingsAndTheFileShowsThemAgain) {
     QTest::mouseClick(child->StartButton(), Qt::LeftButton);
     EXPECT_TRUE(child->View()->Running());
     EXPECT_EQ(child->StatusPicture()->toolTip(), "Running");
-    ASSERT_TRUE(Pump([&] { return child->Doc().Results().ResultCount() >= 5 && child->SampleBox()->text() != "00000000"; }));
+    ASSERT_TRUE(Pump([&] {
+        return child->Doc().Results().ResultCount() >= 5 && child->SampleBox()->text() != "00000000";
+    }));
     ASSERT_TRUE(Pump([&] { return !child->View()->ValueBox(0)->text().isEmpty(); }));
     QTest::mouseClick(child->StopButton(), Qt::LeftButton);
     EXPECT_FALSE(child->View()->Running());
@@ -97,7 +99,8 @@ TEST_F(PerformanceWindowTest, ARunShowsItsReadingsAndTheFileShowsThemAgain) {
         for (int n = 0; n < count; ++n)
             EXPECT_EQ(opened->Doc().Results().GetReading(i, n), results.GetReading(i, n));
     }
-    EXPECT_EQ(opened->View()->TimeGraph()->Model().ShownCount(), child->View()->TimeGraph()->Model().ShownCount());
+    EXPECT_EQ(opened->View()->TimeGraph()->Model().ShownCount(),
+              child->View()->TimeGraph()->Model().ShownCount());
     EXPECT_TRUE(messages.Messages().empty());
 }
 
@@ -197,11 +200,13 @@ TEST_F(PerformanceWindowTest, SavingASetupAsksOnlyForAnEditedNameThatExists) {
     dialog.Name()->setText("old");
     messages.SetAnswer(false);
     dialog.Save();
-    EXPECT_EQ(messages.Messages(), std::vector<std::string>{"A setup already exists with the name old. Overwrite?"});
+    EXPECT_EQ(messages.Messages(),
+              std::vector<std::string>{"A setup already exists with the name old. Overwrite?"});
     messages.Clear();
     dialog.Name()->clear();
     dialog.Save();
-    EXPECT_EQ(messages.Messages(), std::vector<std::string>{"Please enter a name for this setup before saving."});
+    EXPECT_EQ(messages.Messages(),
+              std::vector<std::string>{"Please enter a name for this setup before saving."});
 }
 
 TEST_F(PerformanceWindowTest, TheValueModeIsKeptInTheSettings) {

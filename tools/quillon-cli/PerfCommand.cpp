@@ -55,7 +55,6 @@ int ChartKindOf(const std::string& text) {
     return -1;
 }
 
-
 } // namespace
 
 int RunPerf(const std::vector<std::string>& args) {
@@ -64,9 +63,11 @@ int RunPerf(const std::vector<std::string>& args) {
     int baud = 0, interval = 0, count = 0, load = 0, modelId = 0;
     const bool csv = std::find(args.begin(), args.end(), "--csv") != args.end();
     std::vector<std::string> rest;
-    std::copy_if(args.begin(), args.end(), std::back_inserter(rest), [](const std::string& a) { return a != "--csv"; });
-    if (!options.Parse(rest, {"--port", "--kind", "--setup", "--interval", "--count", "--baud", "--model", "--load"},
-                       error) ||
+    std::copy_if(args.begin(), args.end(), std::back_inserter(rest),
+                 [](const std::string& a) { return a != "--csv"; });
+    if (!options.Parse(
+            rest, {"--port", "--kind", "--setup", "--interval", "--count", "--baud", "--model", "--load"},
+            error) ||
         !GetRate(options, "--baud", platform::keys::kDefaultBaudRate, baud, error) ||
         !options.GetIntOf("--interval", 100, performance::PerformanceNames::Intervals(), interval, error) ||
         !options.GetInt("--count", 0, 0, 2000000000, count, error) ||
@@ -107,7 +108,8 @@ int RunPerf(const std::vector<std::string>& args) {
         performance::PerformanceSetup setup = doc.Setup();
         if (!performance::PerformanceSetupFile(file.parent_path().empty() ? "." : file.parent_path())
                  .Load(setup, file.stem().string(), messages)) {
-            std::fprintf(stderr, "quillon-cli perf: Error loading performance setup %s.\n", file.string().c_str());
+            std::fprintf(stderr, "quillon-cli perf: Error loading performance setup %s.\n",
+                         file.string().c_str());
             return 1;
         }
         doc.ApplySetup(setup);

@@ -2,12 +2,12 @@
 
 #include "app/ui/CMainFrame.h"
 #include "app/ui/DialogTitleRoom.h"
+#include "performance/ui/PerformanceWindows.h"
 #include "platform/ProfileKeys.h"
 #include "shell/DocumentTypes.h"
 #include "shell/ui/HelpPages.h"
 #include "shell/ui/Shell.h"
 #include "trace/ui/TraceWindows.h"
-#include "performance/ui/PerformanceWindows.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -97,7 +97,8 @@ bool CQuillonApp::Start() {
         trace::ui::TraceWindowServices{link, profile, messages, waiter, clock, catalogs}, frame->Shell(),
         folders, shell::kTraceDoc);
     performanceWindows = std::make_unique<performance::ui::PerformanceWindows>(
-        performance::ui::PerformanceWindowServices{link, profile, messages, clock, folders.WorkingDirectory()},
+        performance::ui::PerformanceWindowServices{link, profile, messages, clock,
+                                                   folders.WorkingDirectory()},
         frame->Shell(), shell::kPerformanceDoc);
 
     paintWatch = std::make_unique<PaintWatch>([this] { firstPaintMs = Since(); });

@@ -12,7 +12,8 @@ MinMaxGraphWnd::MinMaxGraphWnd(QWidget* parent) : QWidget(parent) {
     model.ResetItems();
 }
 
-void MinMaxGraphWnd::SetScale(std::int32_t min, std::int32_t step, std::int32_t count, const std::string& label) {
+void MinMaxGraphWnd::SetScale(std::int32_t min, std::int32_t step, std::int32_t count,
+                              const std::string& label) {
     model.scale.Set(min, step, count, label);
     update();
 }
@@ -34,8 +35,8 @@ void MinMaxGraphWnd::paintEvent(QPaintEvent*) {
     DrawGraphFrame(p, f, model.scale, "Min/Max/Average Graph", labelWidth, false);
     for (int k = 1; k <= MinMaxGraphModel::kItems; ++k) {
         const int x = MinMaxGraphModel::BarX(k - 1, f.left, f.right);
-        p.drawText(QRect(QPoint(x - 8, f.bottom), QPoint(x + 8, f.bottom + 15)), Qt::AlignHCenter | Qt::AlignBottom,
-                   QString(QChar('A' + k - 1)));
+        p.drawText(QRect(QPoint(x - 8, f.bottom), QPoint(x + 8, f.bottom + 15)),
+                   Qt::AlignHCenter | Qt::AlignBottom, QString(QChar('A' + k - 1)));
     }
     for (int i = 0; i < MinMaxGraphModel::kItems; ++i) {
         const auto bar = model.BarOf(i);

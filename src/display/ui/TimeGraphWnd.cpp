@@ -33,7 +33,8 @@ int ClampToInt(std::int64_t value) {
 } // namespace
 
 QColor ColorOfRef(std::uint32_t c) {
-    return QColor(static_cast<int>(c & 0xFF), static_cast<int>(c >> 8 & 0xFF), static_cast<int>(c >> 16 & 0xFF));
+    return QColor(static_cast<int>(c & 0xFF), static_cast<int>(c >> 8 & 0xFF),
+                  static_cast<int>(c >> 16 & 0xFF));
 }
 
 Qt::PenStyle PenStyleOf(int style) {
@@ -51,8 +52,8 @@ Qt::PenStyle PenStyleOf(int style) {
     }
 }
 
-void DrawGraphFrame(QPainter& p, const GraphFrame& f, const GraphScale& scale, const QString& title, int labelWidth,
-                    bool opaqueTexts) {
+void DrawGraphFrame(QPainter& p, const GraphFrame& f, const GraphScale& scale, const QString& title,
+                    int labelWidth, bool opaqueTexts) {
     p.setPen(Qt::black);
     p.setBackgroundMode(Qt::TransparentMode);
     p.drawText(QRect(0, 0, f.right, f.top), Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine, title);
@@ -64,17 +65,21 @@ void DrawGraphFrame(QPainter& p, const GraphFrame& f, const GraphScale& scale, c
     for (int k = 0; k < scale.count; ++k) {
         const int y = scale.TickY(k, f.top, f.bottom);
         p.drawLine(f.left, y, f.left - 4, y);
-        const QRect box(QPoint(f.left - labelWidth - 4, y - kTextHeight / 2), QPoint(f.left - 6, y + kTextHeight / 2 + 1));
-        p.drawText(box, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, QString::number(scale.TickValue(k)));
+        const QRect box(QPoint(f.left - labelWidth - 4, y - kTextHeight / 2),
+                        QPoint(f.left - 6, y + kTextHeight / 2 + 1));
+        p.drawText(box, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
+                   QString::number(scale.TickValue(k)));
     }
     const int unitY = f.top - kTextHeight;
-    p.drawText(QRect(QPoint(f.left - labelWidth - 4, unitY - kTextHeight / 2), QPoint(f.left + 3 * labelWidth, unitY + kTextHeight / 2)),
+    p.drawText(QRect(QPoint(f.left - labelWidth - 4, unitY - kTextHeight / 2),
+                     QPoint(f.left + 3 * labelWidth, unitY + kTextHeight / 2)),
                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, QString::fromStdString(scale.label));
     p.setBackgroundMode(Qt::TransparentMode);
     p.drawLine(f.left, f.bottom, f.right, f.bottom);
 }
 
-TimeGraphWnd::TimeGraphWnd(QWidget* parent) : QWidget(parent), scrollBar(new QScrollBar(Qt::Horizontal, this)) {
+TimeGraphWnd::TimeGraphWnd(QWidget* parent)
+    : QWidget(parent), scrollBar(new QScrollBar(Qt::Horizontal, this)) {
     setFont(GraphFont());
     labelWidth = QFontMetrics(font()).horizontalAdvance("1000");
     scrollBar->setRange(0, 0);
@@ -90,7 +95,8 @@ void TimeGraphWnd::SetDocument(const ReadingSource* readings) {
     source = readings;
 }
 
-void TimeGraphWnd::SetScale(std::int32_t min, std::int32_t step, std::int32_t count, const std::string& label) {
+void TimeGraphWnd::SetScale(std::int32_t min, std::int32_t step, std::int32_t count,
+                            const std::string& label) {
     model.scale.Set(min, step, count, label);
     update();
 }
@@ -149,7 +155,8 @@ void TimeGraphWnd::OnScroll(int action) {
     }
     if (model.Scroll(code, scrollBar->sliderPosition(), *source)) {
         // The bar shows where the graph went, not where the action would have put it.
-        QMetaObject::invokeMethod(this, [this] { UpdateScrollBar(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { UpdateScrollBar(); }, Qt::QueuedConnection);
         update();
     }
 }
@@ -163,8 +170,8 @@ void TimeGraphWnd::UpdateScrollBar() {
 
 void TimeGraphWnd::resizeEvent(QResizeEvent*) {
     const int left = labelWidth + 4;
-    scrollBar->setGeometry(left + labelWidth + 4, height() - kScrollBarHeight, std::max(0, width() - (left + labelWidth + 4)),
-                           kScrollBarHeight);
+    scrollBar->setGeometry(left + labelWidth + 4, height() - kScrollBarHeight,
+                           std::max(0, width() - (left + labelWidth + 4)), kScrollBarHeight);
 }
 
 void TimeGraphWnd::paintEvent(QPaintEvent*) {
@@ -182,7 +189,8 @@ void TimeGraphWnd::paintEvent(QPaintEvent*) {
         p.setPen(QPen(ColorOfRef(model.Color(i)), 0, PenStyleOf(model.Style(i))));
         QPolygon line;
         for (int j = 0; j < model.ShownCount(); ++j)
-            line << QPoint(TimeGraphModel::ColumnX(j, f.left, f.right), model.scale.ValueY(model.Value(i, j), f.top, f.bottom));
+            line << QPoint(TimeGraphModel::ColumnX(j, f.left, f.right),
+                           model.scale.ValueY(model.Value(i, j), f.top, f.bottom));
         if (line.size() == 1)
             p.drawPoint(line.first());
         else

@@ -32,7 +32,8 @@ QPixmap StatusLamp(bool running) {
 
 CPerformanceChild::CPerformanceChild(CPerformanceDoc& doc, const PerformanceWindowServices& services,
                                      const PerformanceCommands& commands, QWidget* parent)
-    : DocumentFrame(doc, parent), doc(doc), services(services), commands(commands), files(services.setupFolder) {
+    : DocumentFrame(doc, parent), doc(doc), services(services), commands(commands),
+      files(services.setupFolder) {
     runSetupDialog = [](CPerformanceSetupDialog& dialog) { return dialog.exec() == QDialog::Accepted; };
     askExportPath = [this] {
         return QFileDialog::getSaveFileName(this, "Export Readings", QString(), "Readings (*.csv)");
@@ -47,8 +48,9 @@ CPerformanceChild::CPerformanceChild(CPerformanceDoc& doc, const PerformanceWind
     setWidget(body);
     shell::ui::InstallHelpKey(this, "performance-window.html");
 
-    connect(view, &CPerformanceView::CountChanged, this,
-            [this](qint64 count) { sampleBox->setText(QString::asprintf("%08lld", static_cast<long long>(count))); });
+    connect(view, &CPerformanceView::CountChanged, this, [this](qint64 count) {
+        sampleBox->setText(QString::asprintf("%08lld", static_cast<long long>(count)));
+    });
     connect(view, &CPerformanceView::RunningChanged, this, [this](bool running) { ShowRunning(running); });
     connect(view, &CPerformanceView::TitleChanged, this, [this] { RefreshTitle(); });
     connect(view, &CPerformanceView::CloseRequested, this, [this] { close(); });
@@ -114,7 +116,8 @@ QWidget* CPerformanceChild::BuildToolBar() {
         setFocus();
     });
     connect(setupButton, &QPushButton::clicked, this, &CPerformanceChild::OpenSetup);
-    connect(setupList, &QComboBox::activated, this, [this](int index) { ChooseSetup(setupList->itemText(index)); });
+    connect(setupList, &QComboBox::activated, this,
+            [this](int index) { ChooseSetup(setupList->itemText(index)); });
     return bar;
 }
 

@@ -36,9 +36,10 @@ QIcon ColorSwatch(std::uint32_t colorRef) {
 
 } // namespace
 
-CPerformanceSetupDialog::CPerformanceSetupDialog(const PerformanceSetup& setup, const analyzer::BoardCapabilities& board,
-                                                 const PerformanceSetupFile& files, platform::MessageSink& messages,
-                                                 QWidget* parent)
+CPerformanceSetupDialog::CPerformanceSetupDialog(const PerformanceSetup& setup,
+                                                 const analyzer::BoardCapabilities& board,
+                                                 const PerformanceSetupFile& files,
+                                                 platform::MessageSink& messages, QWidget* parent)
     : QDialog(parent), working(setup), board(board), files(files), messages(messages) {
     setWindowTitle("Performance Setup");
     askSetupPath = [this] {
@@ -139,7 +140,8 @@ void CPerformanceSetupDialog::Build() {
             const QColor chosen = askColor(display::ui::ColorOfRef(item.color));
             if (!chosen.isValid())
                 return;
-            item.color = static_cast<std::uint32_t>(chosen.red()) | static_cast<std::uint32_t>(chosen.green()) << 8 |
+            item.color = static_cast<std::uint32_t>(chosen.red()) |
+                         static_cast<std::uint32_t>(chosen.green()) << 8 |
                          static_cast<std::uint32_t>(chosen.blue()) << 16;
             RefreshLook(i);
         });
@@ -182,7 +184,8 @@ void CPerformanceSetupDialog::Refresh() {
         const PerformanceItem& item = working.items[static_cast<std::size_t>(i)];
         {
             const QSignalBlocker block(row.type);
-            row.type->setCurrentIndex(static_cast<int>(item.type) < row.type->count() ? static_cast<int>(item.type) : -1);
+            row.type->setCurrentIndex(
+                static_cast<int>(item.type) < row.type->count() ? static_cast<int>(item.type) : -1);
         }
         row.cycle->setCurrentIndex(row.cycle->findData(static_cast<int>(item.cycle)));
         RefreshAddresses(i);

@@ -26,8 +26,10 @@ int RowY(int item) {
 
 } // namespace
 
-CPerformanceView::CPerformanceView(CPerformanceDoc& doc, const PerformanceWindowServices& services, QWidget* parent)
-    : QWidget(parent), doc(doc), services(services), run(services.link, services.messages, services.clock, doc),
+CPerformanceView::CPerformanceView(CPerformanceDoc& doc, const PerformanceWindowServices& services,
+                                   QWidget* parent)
+    : QWidget(parent), doc(doc), services(services),
+      run(services.link, services.messages, services.clock, doc),
       timeGraph(new display::ui::TimeGraphWnd(this)), minMaxGraph(new display::ui::MinMaxGraphWnd(this)),
       loadButton(new QPushButton("&Load", this)), saveButton(new QPushButton("&Save", this)),
       helpButton(new QPushButton("&Help", this)), closeButton(new QPushButton("&Close", this)) {
@@ -47,11 +49,15 @@ CPerformanceView::CPerformanceView(CPerformanceDoc& doc, const PerformanceWindow
         labels[static_cast<std::size_t>(i)] = label;
         values[static_cast<std::size_t>(i)] = value;
     }
-    mode = static_cast<ValueMode>(
-        std::clamp(services.profile.GetInt(platform::keys::kDisplay, platform::keys::kPerfValueDisplay, 0), 0, 3));
+    mode = static_cast<ValueMode>(std::clamp(
+        services.profile.GetInt(platform::keys::kDisplay, platform::keys::kPerfValueDisplay, 0), 0, 3));
 
-    askLoadPath = [this] { return QFileDialog::getOpenFileName(this, "Open", QString(), "Performance(*.per)"); };
-    askSavePath = [this] { return QFileDialog::getSaveFileName(this, "Save As", QString(), "Performance(*.per)"); };
+    askLoadPath = [this] {
+        return QFileDialog::getOpenFileName(this, "Open", QString(), "Performance(*.per)");
+    };
+    askSavePath = [this] {
+        return QFileDialog::getSaveFileName(this, "Save As", QString(), "Performance(*.per)");
+    };
     connect(loadButton, &QPushButton::clicked, this, [this] {
         const QString path = askLoadPath();
         if (!path.isEmpty())
@@ -127,7 +133,8 @@ void CPerformanceView::GiveItems() {
 }
 
 void CPerformanceView::TakeReadings() {
-    if (follower.Follow(doc, [this](const PerformanceResults::Reading& r) { minMaxGraph->AddReading(r); }) > 0)
+    if (follower.Follow(doc, [this](const PerformanceResults::Reading& r) { minMaxGraph->AddReading(r); }) >
+        0)
         ShowValues();
 }
 
@@ -138,7 +145,8 @@ void CPerformanceView::ShowValues() {
 
 void CPerformanceView::SetValueMode(ValueMode chosen) {
     mode = chosen;
-    services.profile.SetInt(platform::keys::kDisplay, platform::keys::kPerfValueDisplay, static_cast<int>(mode));
+    services.profile.SetInt(platform::keys::kDisplay, platform::keys::kPerfValueDisplay,
+                            static_cast<int>(mode));
     ShowValues();
 }
 
@@ -167,7 +175,8 @@ void CPerformanceView::resizeEvent(QResizeEvent*) {
     const int w = width(), h = height();
     timeGraph->setGeometry(QRect(QPoint(10, 120), QPoint(w / 2 - 15, h - 40)));
     minMaxGraph->setGeometry(QRect(QPoint(w / 2 + 15, 120), QPoint(w - 10, h - 40)));
-    const std::pair<QPushButton*, int> slots[] = {{loadButton, 0}, {saveButton, 1}, {helpButton, 5}, {closeButton, 6}};
+    const std::pair<QPushButton*, int> slots[] = {
+        {loadButton, 0}, {saveButton, 1}, {helpButton, 5}, {closeButton, 6}};
     for (const auto& [button, slot] : slots)
         button->setGeometry(10 + 80 * slot, h - 5 - 25, 70, 25);
 }

@@ -26,7 +26,8 @@ namespace performance::ui {
 class CPerformanceView : public QWidget, public CPerformanceDoc::ViewType {
     Q_OBJECT
 public:
-    CPerformanceView(CPerformanceDoc& doc, const PerformanceWindowServices& services, QWidget* parent = nullptr);
+    CPerformanceView(CPerformanceDoc& doc, const PerformanceWindowServices& services,
+                     QWidget* parent = nullptr);
     // A run under way stops first.
     ~CPerformanceView() override;
 

@@ -22,7 +22,8 @@ class CPerformanceChild;
 class PerformanceWindows : public QObject {
     Q_OBJECT
 public:
-    PerformanceWindows(const PerformanceWindowServices& services, shell::ui::Shell& shell, int performanceType);
+    PerformanceWindows(const PerformanceWindowServices& services, shell::ui::Shell& shell,
+                       int performanceType);
     ~PerformanceWindows() override;
 
     const PerformanceCommands& Commands() const { return commands; }
