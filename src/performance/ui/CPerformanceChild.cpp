@@ -46,7 +46,7 @@ CPerformanceChild::CPerformanceChild(CPerformanceDoc& doc, const PerformanceWind
     view = new CPerformanceView(doc, services, body);
     column->addWidget(view, 1);
     setWidget(body);
-    shell::ui::InstallHelpKey(this, "performance-window.html");
+    shell::ui::InstallHelpKey(this, CPerformanceView::kHelpPage);
 
     connect(view, &CPerformanceView::CountChanged, this, [this](qint64 count) {
         sampleBox->setText(QString::asprintf("%08lld", static_cast<long long>(count)));

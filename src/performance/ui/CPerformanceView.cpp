@@ -68,7 +68,7 @@ CPerformanceView::CPerformanceView(CPerformanceDoc& doc, const PerformanceWindow
         if (!path.isEmpty())
             SaveFile(path.toStdString());
     });
-    connect(helpButton, &QPushButton::clicked, this, [] { shell::ui::ShowHelp("performance-window.html"); });
+    connect(helpButton, &QPushButton::clicked, this, [] { shell::ui::ShowHelp(kHelpPage); });
     connect(closeButton, &QPushButton::clicked, this, &CPerformanceView::CloseRequested);
 
     run.onRunningChanged = [this](bool on) { Q_EMIT RunningChanged(on); };

@@ -26,6 +26,9 @@ namespace performance::ui {
 class CPerformanceView : public QWidget, public CPerformanceDoc::ViewType {
     Q_OBJECT
 public:
+    // The window's page of the user guide (Help button and F1).
+    static constexpr const char* kHelpPage = "performance-window.html";
+
     CPerformanceView(CPerformanceDoc& doc, const PerformanceWindowServices& services,
                      QWidget* parent = nullptr);
     // A run under way stops first.
