@@ -103,6 +103,35 @@ TEST(PerformanceSetupFile, ReadsTheLinesItKnowsAndWarnsOfTheVersion) {
                                                              "performance setup file, found 0.000000."}));
 }
 
+TEST(PerformanceSetupFile, DamagedLinesAreSkippedOrTakenAsFarAsTheyRead) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string text;
+        bool warns;
+    };
+    const Case cases[] = {
+        {"Version=2.5\nItem0=99999999999999999999\nCycle1=-3\nColor2=0xzz\nStyle-1=4\nItem=5\nCycle99=1\n"s,
+         true},
+        {"Version=1.00\nItem3"s, false},
+        {"\0\0Version=1.0\r\nGrid=Yes\r\n\0"s, false},
+        {"Version=1e308\nChartType=\nItem7=1"s, true},
+    };
+    for (const Case& c : cases) {
+        platform::RecordingMessageSink messages;
+        PerformanceSetup setup;
+        PerformanceSetupFile::Parse(setup, c.text, messages);
+        EXPECT_EQ(messages.Messages().size(), c.warns ? 1u : 0u) << c.text;
+    }
+    platform::RecordingMessageSink messages;
+    PerformanceSetup setup;
+    PerformanceSetupFile::Parse(setup, cases[0].text, messages);
+    EXPECT_EQ(setup.items[0].type, 0xFFFFFFFFu); // the low 32 bits of what was read
+    EXPECT_EQ(setup.items[2].color, 0u);
+    EXPECT_EQ(setup.items[1].cycle, 0xFFFFFFFDu); // as a 32-bit field takes -3
+    EXPECT_EQ(setup.items[4].lineStyle, 4u);      // its default: "Style-1" names no item
+    EXPECT_EQ(setup.items[7].cycle, 0u);          // "Cycle99" neither
+}
+
 TEST(PerformanceSetupFile, SavesAndLoadsUnderItsNameInTheFolder) {
     testsupport::TempFolder folder;
     PerformanceSetupFile files(folder.Path());

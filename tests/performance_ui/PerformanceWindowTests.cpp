@@ -15,6 +15,8 @@
 
 #include <QTest>
 
+#include <fstream>
+
 namespace {
 
 using namespace performance;
