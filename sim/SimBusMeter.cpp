@@ -59,6 +59,38 @@ bool PciCycleMatches(int cycle, int c) {
     }
 }
 
+// VME: bit 0 a write, bit 1 an interrupt acknowledge; the cycle table's Mem, Mem Rd, Mem Wr and Int Ack.
+bool VmeCycleMatches(int cycle, int c) {
+    const bool write = c & 1, interrupt = c & 2;
+    switch (cycle) {
+    case 0:
+        return true;
+    case 1:
+        return !interrupt;
+    case 2:
+        return !interrupt && !write;
+    case 3:
+        return !interrupt && write;
+    case 14:
+        return interrupt;
+    default:
+        return false;
+    }
+}
+
+// VSB: the space times 2 plus the write bit; system (3), I/O (2) and alternate (1) cycles, each in
+// three rows of the table (all, reads, writes) from 1, 4 and 7.
+bool VsbCycleMatches(int cycle, int c) {
+    if (cycle == 0)
+        return true;
+    if (cycle < 1 || cycle > 9)
+        return false;
+    const int space = 3 - (cycle - 1) / 3;
+    const int row = (cycle - 1) % 3; // 0 all, 1 reads, 2 writes
+    const bool write = c & 1;
+    return c / 2 == space && (row == 0 || (row == 1 && !write) || (row == 2 && write));
+}
+
 std::uint32_t Percent(std::uint64_t part, std::uint64_t whole) {
     return whole == 0 ? 0
                       : static_cast<std::uint32_t>(std::llround(100.0 * static_cast<double>(part) / whole));
@@ -72,23 +104,24 @@ std::uint32_t Average(std::uint64_t sum, std::uint64_t count) {
 
 void SimBusMeter::Start(signals::BusKind busKind, bool isPciX, int busMhz, int kind,
                         const std::array<SimMeterItem, kItems>& measured) {
-    this->kind = busKind;
     pciX = isPciX;
     mhz = busMhz > 0 ? busMhz : 33;
     chartKind = kind;
     items = measured;
-    if (busKind == signals::BusKind::Pci && !frame.Present()) {
-        catalogs.BuildCatalogs(signals::BusKind::Pci);
-        ad = SignalSlot(catalogs, "AD");
-        cbe = SignalSlot(catalogs, "C/BE");
-        frame = SignalSlot(catalogs, "FRAME");
-        irdy = SignalSlot(catalogs, "IRDY");
-        trdy = SignalSlot(catalogs, "TRDY");
-        devsel = SignalSlot(catalogs, "DEVSEL");
-        stop = SignalSlot(catalogs, "BSTOP");
-        req = SignalSlot(catalogs, "REQ");
-        ack64 = SignalSlot(catalogs, "ACK64");
+    if (busKind != this->kind || !catalogs.FindBusSignal("AD")) {
+        this->kind = busKind;
+        catalogs.BuildCatalogs(busKind);
+        auto slot = [this](const char* name) { return SignalSlot(catalogs, name); };
+        ad = slot("AD");
+        cbe = slot("C/BE"), frame = slot("FRAME"), irdy = slot("IRDY"), trdy = slot("TRDY");
+        devsel = slot("DEVSEL"), stop = slot("BSTOP"), req = slot("REQ"), ack64 = slot("ACK64");
+        as = slot("AS"), ds = slot("DS"), dtack = slot("DTACK"), berr = slot("BERR"), write = slot("WRITE");
+        iack = slot("IACK"), bbsy = slot("BBSY");
+        pas = slot("PAS"), vds = slot("DS"), ack = slot("ACK"), err = slot("ERR"), wr = slot("WR");
+        space = slot("SPACE"), vbusy = slot("BUSY");
     }
+    decodes = busKind == signals::BusKind::Pci || busKind == signals::BusKind::Vme ||
+              busKind == signals::BusKind::Kestrel || busKind == signals::BusKind::Vsb;
     current = Transaction();
     requestedAt = -1;
     windowClocks = windowTransactions = 0;
@@ -97,8 +130,10 @@ void SimBusMeter::Start(signals::BusKind busKind, bool isPciX, int busMhz, int k
 
 void SimBusMeter::Clock(const std::uint8_t* record, bool transfer) {
     ++windowClocks;
-    if (kind == signals::BusKind::Pci) {
-        PciClock(record);
+    if (decodes) {
+        Lines lines;
+        Decode(record, lines);
+        CycleClock(lines);
         return;
     }
     if (!transfer)
@@ -113,14 +148,54 @@ void SimBusMeter::Clock(const std::uint8_t* record, bool transfer) {
     ++windowTransactions;
 }
 
-void SimBusMeter::PciClock(const std::uint8_t* r) {
-    // The lines are active low.
-    const bool frameOn = frame.Get(r) == 0, irdyOn = irdy.Get(r) == 0, trdyOn = trdy.Get(r) == 0;
-    const bool devselOn = devsel.Get(r) == 0, stopOn = stop.Get(r) == 0, reqOn = req.Get(r) == 0;
+void SimBusMeter::Decode(const std::uint8_t* r, Lines& l) const {
+    // Every strobe and handshake line is active low.
+    switch (kind) {
+    case signals::BusKind::Vme:
+    case signals::BusKind::Kestrel:
+        l.strobe = as.Get(r) == 0;
+        // Bit 0: a write (WRITE* low); bit 1: an interrupt acknowledge (IACK* low).
+        l.command = (write.Get(r) == 0 ? 1 : 0) | (iack.Get(r) == 0 ? 2 : 0);
+        l.address = ad.Get(r) & 0xFFFFFFFFull;
+        l.request = bbsy.Get(r) == 0;
+        l.masterReady = ds.Get(r) != 3; // either data strobe
+        l.targetReady = dtack.Get(r) == 0;
+        l.claimed = true;
+        l.error = berr.Get(r) == 0;
+        break;
+    case signals::BusKind::Vsb:
+        l.strobe = pas.Get(r) == 0;
+        // The space (3 system, 2 I/O, 1 alternate) times 2, plus 1 for a write (WR* low).
+        l.command = static_cast<int>(space.Get(r)) * 2 + (wr.Get(r) == 0 ? 1 : 0);
+        l.address = ad.Get(r) & 0xFFFFFFFFull;
+        l.request = vbusy.Get(r) == 0;
+        l.masterReady = vds.Get(r) == 0;
+        l.targetReady = ack.Get(r) == 0;
+        l.claimed = true;
+        l.error = err.Get(r) == 0;
+        break;
+    default: {
+        const bool frameOn = frame.Get(r) == 0, irdyOn = irdy.Get(r) == 0;
+        l.strobe = frameOn || irdyOn;
+        l.command = static_cast<int>(cbe.Get(r) & 0x0F);
+        l.address = ad.Get(r) & 0xFFFFFFFFull;
+        l.request = req.Get(r) == 0;
+        l.masterReady = irdyOn;
+        l.targetReady = trdy.Get(r) == 0;
+        l.claimed = devsel.Get(r) == 0;
+        l.stop = stop.Get(r) == 0;
+        l.wide = ack64.Present() && ack64.Get(r) == 0;
+        l.attribute = pciX && !irdyOn;
+        break;
+    }
+    }
+}
+
+void SimBusMeter::CycleClock(const Lines& l) {
     Transaction& t = current;
     if (!t.open) {
-        if (!frameOn) {
-            if (reqOn && requestedAt < 0)
+        if (!l.strobe) {
+            if (l.request && requestedAt < 0)
                 requestedAt = 0;
             else if (requestedAt >= 0)
                 ++requestedAt;
@@ -128,8 +203,8 @@ void SimBusMeter::PciClock(const std::uint8_t* r) {
         }
         t = Transaction();
         t.open = true;
-        t.command = static_cast<int>(cbe.Get(r) & 0x0F);
-        t.address = pciX || !ack64.Present() ? ad.Get(r) : ad.Get(r) & 0xFFFFFFFFull;
+        t.command = l.command;
+        t.address = l.address;
         t.arbitration = requestedAt >= 0 ? requestedAt + 1 : 0;
         requestedAt = -1;
         ++t.counts.busy;
@@ -138,26 +213,26 @@ void SimBusMeter::PciClock(const std::uint8_t* r) {
         return;
     }
     ++t.sinceStart;
-    if (!frameOn && !irdyOn) {
+    if (!l.strobe) {
         Finish();
         return;
     }
     ++t.counts.busy;
-    if (pciX && t.sinceStart == 1 && !irdyOn) {
-        ++t.counts.addressClocks; // the attribute phase
+    if (t.sinceStart == 1 && l.attribute) {
+        ++t.counts.addressClocks;
         return;
     }
     ++t.counts.dataClocks;
-    t.devsel = t.devsel || devselOn;
-    if (irdyOn) {
+    t.devsel = t.devsel || l.claimed;
+    if (l.masterReady) {
         ++t.counts.masterReady;
         if (t.firstIrdy < 0)
             t.firstIrdy = t.sinceStart;
     }
-    const bool moved = irdyOn && trdyOn;
+    const bool moved = l.masterReady && l.targetReady;
     if (moved) {
         ++t.counts.transfers;
-        t.counts.bytes += ack64.Get(r) == 0 ? 8 : 4;
+        t.counts.bytes += l.wide ? 8 : 4;
         if (t.firstTrdy < 0) {
             t.firstTrdy = t.sinceStart;
         } else {
@@ -168,10 +243,11 @@ void SimBusMeter::PciClock(const std::uint8_t* r) {
     } else {
         ++t.counts.waits;
     }
-    if (stopOn && !t.stopped) {
+    t.error = t.error || l.error;
+    if (l.stop && !t.stopped) {
         t.stopped = true;
         t.stopWithData = moved;
-        t.stopWithoutDevsel = !devselOn;
+        t.stopWithoutDevsel = !l.claimed;
     }
 }
 
@@ -186,7 +262,7 @@ void SimBusMeter::Finish() {
     c.arbitration = static_cast<std::uint64_t>(t.arbitration);
     if (!t.devsel)
         c.masterAborts = 1;
-    else if (t.stopped && t.stopWithoutDevsel)
+    else if (t.error || (t.stopped && t.stopWithoutDevsel))
         c.targetAborts = 1;
     else if (t.stopped && c.transfers == 0)
         c.retries = 1;
@@ -211,7 +287,17 @@ void SimBusMeter::Finish() {
 }
 
 bool SimBusMeter::Matches(const SimMeterItem& item, int command, std::uint64_t address) const {
-    return PciCycleMatches(item.cycle, command) && address >= item.low && address <= item.high;
+    if (address < item.low || address > item.high)
+        return false;
+    switch (kind) {
+    case signals::BusKind::Vme:
+    case signals::BusKind::Kestrel:
+        return VmeCycleMatches(item.cycle, command);
+    case signals::BusKind::Vsb:
+        return VsbCycleMatches(item.cycle, command);
+    default:
+        return PciCycleMatches(item.cycle, command);
+    }
 }
 
 std::uint32_t SimBusMeter::Value(int i) const {

@@ -17,13 +17,14 @@ struct SimMeterItem {
     std::uint64_t high = ~std::uint64_t{0};
 };
 
-// Watches the bus clock by clock and measures what a performance reading reports. On PCI and PCI-X it
-// decodes the lines as a bus analyzer does: a transaction begins where FRAME# is asserted, its command
-// and address are on C/BE# and AD then, and it ends where FRAME# and IRDY# are both released; data moves
-// on the clocks where IRDY# and TRDY# are both asserted, and STOP# and DEVSEL# tell how it ended. Each
-// finished transaction counts for every item whose cycle type and address range it matches. On the
-// other bus kinds it counts the clocks that move an address or data as the busy ones, for items of
-// every cycle. A reading covers the clocks since the one before.
+// Watches the bus clock by clock and measures what a performance reading reports, decoding the lines as
+// a bus analyzer does. A cycle begins where its strobe is asserted (FRAME# on PCI and PCI-X, AS* on
+// VME, PAS* on VSB), with its command and address on the lines then, and ends where the strobe (and on
+// PCI IRDY#) is released; data moves on the clocks where the master and the target are both ready
+// (IRDY# and TRDY#, DS* and DTACK*, DS* and ACK*), and STOP#, DEVSEL#, BERR* and ERR* tell how it
+// ended. Each finished cycle counts for every item whose cycle type and address range it matches. On
+// the connector-pin buses (no cycles to decode) the clocks that move an address or data count as the
+// busy ones, for items of every cycle. A reading covers the clocks since the one before.
 class SimBusMeter {
 public:
     static constexpr int kItems = 8;
@@ -53,11 +54,27 @@ private:
         Counts counts;
         int sinceStart = 0;
         int firstIrdy = -1, firstTrdy = -1, lastTransfer = -1;
-        bool devsel = false, stopped = false, stopWithData = false, stopWithoutDevsel = false;
+        bool devsel = false, stopped = false, stopWithData = false, stopWithoutDevsel = false, error = false;
         int arbitration = 0;
     };
 
-    void PciClock(const std::uint8_t* record);
+    // One clock's lines as the cycle logic needs them, whatever the bus.
+    struct Lines {
+        bool strobe = false; // a cycle holds the bus
+        int command = 0;     // the bus's own cycle code, read where the strobe begins
+        std::uint64_t address = 0;
+        bool request = false;     // a master asks for the bus
+        bool masterReady = false; // IRDY#, DS*
+        bool targetReady = false; // TRDY#, DTACK*, ACK*
+        bool claimed = false;     // a target answers (DEVSEL#); always so where no cycle goes unclaimed
+        bool stop = false;        // the target stops the cycle (STOP#)
+        bool error = false;       // the cycle ends in an error (BERR*, ERR*)
+        bool wide = false;        // eight bytes move per transfer
+        bool attribute = false;   // the PCI-X attribute phase
+    };
+
+    void Decode(const std::uint8_t* record, Lines& lines) const;
+    void CycleClock(const Lines& lines);
     void Finish();
     bool Matches(const SimMeterItem& item, int command, std::uint64_t address) const;
     std::uint32_t Value(int item) const;
@@ -68,7 +85,11 @@ private:
     int chartKind = 0;
     std::array<SimMeterItem, kItems> items{};
     signals::SignalCatalogs catalogs;
-    SignalSlot ad, cbe, frame, irdy, trdy, devsel, stop, req, ack64;
+    bool decodes = false; // the bus kind has cycles to decode
+    signals::BusKind catalogKind = signals::BusKind::Pci;
+    SignalSlot ad, cbe, frame, irdy, trdy, devsel, stop, req, ack64; // PCI
+    SignalSlot as, ds, dtack, berr, write, iack, bbsy;               // VME
+    SignalSlot pas, vds, ack, err, wr, space, vbusy;                 // VSB
 
     Transaction current;
     int requestedAt = -1; // clocks since REQ# was asserted on an idle bus

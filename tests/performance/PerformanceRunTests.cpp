@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -62,8 +63,8 @@ public:
 class PerformanceRunTest : public linktest::LinkFixture {
 protected:
     void SetUp() override { MakeFakeClockLink(); }
-    void Connect(int load) {
-        sim::SimBoardConfig config;
+    void Connect(int load, const std::string& model = "Osprey") {
+        sim::SimBoardConfig config = sim::SimBoardConfig::ForModel(model);
         config.loadPercent = load;
         ConnectPacket(config, &fakeClock);
         sim::EquipStandardBoard(*board);
@@ -147,6 +148,37 @@ TEST_F(PerformanceRunTest, OnlyCyclesOfTheItemsTypeAndRangeCount) {
     EXPECT_GT(Last(3), Last(4));
     EXPECT_GT(Last(4), 0);
     EXPECT_EQ(Last(5), 0);
+}
+
+TEST_F(PerformanceRunTest, VmeAndVsbCyclesAreDecodedByTheirOwnLines) {
+    struct Case {
+        const char* model;
+        std::array<std::uint32_t, 5> cycles; // of items B..F, all of type Bus Busy
+        int reads;                           // the item of the reads; the writes are the next
+    };
+    // VME: Mem, Mem Rd, Mem Wr, Int Ack, E1; VSB: Sys Rd, Sys Wr, I/O, Alt, E1.
+    const Case cases[] = {{"Harrier", {1, 2, 3, 14, 16}, 2}, {"Skua", {2, 3, 4, 7, 16}, 1}};
+    for (const Case& c : cases) {
+        MakeFakeClockLink();
+        Connect(40, c.model);
+        PerformanceSetup setup = doc.Setup();
+        setup.chartKind = 0;
+        setup.items[0].type = 1;
+        for (std::size_t i = 0; i < c.cycles.size(); ++i) {
+            setup.items[i + 1].type = 1;
+            setup.items[i + 1].cycle = c.cycles[i];
+        }
+        doc.ApplySetup(setup);
+        PerformanceRun run(*link, messages, still, doc);
+        run.Start();
+        Ticks(run, 3);
+        run.Stop();
+        EXPECT_NEAR(Last(0), 40, 4) << c.model;
+        for (int i = 1; i <= 4; ++i)
+            EXPECT_GT(Last(i), 0) << c.model << " item " << i;
+        EXPECT_LE(Last(c.reads) + Last(c.reads + 1), Last(0) + 1) << c.model;
+        EXPECT_EQ(Last(5), 0) << c.model; // the trace events are not measured
+    }
 }
 
 TEST_F(PerformanceRunTest, InjectedCyclesAreMeasured) {
