@@ -211,6 +211,56 @@ TEST_F(PerformanceWindowTest, SavingASetupAsksOnlyForAnEditedNameThatExists) {
               std::vector<std::string>{"Please enter a name for this setup before saving."});
 }
 
+TEST_F(PerformanceWindowTest, ResizingKeepsTheRowsAndStretchesTheGraphsToTheHalves) {
+    CPerformanceChild* child = NewChart(shell::CommandId::NewUtilization);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->size(), QSize(760, 400));
+    frame->resize(1600, 1000);
+    frame->show();
+    for (const QSize size : {QSize(760, 400), QSize(1200, 700)}) {
+        child->resize(size);
+        QCoreApplication::processEvents();
+        auto* view = child->View();
+        const int w = view->width(), h = view->height();
+        EXPECT_EQ(view->Label(0)->geometry(), QRect(50, 5, 200, 20));
+        EXPECT_EQ(view->Label(7)->geometry(), QRect(410, 5 + 23 * 3, 200, 20));
+        EXPECT_EQ(view->ValueBox(4)->geometry(), QRect(613, 5, 50, 20));
+        EXPECT_EQ(view->TimeGraph()->geometry(), QRect(QPoint(10, 120), QPoint(w / 2 - 15, h - 40)));
+        EXPECT_EQ(view->MinMaxGraph()->geometry(), QRect(QPoint(w / 2 + 15, 120), QPoint(w - 10, h - 40)));
+        // The right-hand group of the tool bar keeps its distance from the right edge.
+        const QWidget* valueList = child->ValueList();
+        EXPECT_NEAR(child->widget()->width() - valueList->geometry().right(), 5, 3);
+    }
+}
+
+TEST_F(PerformanceWindowTest, TheSetupDialogsPickersAndClear) {
+    PerformanceSetup setup;
+    setup.SetChartKind(2);
+    performance::PerformanceSetupFile files(folder.Path());
+    performance::ui::CPerformanceSetupDialog dialog(setup, {}, files, messages);
+    EXPECT_EQ(dialog.TypeList(0)->count(), 5); // the latency types
+    EXPECT_EQ(dialog.TypeList(3)->currentText(), "Arbitration");
+    EXPECT_EQ(dialog.CycleList(0)->count(), 24);
+    dialog.askColor = [](const QColor&) { return QColor(0x10, 0x20, 0x30); };
+    dialog.askStyle = [](QWidget*) { return 3; };
+    QTest::mouseClick(dialog.ColorButton(1), Qt::LeftButton);
+    QTest::mouseClick(dialog.StyleButton(1), Qt::LeftButton);
+    dialog.CycleList(1)->setCurrentIndex(dialog.CycleList(1)->findText("Cfg Wr"));
+    dialog.TypeList(5)->setCurrentIndex(1);
+    EXPECT_FALSE(dialog.LowButton(5)->text().isEmpty()); // a measured type shows its range
+    dialog.Pie()->setChecked(true);
+    dialog.accept();
+    EXPECT_EQ(dialog.Working().items[1].color, 0x302010u);
+    EXPECT_EQ(dialog.Working().items[1].lineStyle, 3u);
+    EXPECT_EQ(dialog.Working().items[1].cycle, 9u);
+    EXPECT_EQ(dialog.Working().items[5].type, 1u);
+    EXPECT_TRUE(dialog.Working().pieChart);
+    dialog.Clear();
+    EXPECT_EQ(dialog.Working().items[1].color, 0x0000FFu);
+    EXPECT_EQ(dialog.Working().chartKind, 2); // the window's chart stays
+    EXPECT_FALSE(dialog.Pie()->isChecked());
+}
+
 TEST_F(PerformanceWindowTest, TheValueModeIsKeptInTheSettings) {
     CPerformanceChild* child = NewChart(shell::CommandId::NewUtilization);
     ASSERT_NE(child, nullptr);
