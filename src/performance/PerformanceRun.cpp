@@ -35,7 +35,7 @@ PerformanceRun::~PerformanceRun() {
         return;
     timer.Stop();
     // The window is going: the stop goes out, and its failure is still reported, but nobody waits.
-    SendAndWait(static_cast<int>(LinkCommandId::StopPerformance), false);
+    Send(LinkCommandId::StopPerformance, false);
 }
 
 void PerformanceRun::Start() {
@@ -51,7 +51,7 @@ void PerformanceRun::Start() {
     command->buildBlock = PerformanceBlock::Builder(setup.items);
     if (link.RunAndWait(std::move(command)) != analyzer::kSuccess)
         messages.Show(analyzer::CommandSet::Info(LinkCommandId::WritePerformanceSetup).failureMessage);
-    SendAndWait(static_cast<int>(LinkCommandId::StartPerformance), true);
+    Send(LinkCommandId::StartPerformance, true);
 
     bool started = false;
     try {
@@ -73,25 +73,24 @@ void PerformanceRun::Stop() {
     if (!running.exchange(false))
         return;
     timer.Stop();
-    SendAndWait(static_cast<int>(LinkCommandId::StopPerformance), true);
+    Send(LinkCommandId::StopPerformance, true);
     if (onRunningChanged)
         onRunningChanged(false);
 }
 
-bool PerformanceRun::SendAndWait(int number, bool wait) {
-    const auto id = static_cast<LinkCommandId>(number);
+void PerformanceRun::Send(LinkCommandId id, bool wait) {
     const std::string failure = analyzer::CommandSet::Info(id).failureMessage;
     if (wait) {
-        if (link.RunAndWait(link.CreateCommand(id)) == analyzer::kSuccess)
-            return true;
-        messages.Show(failure);
-        return false;
-    }
-    link.Submit(link.CreateCommand(id, [this, failure](std::unique_ptr<analyzer::LinkCommand> done) {
-        if (done->status != analyzer::kSuccess)
+        if (link.RunAndWait(link.CreateCommand(id)) != analyzer::kSuccess)
             messages.Show(failure);
-    }));
-    return true;
+        return;
+    }
+    // The run may be gone when the answer comes; the program's message sink is not.
+    link.Submit(
+        link.CreateCommand(id, [&sink = messages, failure](std::unique_ptr<analyzer::LinkCommand> done) {
+            if (done->status != analyzer::kSuccess)
+                sink.Show(failure);
+        }));
 }
 
 void PerformanceRun::Tick() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/LinkCommandId.h"
 #include "performance/PerformanceResults.h"
 #include "platform/PeriodicTimer.h"
 
@@ -62,7 +63,9 @@ public:
 private:
     // 0..32767, as the demo readings step by.
     int NextRandom();
-    bool SendAndWait(int command, bool wait);
+    // Sends a command without a data block; with `wait`, returns once it has completed. Its failure
+    // shows its message either way.
+    void Send(analyzer::LinkCommandId command, bool wait);
 
     analyzer::AnalyzerLink& link;
     platform::MessageSink& messages;
