@@ -63,6 +63,15 @@ wait "$pid" || fail "interrupted: exit $?: $(cat "$work/int.err")"
 [ "$(wc -l <"$work/int.txt")" -ge 4 ] || fail "interrupted: $(cat "$work/int.txt")"
 head -n 1 "$work/int.txt" | grep -q 'A Cycle : Mem Rd' || fail "statistics header: $(head -n 1 "$work/int.txt")"
 
+# A setup file gives the items: A counts configuration cycles only, B none, C every cycle.
+printf '// Performance Setup\nVersion=1.00\nChartType=Bar\nGrid=No\nItem0=1\nCycle0=7\nItem2=1\nCycle2=0\n' \
+    >"$work/cfg.psu"
+timeout 60 "$cli" perf --port SIM --kind utilization --setup "$work/cfg.psu" --interval 20 --count 4 --load 50 \
+    >"$work/cfg.txt" 2>"$work/cfg.err" || fail "setup run: exit $?: $(cat "$work/cfg.err")"
+head -n 1 "$work/cfg.txt" | grep -q '^READING	A Bus Busy : Cfg	C Bus Busy : All$' || fail "setup header: $(head -n 1 "$work/cfg.txt")"
+awk -F '	' 'NR > 2 { if (!($2 > 0 && $2 < $3 && $3 > 40)) bad = 1 } END { exit bad }' "$work/cfg.txt" ||
+    fail "setup run: $(cat "$work/cfg.txt")"
+
 # Options refused before anything is sent.
 if "$cli" perf --port SIM --kind speed 2>"$work/bad.err"; then fail "an unknown kind was taken"; fi
 grep -q 'kind is one of' "$work/bad.err" || fail "bad kind: $(cat "$work/bad.err")"
