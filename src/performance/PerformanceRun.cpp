@@ -41,6 +41,8 @@ PerformanceRun::~PerformanceRun() {
 void PerformanceRun::Start() {
     Stop();
     doc.Results().ClearResults();
+    // The readings about to arrive are the document's until they are saved: closing asks first.
+    doc.SetModified(true);
     buffer.fill(0);
     if (onStarting)
         onStarting();

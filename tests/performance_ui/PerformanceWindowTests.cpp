@@ -131,11 +131,13 @@ TEST_F(PerformanceWindowTest, ClosingWhileRunningStopsTheMeasurement) {
     CPerformanceChild* child = NewChart(shell::CommandId::NewTransferRate);
     ASSERT_NE(child, nullptr);
     SetInterval(*child, 10);
-    child->Doc().SetModified(false);
     child->View()->StartMeasurement();
+    EXPECT_TRUE(child->Doc().IsModified()); // the readings are not saved yet
     ASSERT_TRUE(ports->Board().Find<sim::SimPerformance>()->Measuring());
     ASSERT_TRUE(Pump([&] { return child->Doc().Results().ResultCount() >= 2; }));
+    messages.SetAnswer(platform::Answer::No);
     ASSERT_TRUE(child->close());
+    EXPECT_EQ(messages.Messages(), std::vector<std::string>{"Save changes to Performance?"});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(windows->Frames().empty());
     ASSERT_TRUE(Pump([&] { return !ports->Board().Find<sim::SimPerformance>()->Measuring(); }));
