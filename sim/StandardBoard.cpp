@@ -4,6 +4,7 @@
 #include "sim/SimCapture.h"
 #include "sim/SimPciDevice.h"
 #include "sim/SimPerformance.h"
+#include "sim/SimStimulus.h"
 
 namespace sim {
 
@@ -42,6 +43,7 @@ void EquipStandardBoard(SimBoard& board) {
     auto guard = board.Lock();
     board.Add<SimCapture>();
     board.Add<SimPerformance>();
+    board.Add<SimStimulus>();
     AddCards(board.Bus());
 }
 

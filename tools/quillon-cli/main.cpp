@@ -4,6 +4,7 @@
 #include "InfoCommand.h"
 #include "ListCommand.h"
 #include "PerfCommand.h"
+#include "StimulusCommand.h"
 #include "records/RecordFileWriter.h"
 
 #include <cstdio>
@@ -35,7 +36,12 @@ void Usage() {
         "      run a performance measurement and print one line per reading: its number, then the\n"
         "      measured items A..H (tab-separated, or CSV with --csv), until N readings (default:\n"
         "      until interrupted). KIND is utilization, transfer-rate, latency, burst-distribution\n"
-        "      or statistics. On the port SIM, --load PERCENT sets the simulated bus's load.\n");
+        "      or statistics. On the port SIM, --load PERCENT sets the simulated bus's load.\n"
+        "  stimulus --port PORT --file FILE.stm [--timeout SECONDS]\n"
+        "      send the stimulus program, run it and print the level the status shows at each change,\n"
+        "      until the program stops or SECONDS (default 60) pass; exits 0 when it stopped by itself,\n"
+        "      1 on a failure and 3 on the time limit. On the port SIM, --model and --sim-speed (bus\n"
+        "      clocks per second) set up the simulated board.\n");
 }
 
 } // namespace
@@ -57,6 +63,8 @@ int main(int argc, char** argv) {
         return cli::RunCapture(args);
     if (command == "perf")
         return cli::RunPerf(args);
+    if (command == "stimulus")
+        return cli::RunStimulus(args);
     if (command == "--help" || command == "-h" || command == "help") {
         Usage();
         return 0;

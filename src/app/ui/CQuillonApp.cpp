@@ -7,6 +7,7 @@
 #include "shell/DocumentTypes.h"
 #include "shell/ui/HelpPages.h"
 #include "shell/ui/Shell.h"
+#include "stimulus/ui/StimulusWindows.h"
 #include "trace/ui/TraceWindows.h"
 
 #include <QApplication>
@@ -68,6 +69,7 @@ CQuillonApp::~CQuillonApp() {
     // A subsystem's windows go before the shell they registered with.
     performanceWindows.reset();
     traceWindows.reset();
+    stimulusWindows.reset();
     frame.reset();
     link.Close();
 }
@@ -100,6 +102,8 @@ bool CQuillonApp::Start() {
         performance::ui::PerformanceWindowServices{link, profile, messages, clock,
                                                    folders.WorkingDirectory()},
         frame->Shell(), shell::kPerformanceDoc);
+    stimulusWindows = std::make_unique<stimulus::ui::StimulusWindows>(
+        stimulus::ui::StimulusWindowServices{link, messages, catalogs}, frame->Shell(), shell::kStimulusDoc);
 
     paintWatch = std::make_unique<PaintWatch>([this] { firstPaintMs = Since(); });
     frame->installEventFilter(paintWatch.get());
