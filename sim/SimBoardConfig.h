@@ -23,6 +23,8 @@ struct SimBoardConfig {
     std::uint32_t rate = 57600;
     // The PCI functions on its bus; empty for the standard cards (StandardBoard).
     std::vector<SimPciDevice::Image> devices;
+    // The share of bus clocks the traffic keeps busy, in percent; 0: the generator's own pace.
+    int loadPercent = 0;
 
     // A plausible board of the named model (case-blind); the Osprey for an unknown name.
     static SimBoardConfig ForModel(const std::string& name);

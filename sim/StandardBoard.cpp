@@ -6,6 +6,7 @@
 #include "sim/SimConfigScan.h"
 #include "sim/SimDeviceFile.h"
 #include "sim/SimPciDevice.h"
+#include "sim/SimPerformance.h"
 #include "sim/SimStimulus.h"
 
 #include <stdexcept>
@@ -90,6 +91,7 @@ std::vector<SimPciDevice::Image> StandardDevices() {
 void EquipStandardBoard(SimBoard& board) {
     auto guard = board.Lock();
     board.Add<SimCapture>();
+    board.Add<SimPerformance>();
     board.Add<SimStimulus>();
     board.Add<SimConfigScan>();
     board.Add<SimCompliance>();

@@ -5,6 +5,7 @@
 #include "InfoCommand.h"
 #include "ListCommand.h"
 #include "ScanCommand.h"
+#include "PerfCommand.h"
 #include "StimulusCommand.h"
 #include "records/RecordFileWriter.h"
 
@@ -43,6 +44,11 @@ void Usage() {
         "      run the checklist's compliance tests (all, or those named) against the first device or\n"
         "      the one at BB:DD.F; instructions are printed and answered Continue. Exits 1 when a\n"
         "      test fails.\n"
+        "  perf --port PORT --kind KIND [--setup FILE.psu] [--interval MS] [--count N] [--csv]\n"
+        "      run a performance measurement and print one line per reading: its number, then the\n"
+        "      measured items A..H (tab-separated, or CSV with --csv), until N readings (default:\n"
+        "      until interrupted). KIND is utilization, transfer-rate, latency, burst-distribution\n"
+        "      or statistics. On the port SIM, --load PERCENT sets the simulated bus's load.\n"
         "  stimulus --port PORT --file FILE.stm [--timeout SECONDS]\n"
         "      send the stimulus program, run it and print the level the status shows at each change,\n"
         "      until the program stops or SECONDS (default 60) pass; exits 0 when it stopped by itself,\n"
@@ -71,6 +77,8 @@ int main(int argc, char** argv) {
         return cli::RunScan(args);
     if (command == "compliance")
         return cli::RunCompliance(args);
+    if (command == "perf")
+        return cli::RunPerf(args);
     if (command == "stimulus")
         return cli::RunStimulus(args);
     if (command == "--help" || command == "-h" || command == "help") {

@@ -3,6 +3,7 @@
 #include "app/ui/CMainFrame.h"
 #include "app/ui/DialogTitleRoom.h"
 #include "config/ui/ConfigWindows.h"
+#include "performance/ui/PerformanceWindows.h"
 #include "platform/ProfileKeys.h"
 #include "shell/DocumentTypes.h"
 #include "shell/ui/HelpPages.h"
@@ -67,6 +68,7 @@ void CQuillonApp::RebuildCatalogs() {
 
 CQuillonApp::~CQuillonApp() {
     // A subsystem's windows go before the shell they registered with.
+    performanceWindows.reset();
     traceWindows.reset();
     configWindows.reset();
     stimulusWindows.reset();
@@ -101,6 +103,10 @@ bool CQuillonApp::Start() {
     configWindows = std::make_unique<config::ui::ConfigWindows>(
         config::ui::ConfigWindows::Base{link, profile, messages, waiter, clock}, frame->Shell(), folders,
         shell::kConfigDoc, shell::kComplianceDoc);
+    performanceWindows = std::make_unique<performance::ui::PerformanceWindows>(
+        performance::ui::PerformanceWindowServices{link, profile, messages, clock,
+                                                   folders.WorkingDirectory()},
+        frame->Shell(), shell::kPerformanceDoc);
     stimulusWindows = std::make_unique<stimulus::ui::StimulusWindows>(
         stimulus::ui::StimulusWindowServices{link, messages, catalogs}, frame->Shell(), shell::kStimulusDoc);
 

@@ -25,6 +25,9 @@ class TraceWindows;
 namespace config::ui {
 class ConfigWindows;
 }
+namespace performance::ui {
+class PerformanceWindows;
+}
 namespace stimulus::ui {
 class StimulusWindows;
 }
@@ -51,6 +54,8 @@ public:
     trace::ui::TraceWindows* TraceWindows() const { return traceWindows.get(); }
     // The configuration and compliance documents and their windows.
     config::ui::ConfigWindows* ConfigWindows() const { return configWindows.get(); }
+    // The performance documents and their windows.
+    performance::ui::PerformanceWindows* PerformanceWindows() const { return performanceWindows.get(); }
     // The stimulus documents and their windows.
     stimulus::ui::StimulusWindows* StimulusWindows() const { return stimulusWindows.get(); }
 
@@ -77,6 +82,7 @@ private:
     signals::SignalCatalogs catalogs;
     std::unique_ptr<trace::ui::TraceWindows> traceWindows;
     std::unique_ptr<config::ui::ConfigWindows> configWindows;
+    std::unique_ptr<performance::ui::PerformanceWindows> performanceWindows;
     std::unique_ptr<stimulus::ui::StimulusWindows> stimulusWindows;
     std::unique_ptr<CMainFrame> frame;
     std::unique_ptr<QObject> paintWatch;
