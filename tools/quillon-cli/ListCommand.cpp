@@ -16,8 +16,6 @@
 
 namespace cli {
 
-namespace {
-
 // The board whose catalogs decode the trace: the file does not say which board captured it.
 bool BoardFromOptions(const CliArguments& options, analyzer::BoardCapabilities& board, std::string& error) {
     int modelId = 0;
@@ -35,8 +33,6 @@ bool BoardFromOptions(const CliArguments& options, analyzer::BoardCapabilities& 
     board = analyzer::BoardCapabilities(modelId, false, busMode, 0);
     return true;
 }
-
-} // namespace
 
 int RunList(const std::vector<std::string>& args) {
     CliArguments options;

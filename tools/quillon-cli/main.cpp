@@ -1,6 +1,7 @@
 // quillon-cli: the command-line companion of Quillon! for scripted work without windows.
 
 #include "CaptureCommand.h"
+#include "ExportCommand.h"
 #include "InfoCommand.h"
 #include "ListCommand.h"
 #include "records/RecordFileWriter.h"
@@ -29,7 +30,13 @@ void Usage() {
         "      send the trace setup, capture (stopping after SECONDS, default 60, -1 never), upload every\n"
         "      sample and save the trace data file. On the port SIM, --model, --sim-buffer-k\n"
         "      (buffer size in K samples) and --sim-speed (samples per second) set up the\n"
-        "      simulated board.\n");
+        "      simulated board.\n"
+        "  export FILE.tra [--vcd OUT.vcd] [--csv OUT.csv] [--from N] [--to M] [--model NAME]\n"
+        "         [--bus MODE] [--decoded names|codes] [--power-zoom]\n"
+        "      write the trace's waveform as a Value Change Dump (every shown signal of the Waveform\n"
+        "      list; decoded signals as pattern names, or with --decoded codes as pattern codes) and\n"
+        "      its state listing as CSV, for samples N to M. --power-zoom exports the power zoom\n"
+        "      records with picosecond times.\n");
 }
 
 } // namespace
@@ -49,6 +56,8 @@ int main(int argc, char** argv) {
         return cli::RunList(args);
     if (command == "capture")
         return cli::RunCapture(args);
+    if (command == "export")
+        return cli::RunExport(args);
     if (command == "--help" || command == "-h" || command == "help") {
         Usage();
         return 0;
