@@ -151,6 +151,10 @@ void CMainFrame::BuildMenus() {
         actions.AddToMenu(file, id);
     actions.AddSeparator(file);
     actions.AddToMenu(file, FilePrint);
+    actions.AddToMenu(file, FilePrintPreview);
+    actions.AddToMenu(file, FileExportPdf);
+    for (shell::CommandId id : {FileExportVcd, FileExportCsv})
+        actions.AddToMenu({"&File", "E&xport"}, id);
     actions.AddSeparator(file);
     commandShell->BuildRecentMenu({"&File", "Recent &Files"});
     actions.AddSeparator(file);
