@@ -15,6 +15,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace analyzer {
 class PortFactory;
@@ -52,6 +53,7 @@ public:
 
 private:
     void RebuildCatalogs();
+    void OpenAtStart(const std::string& path);
     double Since() const;
 
     platform::DataFolders folders;
@@ -72,6 +74,8 @@ private:
     std::chrono::steady_clock::time_point origin = std::chrono::steady_clock::now();
     double firstPaintMs = -1;
     double connectedMs = -1;
+    // The files named on the command line, opened once the program has started.
+    std::vector<std::string> startFiles;
 };
 
 } // namespace app::ui
