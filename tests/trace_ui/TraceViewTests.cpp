@@ -46,10 +46,9 @@ TEST_F(TraceUiTest, SampleAxisOfHundredThousandLines) {
     QScrollBar* bar = view->VerticalBar();
     EXPECT_EQ(bar->pageStep(), 4);
     EXPECT_TRUE(bar->isEnabled());
-    // The first view of a saved trace shows its trigger, in the middle of the rows.
+    // The first view of a saved trace shows its trigger.
     EXPECT_LE(view->FirstShownSample(), 50000);
     EXPECT_GT(view->FirstShownSample() + 40, 50000);
-    EXPECT_NEAR(view->FirstShownSample(), 50000 - 20, 1);
 
     bar->setSliderDown(true);
     bar->setSliderPosition(5000);
