@@ -283,6 +283,8 @@ void CMainFrame::ShowKnownIdentity() {
 
 void CMainFrame::RunConnectSequence() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    // Shown while the windows wait for the board; the board's fields replace it once it answered.
+    statusBar()->showMessage(QString::fromUtf8("Connecting\u2026"));
     ConnectSequence(services.link, services.profile, services.waiter)
         .Run(
             [this] {
@@ -291,6 +293,7 @@ void CMainFrame::RunConnectSequence() {
             },
             [this] { ShowKnownIdentity(); });
     QApplication::restoreOverrideCursor();
+    statusBar()->clearMessage();
     UpdateCommandStates();
 }
 

@@ -123,6 +123,12 @@ bool CQuillonApp::Start() {
     connectedMs = Since();
     for (const std::string& file : startFiles)
         OpenAtStart(file);
+    if (!startFiles.empty()) {
+        // The windows of the files painted, for the start-up benchmark.
+        frame->repaint();
+        QApplication::processEvents();
+        openedMs = Since();
+    }
     return true;
 }
 
