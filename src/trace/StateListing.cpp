@@ -2,6 +2,9 @@
 
 #include "trace/CVantorDoc.h"
 #include "trace/ListingValue.h"
+#include "records/RecordMask.h"
+#include "signals/DecodeKind.h"
+#include "signals/SignalDef.h"
 
 #include <algorithm>
 #include <charconv>
@@ -54,6 +57,19 @@ int StateListing::Rows(CVantorDoc& doc, const RowSink& row, std::int32_t from, s
         return 0;
     const std::int64_t offset = doc.FirstSampleNumber();
     ListingContext context = doc.MakeListingContext(list, false);
+    // A cell whose bits are those of the row above has that row's text: most columns of a listing
+    // change in few rows, and the text of the rest is not made again.
+    std::vector<records::RecordMask> reusable(columns.size());
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        const CellBits bits = ListingCellBits(context, *columns[c]);
+        const bool timeUnderFilter = context.filtered && columns[c]->Decoded() != nullptr &&
+                                     columns[c]->Decoded()->decodeKind == signals::DecodeKind::TimeStamp;
+        if (bits.fromRecords && !bits.perSample && !timeUnderFilter)
+            reusable[c] = bits.bits;
+        else
+            reusable[c].words = {~0ull, ~0ull, ~0ull}; // made for every row
+    }
+    const std::uint8_t* before = nullptr;
     int written = 0;
     for (std::int32_t lineIndex = doc.LineOfSample(static_cast<std::int32_t>(range.first));
          lineIndex < doc.LineCount(); ++lineIndex) {
@@ -63,8 +79,13 @@ int StateListing::Rows(CVantorDoc& doc, const RowSink& row, std::int32_t from, s
         if (sample > range.last)
             break;
         NumberInto(cells[0], sample + offset);
+        const std::uint8_t* record = doc.Sample(sample);
+        const records::RecordMask changed =
+            before && record ? records::RecordMask::Diff(before, record) : records::RecordMask{{~0ull, ~0ull, ~0ull}};
         for (std::size_t c = 0; c < columns.size(); ++c)
-            cells[c + 1] = ListingValueText(context, *columns[c], sample);
+            if (!before || changed.Meets(reusable[c]))
+                cells[c + 1] = ListingValueText(context, *columns[c], sample);
+        before = record;
         if (!row(cells))
             return -1;
         context.previousSample = sample;

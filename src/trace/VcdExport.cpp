@@ -2,6 +2,7 @@
 
 #include "link/BoardModel.h"
 #include "records/RecordFileWriter.h"
+#include "records/RecordMask.h"
 #include "signals/SignalList.h"
 #include "trace/CVantorDoc.h"
 #include "trace/ListingValue.h"
@@ -26,6 +27,8 @@ struct Variable {
     std::string reference;
     std::string code;
     std::string last; // the value last written
+    // The record bits the value is made from: a sample that changes none of them changes nothing.
+    records::RecordMask reads;
 };
 
 bool Bit(const std::uint8_t* record, int bit) {
@@ -52,7 +55,7 @@ std::string Reference(const std::string& text, int width) {
     return name;
 }
 
-std::vector<Variable> VariablesOf(const signals::SignalList& list, bool codes) {
+std::vector<Variable> VariablesOf(const signals::SignalList& list, const ListingContext& context, bool codes) {
     std::vector<Variable> vars;
     for (std::size_t i = 0; i < list.Size(); ++i) {
         const signals::SignalDef& s = list[i];
@@ -75,6 +78,15 @@ std::vector<Variable> VariablesOf(const signals::SignalList& list, bool codes) {
         }
         if (v.kind == Variable::Kind::Vector && v.bits.empty())
             continue;
+        v.reads = records::RecordMask::Of(v.bits);
+        if (s.IsDecoded()) {
+            const CellBits cell = ListingCellBits(context, s);
+            v.reads = cell.bits;
+            if (!cell.fromRecords || cell.perSample)
+                v.reads.words = {~0ull, ~0ull, ~0ull};
+            if (codes)
+                v.reads |= cell.members;
+        }
         v.code = VcdExport::IdentifierCode(vars.size());
         vars.push_back(std::move(v));
     }
@@ -154,7 +166,6 @@ bool VcdExport::Write(const TraceViewSource& source, const std::filesystem::path
                       platform::MessageSink& messages, const Options& options,
                       const ExportProgress& progress) {
     const signals::SignalList& list = source.List();
-    std::vector<Variable> vars = VariablesOf(list, options.decodedAsCodes);
     const bool picoseconds = source.IsPowerZoom();
 
     // The samples to write, as indexes, inside the trace.
@@ -165,6 +176,7 @@ bool VcdExport::Write(const TraceViewSource& source, const std::filesystem::path
         options.to == kAll ? count - 1 : std::min<std::int64_t>(count - 1, options.to - offset);
 
     const ListingContext context = source.MakeListingContext();
+    std::vector<Variable> vars = VariablesOf(list, context, options.decodedAsCodes);
     const SampleTimes* times = context.times;
     // The first sample written is time 0; the trigger's place on that axis goes in the header.
     const std::int32_t trigger = source.Marker(CVantorDoc::kTriggerMarker);
@@ -233,6 +245,7 @@ bool VcdExport::Write(const TraceViewSource& source, const std::filesystem::path
     std::int64_t previousTime = -1;
     std::int64_t writtenTime = -1;
     std::string value;
+    const std::uint8_t* previous = nullptr;
     for (std::int32_t line = firstLine; first <= last && line < lineCount && !writer.Failed(); ++line) {
         const std::int32_t index = source.SampleOfLine(line);
         if (index < first)
@@ -253,7 +266,12 @@ bool VcdExport::Write(const TraceViewSource& source, const std::filesystem::path
         if (firstDump)
             text += "$dumpvars\n";
         const std::size_t header = text.size();
+        const records::RecordMask changed =
+            previous ? records::RecordMask::Diff(previous, record) : records::RecordMask{{~0ull, ~0ull, ~0ull}};
+        previous = record;
         for (Variable& v : vars) {
+            if (!firstDump && !changed.Meets(v.reads))
+                continue;
             ValueOf(v, context, record, index, value);
             if (!firstDump && value == v.last)
                 continue;

@@ -282,6 +282,43 @@ TEST_F(TraceExportTest, CsvEqualsTheListingCellForCell) {
     EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
 }
 
+TEST_F(TraceExportTest, ListingRowsHoldTheTextOfEveryCell) {
+    // The rows reuse the text of the row above where a cell's bits did not change: each must still be
+    // the cell's own text, with and without a filter.
+    for (bool filter : {false, true}) {
+        SCOPED_TRACE(filter ? "filtered" : "all samples");
+        auto doc = Traffic(300, 299, 0);
+        // Time stamps that differ from sample to sample.
+        for (std::int32_t i = 0; i < doc->SampleCount(); ++i)
+            tracedoc::SetBits(const_cast<std::uint8_t*>(doc->Sample(i)), 110, 18, ((i % 7) + 1) << 2);
+        if (filter) {
+            WantAdByte(doc->FilterPattern(), 0);
+            for (auto& signal : doc->FilterPattern())
+                if (signal->dataIndex > 0)
+                    signal->SetMaskBit(0, false);
+            doc->ApplyFilter(0);
+            ASSERT_TRUE(doc->IsFiltered());
+        }
+        std::vector<const signals::SignalDef*> columns;
+        for (const auto& signal : doc->StateList())
+            if (signal->EffectiveWidth() > 0)
+                columns.push_back(signal.get());
+        trace::ListingContext context = doc->MakeListingContext(doc->StateList(), false);
+        int rows = 0;
+        trace::StateListing::Rows(*doc, [&](const std::vector<std::string>& cells) {
+            if (rows++ == 0)
+                return true;
+            const std::int32_t sample = std::stoi(cells[0]) - doc->FirstSampleNumber();
+            for (std::size_t c = 0; c < columns.size(); ++c)
+                EXPECT_EQ(cells[c + 1], trace::ListingValueText(context, *columns[c], sample))
+                    << "sample " << cells[0] << " column " << trace::ListingColumnTitle(*columns[c]);
+            context.previousSample = sample;
+            return !HasFailure();
+        });
+        EXPECT_GT(rows, 10);
+    }
+}
+
 TEST(CsvField, QuotesOnlyWhereTheFormatNeedsIt) {
     const struct {
         std::string field;
