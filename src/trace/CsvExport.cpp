@@ -6,8 +6,11 @@
 namespace trace {
 
 void CsvExport::AppendField(std::string& line, std::string_view field) {
-    const bool quote = field.find_first_of(",\"\r\n") != std::string_view::npos ||
-                       (!field.empty() && (field.front() == ' ' || field.back() == ' '));
+    bool quote = !field.empty() && (field.front() == ' ' || field.back() == ' ');
+    for (std::size_t k = 0; k < field.size() && !quote; ++k) {
+        const char c = field[k];
+        quote = c == ',' || c == '"' || c == '\r' || c == '\n';
+    }
     if (!quote) {
         line.append(field);
         return;

@@ -1,10 +1,10 @@
 #include "trace/StateListing.h"
 
-#include "trace/CVantorDoc.h"
-#include "trace/ListingValue.h"
 #include "records/RecordMask.h"
 #include "signals/DecodeKind.h"
 #include "signals/SignalDef.h"
+#include "trace/CVantorDoc.h"
+#include "trace/ListingValue.h"
 
 #include <algorithm>
 #include <charconv>
@@ -80,8 +80,8 @@ int StateListing::Rows(CVantorDoc& doc, const RowSink& row, std::int32_t from, s
             break;
         NumberInto(cells[0], sample + offset);
         const std::uint8_t* record = doc.Sample(sample);
-        const records::RecordMask changed =
-            before && record ? records::RecordMask::Diff(before, record) : records::RecordMask{{~0ull, ~0ull, ~0ull}};
+        const records::RecordMask changed = before && record ? records::RecordMask::Diff(before, record)
+                                                             : records::RecordMask{{~0ull, ~0ull, ~0ull}};
         for (std::size_t c = 0; c < columns.size(); ++c)
             if (!before || changed.Meets(reusable[c]))
                 cells[c + 1] = ListingValueText(context, *columns[c], sample);

@@ -55,7 +55,8 @@ std::string Reference(const std::string& text, int width) {
     return name;
 }
 
-std::vector<Variable> VariablesOf(const signals::SignalList& list, const ListingContext& context, bool codes) {
+std::vector<Variable> VariablesOf(const signals::SignalList& list, const ListingContext& context,
+                                  bool codes) {
     std::vector<Variable> vars;
     for (std::size_t i = 0; i < list.Size(); ++i) {
         const signals::SignalDef& s = list[i];
@@ -266,8 +267,8 @@ bool VcdExport::Write(const TraceViewSource& source, const std::filesystem::path
         if (firstDump)
             text += "$dumpvars\n";
         const std::size_t header = text.size();
-        const records::RecordMask changed =
-            previous ? records::RecordMask::Diff(previous, record) : records::RecordMask{{~0ull, ~0ull, ~0ull}};
+        const records::RecordMask changed = previous ? records::RecordMask::Diff(previous, record)
+                                                     : records::RecordMask{{~0ull, ~0ull, ~0ull}};
         previous = record;
         for (Variable& v : vars) {
             if (!firstDump && !changed.Meets(v.reads))
