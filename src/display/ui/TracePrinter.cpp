@@ -62,7 +62,12 @@ TracePrinter::LineSpan TracePrinter::LinesOf(const trace::TraceViewSource& sourc
 
 void TracePrinter::DrawFrame(QPainter& p, const print::PageFrame& frame, int page, const PrintJob& job) {
     p.setPen(Qt::black);
-    p.setFont(Sized(ArialFont(10, true), frame.titleHeight));
+    // A caption longer than the page is set smaller until it fits.
+    QFont title = Sized(ArialFont(10, true), frame.titleHeight);
+    const int wide = QFontMetrics(title, p.device()).horizontalAdvance(job.title);
+    if (wide > frame.width && wide > 0)
+        title.setPixelSize(std::max(1, frame.titleHeight * frame.width / wide));
+    p.setFont(title);
     p.drawText(QRect(0, 0, frame.width, frame.topMargin), Qt::AlignCenter, job.title);
     p.setFont(Sized(ArialFont(10, false), frame.footerHeight));
     const QRect footer(0, frame.height - frame.bottomMargin, frame.width, frame.bottomMargin);
