@@ -89,6 +89,56 @@ TEST_F(TracePrintTest, DialogChecksTheRangeAndKeepsOnlyCancelWhileItWorks) {
     EXPECT_EQ(dialog.Percent()->text(), "100%");
 }
 
+TEST_F(TracePrintTest, OkWaitsForTheSamplesOfTheRangeWithOnlyCancelLeft) {
+    // A live capture of 301 samples of which the first two blocks have arrived.
+    trace::TraceUpload upload;
+    trace::TraceDocContext context = Context();
+    context.analyzerUpload = &upload;
+    trace::CVantorDoc doc(context, true); // goes before the upload it reads
+    std::uint8_t* records = upload.Allocate(100, 200);
+    doc.TakeOverCapture();
+    doc.DeliverBlock(0, 64, records, false);
+    doc.TakeNotices();
+    display::ui::CPrintTraceDialog dialog(trace::TraceViewSource(doc, false), true, profile, messages);
+    dialog.StartEdit()->setText("-100");
+    dialog.EndEdit()->setText("99"); // indexes 0 .. 199
+    dialog.OkButton()->click();
+    ASSERT_TRUE(dialog.Fetching());
+    EXPECT_TRUE(dialog.FetchTimer()->isActive());
+    EXPECT_EQ(dialog.result(), 0) << "still open";
+    EXPECT_EQ(dialog.Percent()->text(), "32%");
+    EXPECT_FALSE(dialog.OkButton()->isEnabled());
+    EXPECT_FALSE(dialog.StartEdit()->isEnabled());
+    EXPECT_TRUE(dialog.CancelButton()->isEnabled());
+
+    // Blocks arrive; each tick counts them, and the last closes the dialog with OK.
+    doc.DeliverBlock(64, 96, records + 64 * 18, false);
+    doc.TakeNotices();
+    dialog.FetchTick();
+    EXPECT_EQ(dialog.Percent()->text(), "80%");
+    EXPECT_TRUE(dialog.Fetching());
+    doc.DeliverBlock(160, 64, records + 160 * 18, false);
+    doc.TakeNotices();
+    dialog.FetchTick();
+    EXPECT_FALSE(dialog.Fetching());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.Percent()->text(), "100%");
+}
+
+TEST_F(TracePrintTest, CancelWhileFetchingEndsWithoutPrinting) {
+    trace::TraceUpload upload;
+    trace::TraceDocContext context = Context();
+    context.analyzerUpload = &upload;
+    trace::CVantorDoc doc(context, true);
+    upload.Allocate(10, 100);
+    doc.TakeOverCapture();
+    display::ui::CPrintTraceDialog dialog(trace::TraceViewSource(doc, false), false, profile, messages);
+    dialog.OkButton()->click();
+    ASSERT_TRUE(dialog.Fetching());
+    dialog.CancelButton()->click();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
 TEST_F(TracePrintTest, PowerZoomAllowsItsOwnRangeWithoutFetching) {
     trace::CVantorDoc& doc = MakeDoc(10, 10);
     AddPowerZoom(doc);
