@@ -1,5 +1,6 @@
 #include "display/ui/TracePrinter.h"
 
+#include "display/StateListGeometry.h"
 #include "display/WaveformGeometry.h"
 #include "display/ui/PaneStyle.h"
 #include "display/ui/WaveformPane.h"
@@ -39,6 +40,41 @@ std::pair<int, int> PagesToPrint(const QPrinter& printer, int count) {
 
 bool IsVigilor(const signals::SignalDef& signal) {
     return signal.Decoded() != nullptr && signal.Decoded()->name == "VIGILOR";
+}
+
+// The DELTA column's marks in black: the trigger's T, marker 1's square, marker 2's triangle, the line
+// between the markers and the time from one to the other on the row between them.
+void DrawDelta(QPainter& p, trace::CVantorDoc& doc, const QRect& cell, std::int32_t line,
+               std::int32_t sample) {
+    const std::int32_t m1 = doc.Marker(1);
+    const std::int32_t m2 = doc.Marker(2);
+    const listing::DeltaMark mark =
+        listing::DeltaMarkFor(line, sample, doc.Marker(trace::CVantorDoc::kTriggerMarker), m1, m2,
+                              m1 >= 0 && doc.IsShown(m1) ? doc.LineOfSample(m1) : -1,
+                              m2 >= 0 && doc.IsShown(m2) ? doc.LineOfSample(m2) : -1);
+    const int half = std::max(1, cell.height() / 5);
+    const int c = cell.center().y();
+    p.save();
+    p.setBrush(Qt::black);
+    if (mark.trigger) {
+        const int x = cell.center().x();
+        p.fillRect(x - half, c - half - 1, 2 * half + 1, std::max(1, half / 2), Qt::black);
+        p.fillRect(x - std::max(1, half / 6), c - half, std::max(1, half / 3), 2 * half, Qt::black);
+    }
+    if (mark.squareSixths > 0)
+        p.fillRect(cell.left() + cell.width() * mark.squareSixths / 6 - half, c - half, 2 * half, 2 * half,
+                   Qt::black);
+    if (mark.triangleSixths > 0) {
+        const int x = cell.left() + cell.width() * mark.triangleSixths / 6;
+        const QPoint tri[3] = {{x, c - half}, {x - half, c + half}, {x + half, c + half}};
+        p.drawPolygon(tri, 3);
+    }
+    if (mark.connector)
+        p.drawLine(cell.center().x(), cell.top(), cell.center().x(), cell.bottom() + 1);
+    if (mark.elapsedText)
+        p.drawText(cell, Qt::AlignCenter,
+                   QString::fromStdString(doc.ElapsedText(m1, m2, doc.StateList(), false)));
+    p.restore();
 }
 
 } // namespace
@@ -89,6 +125,12 @@ int TracePrinter::PrintListing(QPrinter& printer, trace::CVantorDoc& doc, const 
     const QRect paper = printer.pageLayout().paintRectPixels(printer.resolution());
     const bool landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
     const LineSpan lines = LinesOf(source, job.startSample, job.endSample);
+    // The header font is bolder than the screen's: the sample column is widened to hold its title.
+    {
+        const QFont probe = Sized(ArialFont(15, true), 150);
+        const double perUnit = QFontMetricsF(probe, &printer).horizontalAdvance("SAMPLE") / 150.0 * 15.0;
+        sampleColumnWidth = std::max(sampleColumnWidth, static_cast<int>(std::ceil(perUnit)) + 6);
+    }
     const print::ListingLayout layout =
         print::LayoutListing(paper.width(), paper.height(), sampleColumnWidth, widths, job.scaleToPage,
                              landscape, std::max(0, lines.last - lines.first + 1));
@@ -129,10 +171,21 @@ int TracePrinter::PrintListing(QPrinter& printer, trace::CVantorDoc& doc, const 
 
         p.setFont(header);
         p.drawText(QRect(edges[0], top, edges[1] - edges[0], headerBottom - top), Qt::AlignCenter, "SAMPLE");
+        const QFontMetrics headerMetrics(header, &printer);
         for (std::size_t c = span.first; c < span.end; ++c) {
             const std::size_t e = c - span.first + 1;
+            const QString title = QString::fromStdString(trace::ListingColumnTitle(*columns[c]));
+            // A title wider than its column is set smaller, as the screen's narrower header font fits it.
+            const int room = edges[e + 1] - edges[e] - 2;
+            const int wide = headerMetrics.horizontalAdvance(title);
+            if (wide > room && wide > 0) {
+                QFont smaller = header;
+                smaller.setPixelSize(std::max(1, header.pixelSize() * room / wide));
+                p.setFont(smaller);
+            }
             p.drawText(QRect(edges[e], top, edges[e + 1] - edges[e], headerBottom - top), Qt::AlignCenter,
-                       QString::fromStdString(trace::ListingColumnTitle(*columns[c])));
+                       title);
+            p.setFont(header);
         }
 
         // The TIME column counts from the row above under a filter; the page's first row from the line
@@ -154,8 +207,12 @@ int TracePrinter::PrintListing(QPrinter& printer, trace::CVantorDoc& doc, const 
             for (std::size_t c = span.first; c < span.end; ++c) {
                 const std::size_t e = c - span.first + 1;
                 const signals::SignalDef& column = *columns[c];
-                if (column.Decoded() != nullptr && column.Decoded()->decodeKind == signals::DecodeKind::Delta)
+                if (column.Decoded() != nullptr &&
+                    column.Decoded()->decodeKind == signals::DecodeKind::Delta) {
+                    DrawDelta(p, doc, QRect(edges[e], y0, edges[e + 1] - edges[e], y1 - y0), firstLine + r,
+                              sample);
                     continue;
+                }
                 const std::string text = trace::ListingValueText(context, column, sample);
                 if (text.empty())
                     continue;
