@@ -34,8 +34,40 @@ done
 if command -v vcd2fst >/dev/null && command -v fst2vcd >/dev/null; then
     vcd2fst "$work/Trigger1.vcd" "$work/Trigger1.fst" >/dev/null
     fst2vcd "$work/Trigger1.fst" >"$work/round.vcd"
-    [ "$(grep -c '^\$var' "$work/round.vcd")" -eq "$(grep -c '^\$var' "$work/Trigger1.vcd")" ]
-    grep -q '\$var wire 64 .* AD \[63:0\] \$end' "$work/round.vcd"
+    # The reader's names, widths and values at every time equal those written.
+    python3 - "$work/Trigger1.vcd" "$work/round.vcd" <<'PY'
+import sys
+def read(path):
+    words = open(path).read().split()
+    variables, changes, i, now = [], {}, 0, 0
+    while i < len(words) and words[i] != "$enddefinitions":
+        if words[i] == "$var":
+            end = words.index("$end", i)
+            kind, width, code, name = words[i + 1], words[i + 2], words[i + 3], " ".join(words[i + 4:end])
+            variables.append((code, name, width if kind != "string" else "string"))
+            i = end
+        i += 1
+    codes = {code: name for code, name, _ in variables}
+    pending = None  # a vector or string value: the next word is its identifier code
+    for word in words[i + 2:]:
+        if pending is not None:
+            changes.setdefault(codes[word], {})[now] = pending
+            pending = None
+        elif word.startswith("#"):
+            now = int(word[1:])
+        elif word.startswith("$"):
+            continue
+        elif word[0] in "bs":
+            pending = word[1:].lstrip("0") or "0" if word[0] == "b" else word[1:]
+        else:
+            changes.setdefault(codes[word[1:]], {})[now] = word[0]
+    return [(n, w) for _, n, w in variables], changes
+ours, theirs = read(sys.argv[1]), read(sys.argv[2])
+assert [n for n, _ in ours[0]] == [n for n, _ in theirs[0]], "names"
+assert [w for _, w in ours[0] if w != "string"] == [w for _, w in theirs[0] if w != "string"], "widths"
+for name, values in ours[1].items():
+    assert theirs[1].get(name) == values, name
+PY
 fi
 
 # Codes for readers without strings; power zoom needs a file with power zoom records.
