@@ -4,6 +4,7 @@
 #include "ExportCommand.h"
 #include "InfoCommand.h"
 #include "ListCommand.h"
+#include "StimulusCommand.h"
 #include "records/RecordFileWriter.h"
 
 #include <cstdio>
@@ -36,7 +37,12 @@ void Usage() {
         "      write the trace's waveform as a Value Change Dump (every shown signal of the Waveform\n"
         "      list; decoded signals as pattern names, or with --decoded codes as pattern codes) and\n"
         "      its state listing as CSV, for samples N to M. --power-zoom exports the power zoom\n"
-        "      records with picosecond times.\n");
+        "      records with picosecond times.\n"
+        "  stimulus --port PORT --file FILE.stm [--timeout SECONDS]\n"
+        "      send the stimulus program, run it and print the level the status shows at each change,\n"
+        "      until the program stops or SECONDS (default 60) pass; exits 0 when it stopped by itself,\n"
+        "      1 on a failure and 3 on the time limit. On the port SIM, --model and --sim-speed (bus\n"
+        "      clocks per second) set up the simulated board.\n");
 }
 
 } // namespace
@@ -58,6 +64,8 @@ int main(int argc, char** argv) {
         return cli::RunCapture(args);
     if (command == "export")
         return cli::RunExport(args);
+    if (command == "stimulus")
+        return cli::RunStimulus(args);
     if (command == "--help" || command == "-h" || command == "help") {
         Usage();
         return 0;

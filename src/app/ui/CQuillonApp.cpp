@@ -7,12 +7,13 @@
 #include "shell/DocumentTypes.h"
 #include "shell/ui/HelpPages.h"
 #include "shell/ui/Shell.h"
+#include "stimulus/ui/StimulusWindows.h"
 #include "trace/ui/CChildFrame.h"
 #include "trace/ui/TraceWindows.h"
 
 #include <QApplication>
-
 #include <QEvent>
+
 #include <filesystem>
 
 #if __has_include("link/SystemPortFactory.h")
@@ -73,6 +74,7 @@ void CQuillonApp::RebuildCatalogs() {
 CQuillonApp::~CQuillonApp() {
     // A subsystem's windows go before the shell they registered with.
     traceWindows.reset();
+    stimulusWindows.reset();
     frame.reset();
     link.Close();
 }
@@ -113,6 +115,8 @@ bool CQuillonApp::Start() {
     traceWindows = std::make_unique<trace::ui::TraceWindows>(
         trace::ui::TraceWindowServices{link, profile, messages, waiter, clock, catalogs}, frame->Shell(),
         folders, shell::kTraceDoc);
+    stimulusWindows = std::make_unique<stimulus::ui::StimulusWindows>(
+        stimulus::ui::StimulusWindowServices{link, messages, catalogs}, frame->Shell(), shell::kStimulusDoc);
 
     paintWatch = std::make_unique<PaintWatch>([this] { firstPaintMs = Since(); });
     frame->installEventFilter(paintWatch.get());
