@@ -151,6 +151,61 @@ std::string BoardLine(const TraceViewSource& source) {
            analyzer::BusModeName(board.BusMode());
 }
 
+// The declarations: where the dump comes from and where its trigger lies, the time unit and the
+// variables.
+std::string HeaderText(const TraceViewSource& source, const VcdExport::Options& options,
+                       const std::vector<Variable>& vars, std::int64_t first, std::int64_t last,
+                       const SampleTimes* times) {
+    const bool picoseconds = source.IsPowerZoom();
+    const std::int32_t trigger = source.Marker(CVantorDoc::kTriggerMarker);
+    std::string text;
+    if (!options.date.empty())
+        text.append("$date\n    ").append(options.date).append("\n$end\n");
+    text.append("$version\n    ").append(options.generator).append("\n$end\n");
+    const std::string& name = options.traceName.empty() ? source.Document().Title() : options.traceName;
+    text.append("$comment\n    ").append(BoardLine(source)).append(", trace ");
+    text.append(name.empty() ? std::string("untitled") : name);
+    text.append(picoseconds ? " (power zoom)\n" : "\n");
+    if (!times)
+        text.append("    the trace has no time stamps: one time unit per sample\n");
+    if (trigger >= 0 && first <= last) {
+        // Before the first sample written the trigger's time is negative.
+        const auto from = static_cast<std::int32_t>(first);
+        const std::int64_t t = !times           ? trigger - first
+                               : trigger < from ? -static_cast<std::int64_t>(times->Between(trigger, from))
+                                                : static_cast<std::int64_t>(times->Between(from, trigger));
+        text.append("    trigger (sample 0) at time ");
+        AppendNumber(text, t);
+        text.append(picoseconds ? " ps\n" : " ns\n");
+    }
+    text.append("    first sample written: ");
+    AppendNumber(text, first + source.FirstSampleNumber());
+    text.append("\n$end\n");
+    text.append(picoseconds ? "$timescale 1ps $end\n" : "$timescale 1ns $end\n");
+    text.append("$scope module quillon $end\n");
+    for (const Variable& v : vars) {
+        switch (v.kind) {
+        case Variable::Kind::Wire:
+            text.append("$var wire 1 ");
+            break;
+        case Variable::Kind::Vector:
+            text.append("$var wire ");
+            AppendNumber(text, static_cast<std::int64_t>(v.bits.size()));
+            text.push_back(' ');
+            break;
+        case Variable::Kind::Text:
+            text.append("$var string 1 ");
+            break;
+        case Variable::Kind::Code:
+            text.append("$var wire 16 ");
+            break;
+        }
+        text.append(v.code).append(" ").append(v.reference).append(" $end\n");
+    }
+    text.append("$upscope $end\n$enddefinitions $end\n");
+    return text;
+}
+
 } // namespace
 
 std::string VcdExport::IdentifierCode(std::size_t index) {
@@ -167,7 +222,6 @@ bool VcdExport::Write(const TraceViewSource& source, const std::filesystem::path
                       platform::MessageSink& messages, const Options& options,
                       const ExportProgress& progress) {
     const signals::SignalList& list = source.List();
-    const bool picoseconds = source.IsPowerZoom();
 
     // The samples to write, as indexes, inside the trace.
     const std::int64_t offset = source.FirstSampleNumber();
@@ -180,7 +234,6 @@ bool VcdExport::Write(const TraceViewSource& source, const std::filesystem::path
     std::vector<Variable> vars = VariablesOf(list, context, options.decodedAsCodes);
     const SampleTimes* times = context.times;
     // The first sample written is time 0; the trigger's place on that axis goes in the header.
-    const std::int32_t trigger = source.Marker(CVantorDoc::kTriggerMarker);
     auto timeOf = [&](std::int64_t index) -> std::int64_t {
         if (!times)
             return index - first;
@@ -192,49 +245,7 @@ bool VcdExport::Write(const TraceViewSource& source, const std::filesystem::path
     records::RecordFileWriter writer;
     if (!writer.Create(path, messages))
         return false;
-    std::string text;
-    if (!options.date.empty())
-        text += "$date\n    " + options.date + "\n$end\n";
-    text += "$version\n    Quillon! Version 4.8\n$end\n";
-    const std::string traceName = options.traceName.empty() ? source.Document().Title() : options.traceName;
-    text += "$comment\n    " + BoardLine(source) + ", trace " + (traceName.empty() ? "untitled" : traceName) +
-            (picoseconds ? " (power zoom)" : "") + "\n";
-    if (!times)
-        text += "    the trace has no time stamps: one time unit per sample\n";
-    if (trigger >= 0 && first <= last) {
-        text += "    trigger (sample 0) at time ";
-        const bool before = trigger < first;
-        const std::int64_t t =
-            before ? -static_cast<std::int64_t>(
-                         times ? times->Between(trigger, static_cast<std::int32_t>(first)) : first - trigger)
-                   : timeOf(trigger);
-        AppendNumber(text, t);
-        text += picoseconds ? " ps\n" : " ns\n";
-    }
-    text += "    first sample written: ";
-    AppendNumber(text, first + offset);
-    text += "\n$end\n";
-    text += picoseconds ? "$timescale 1ps $end\n" : "$timescale 1ns $end\n";
-    text += "$scope module quillon $end\n";
-    for (const Variable& v : vars) {
-        text += "$var ";
-        switch (v.kind) {
-        case Variable::Kind::Wire:
-            text += "wire 1 ";
-            break;
-        case Variable::Kind::Vector:
-            text += "wire " + std::to_string(v.bits.size()) + " ";
-            break;
-        case Variable::Kind::Text:
-            text += "string 1 ";
-            break;
-        case Variable::Kind::Code:
-            text += "wire 16 ";
-            break;
-        }
-        text += v.code + " " + v.reference + " $end\n";
-    }
-    text += "$upscope $end\n$enddefinitions $end\n";
+    std::string text = HeaderText(source, options, vars, first, last, times);
     writer.WriteText(text);
 
     std::int64_t total = 0;
@@ -297,7 +308,8 @@ bool VcdExport::Write(const TraceViewSource& source, const std::filesystem::path
     }
     // The dump ends at the last sample's time, though it changed nothing.
     if (previousTime > writtenTime) {
-        text = "#";
+        text.clear();
+        text.push_back('#');
         AppendNumber(text, previousTime);
         text += '\n';
         writer.WriteText(text);

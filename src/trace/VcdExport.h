@@ -37,8 +37,9 @@ public:
         std::int32_t from = kAll; // sample numbers, the trigger being 0
         std::int32_t to = kAll;
         bool decodedAsCodes = false;
-        std::string traceName; // the header's trace name; the document's title when empty
-        std::string date;      // the $date text; none when empty
+        std::string traceName;              // the header's trace name; the document's title when empty
+        std::string date;                   // the $date text; none when empty
+        std::string generator = "Quillon!"; // the $version text: the program and its version
     };
 
     // False with the message shown when the file could not be written, false without one when

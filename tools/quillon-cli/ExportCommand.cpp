@@ -2,6 +2,7 @@
 
 #include "CliArguments.h"
 #include "ListCommand.h"
+#include "app/CommandLine.h"
 #include "platform/StderrMessageSink.h"
 #include "signals/SignalCatalogs.h"
 #include "trace/CVantorDoc.h"
@@ -85,6 +86,7 @@ int RunExport(const std::vector<std::string>& input) {
         vcd.decodedAsCodes = decoded == "codes";
         vcd.traceName = file.filename().string();
         vcd.date = Today();
+        vcd.generator = app::kVersionLine;
         ok = trace::VcdExport::Write(trace::TraceViewSource(doc, powerZoom), options.Get("--vcd"), messages,
                                      vcd);
     }
