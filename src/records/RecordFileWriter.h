@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace records {
@@ -45,8 +44,8 @@ public:
     void WriteRecord(const std::vector<std::string>& fields);
     // The text as it stands followed by CR LF.
     void WriteLine(const std::string& text);
-    // Bytes as they stand, for exports whose lines are not records (their own line ends).
-    void WriteText(std::string_view text) { Write(text.data(), text.size()); }
+    // The text as it stands, with no line end added: for files whose lines end otherwise.
+    void WriteText(const std::string& text);
 
     // Finishes the file and puts it in the target's place. False when anything failed since Create; the
     // target is then unchanged, and with a sink "Error writing file %s." has been shown.

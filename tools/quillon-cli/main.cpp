@@ -4,6 +4,7 @@
 #include "ExportCommand.h"
 #include "InfoCommand.h"
 #include "ListCommand.h"
+#include "PerfCommand.h"
 #include "StimulusCommand.h"
 #include "records/RecordFileWriter.h"
 
@@ -38,6 +39,11 @@ void Usage() {
         "      list; decoded signals as pattern names, or with --decoded codes as pattern codes) and\n"
         "      its state listing as CSV, for samples N to M. --power-zoom exports the power zoom\n"
         "      records with picosecond times.\n"
+        "  perf --port PORT --kind KIND [--setup FILE.psu] [--interval MS] [--count N] [--csv]\n"
+        "      run a performance measurement and print one line per reading: its number, then the\n"
+        "      measured items A..H (tab-separated, or CSV with --csv), until N readings (default:\n"
+        "      until interrupted). KIND is utilization, transfer-rate, latency, burst-distribution\n"
+        "      or statistics. On the port SIM, --load PERCENT sets the simulated bus's load.\n"
         "  stimulus --port PORT --file FILE.stm [--timeout SECONDS]\n"
         "      send the stimulus program, run it and print the level the status shows at each change,\n"
         "      until the program stops or SECONDS (default 60) pass; exits 0 when it stopped by itself,\n"
@@ -64,6 +70,8 @@ int main(int argc, char** argv) {
         return cli::RunCapture(args);
     if (command == "export")
         return cli::RunExport(args);
+    if (command == "perf")
+        return cli::RunPerf(args);
     if (command == "stimulus")
         return cli::RunStimulus(args);
     if (command == "--help" || command == "-h" || command == "help") {
