@@ -14,6 +14,7 @@ packages=(
     clang libclang-rt-14-dev
     clang-format
     pci.ids
+    python3 poppler-utils desktop-file-utils
 )
 
 missing=()

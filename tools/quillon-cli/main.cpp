@@ -2,6 +2,7 @@
 
 #include "CaptureCommand.h"
 #include "ComplianceCommand.h"
+#include "ExportCommand.h"
 #include "InfoCommand.h"
 #include "ListCommand.h"
 #include "ScanCommand.h"
@@ -44,6 +45,12 @@ void Usage() {
         "      run the checklist's compliance tests (all, or those named) against the first device or\n"
         "      the one at BB:DD.F; instructions are printed and answered Continue. Exits 1 when a\n"
         "      test fails.\n"
+        "  export FILE.tra [--vcd OUT.vcd] [--csv OUT.csv] [--from N] [--to M] [--model NAME]\n"
+        "         [--bus MODE] [--decoded names|codes] [--power-zoom]\n"
+        "      write the trace's waveform as a Value Change Dump (every shown signal of the Waveform\n"
+        "      list; decoded signals as pattern names, or with --decoded codes as pattern codes) and\n"
+        "      its state listing as CSV, for samples N to M. --power-zoom exports the power zoom\n"
+        "      records with picosecond times.\n"
         "  perf --port PORT --kind KIND [--setup FILE.psu] [--interval MS] [--count N] [--csv]\n"
         "      run a performance measurement and print one line per reading: its number, then the\n"
         "      measured items A..H (tab-separated, or CSV with --csv), until N readings (default:\n"
@@ -77,6 +84,8 @@ int main(int argc, char** argv) {
         return cli::RunScan(args);
     if (command == "compliance")
         return cli::RunCompliance(args);
+    if (command == "export")
+        return cli::RunExport(args);
     if (command == "perf")
         return cli::RunPerf(args);
     if (command == "stimulus")
