@@ -217,6 +217,9 @@ TEST_F(ConfigWindowTest, ComplianceRunOnThePlantedFaultThenSaveAndLoad) {
     EXPECT_EQ(failed, QStringList{"CS2. Failed(1) "});
     EXPECT_EQ(view.ResultsList()->count(), static_cast<int>(kChecklistTests));
 
+    // Printing is offered once there are results.
+    EXPECT_TRUE(child->CanRun(shell::CommandId::FilePrint));
+    EXPECT_TRUE(child->CanRun(shell::CommandId::FilePrintPreview));
     // Print to a file: the pages come out.
     QPrinter printer;
     printer.setOutputFormat(QPrinter::PdfFormat);

@@ -5,8 +5,8 @@
 #include "ExportCommand.h"
 #include "InfoCommand.h"
 #include "ListCommand.h"
-#include "ScanCommand.h"
 #include "PerfCommand.h"
+#include "ScanCommand.h"
 #include "StimulusCommand.h"
 #include "records/RecordFileWriter.h"
 

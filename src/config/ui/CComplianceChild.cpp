@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -61,7 +62,7 @@ QString CComplianceChild::IndicatorText() const {
 }
 
 bool CComplianceChild::Handles(shell::CommandId id) const {
-    return id == shell::CommandId::FilePrint;
+    return id == shell::CommandId::FilePrint || id == shell::CommandId::FilePrintPreview;
 }
 
 bool CComplianceChild::CanRun(shell::CommandId id) const {
@@ -69,9 +70,16 @@ bool CComplianceChild::CanRun(shell::CommandId id) const {
 }
 
 void CComplianceChild::Run(shell::CommandId id) {
-    if (id != shell::CommandId::FilePrint)
+    if (!Handles(id))
         return;
     QPrinter printer;
+    if (id == shell::CommandId::FilePrintPreview) {
+        QPrintPreviewDialog preview(&printer, this);
+        connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+                [this](QPrinter* shown) { Print(*shown); });
+        preview.exec();
+        return;
+    }
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted)
         Print(printer);

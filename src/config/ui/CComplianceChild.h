@@ -15,7 +15,7 @@ namespace config::ui {
 class CComplianceView;
 
 // The Compliance Tests window: a strip with Go, Stop and the run indicator (IDLE, TESTING, SAVED)
-// over the view. File Print prints the results.
+// over the view. File Print and Print Preview print the results.
 class CComplianceChild : public platform::ui::DocumentFrame, public shell::CommandTarget {
     Q_OBJECT
 public:
