@@ -15,6 +15,7 @@
 #   trace          trace setup, capture and upload, the trace document and its files         (no Qt)
 #   display        the panes' arithmetic and texts; the panes draw a trace document          (no Qt)
 #   shell          the document shell's model half, shared by every subsystem's windows      (no Qt)
+#   exerciser      master and target commands, their files, blocks and runs                  (no Qt)
 #   app            start-up, board utilities: where every subsystem meets                    (no Qt)
 #   sim            the simulated board; it knows the wire, the sample record and the
 #                  catalogs' bit maps, never the host's documents
@@ -22,6 +23,7 @@
 set(QUILLON_LAYERS
     platform link records signals trace display shell app sim
     platform_ui shell_ui display_ui trace_ui app_ui
+    exerciser exerciser_ui
     tools)
 
 set(QUILLON_USES_platform "")
@@ -39,9 +41,13 @@ set(QUILLON_USES_shell_ui shell platform_ui)
 set(QUILLON_USES_display_ui display shell_ui)
 set(QUILLON_USES_trace_ui display_ui trace shell_ui)
 set(QUILLON_USES_app_ui app trace_ui display_ui shell_ui sim)
+set(QUILLON_USES_exerciser records link)
+set(QUILLON_USES_exerciser_ui exerciser display_ui shell_ui)
+#list(APPEND QUILLON_USES_app_ui exerciser_ui)
 
 # The command-line programs use the model and the simulated board, never the windows.
 set(QUILLON_USES_tools app sim)
+list(APPEND QUILLON_USES_tools exerciser)
 
 # Layers whose folder does not exist yet: their libraries are placeholders without sources.
 set(QUILLON_RESERVED_LAYERS)
