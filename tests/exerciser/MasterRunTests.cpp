@@ -1,0 +1,318 @@
+// Master runs against the simulated board: what goes on the wire and in which order, what the bus
+// answers, the data captured, and every way a run ends.
+
+#include "ExerciserFixture.h"
+
+#include "exerciser/DataFile.h"
+#include "exerciser/MasterBlocks.h"
+#include "sim/SimTarget.h"
+#include "sim/SimWindowDevice.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using namespace exerciser;
+using exertest::Bytes;
+
+const analyzer::BoardCapabilities kPci{2, false, 0, 32};
+const analyzer::BoardCapabilities kPciX{2, false, 1, 64};
+constexpr std::uint64_t kMemory = 0x90000000; // the memory card of the standard board
+
+MasterCommand Op(MasterOperation op, std::uint64_t start, std::uint64_t end) {
+    MasterCommand command;
+    command.command = static_cast<int>(op);
+    command.start = start;
+    command.end = end;
+    return command;
+}
+
+class MasterRunTest : public exertest::ExerciserFixture {
+protected:
+    bool RunMaster(const MasterCommand& command, const analyzer::BoardCapabilities& kind = kPci) {
+        board->ClearReceivedBytes();
+        if (!Master().Go(command, kind))
+            return false;
+        return DriveMaster();
+    }
+    std::string Slurp(const std::string& path) {
+        std::ifstream in(path);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+};
+
+TEST_F(MasterRunTest, CommandsGoOutInTheirOrder) {
+    // 65 bytes read twice: the setup carries the first transfer, each later one its control code with the
+    // continue bit and its address record; every transfer is polled and its data read.
+    MasterCommand command = Op(MasterOperation::Read, kMemory, kMemory + 0x40);
+    command.repeat = "2";
+    ASSERT_TRUE(RunMaster(command));
+    const std::vector<std::string> transfer{"W800:1", "W804:9", "F23", "R801:1", "R816:32"};
+    std::vector<std::string> expected{"W802:48", "W800:1", "F23", "R801:1", "R816:32"};
+    for (int i = 0; i < 5; ++i)
+        expected.insert(expected.end(), transfer.begin(), transfer.end());
+    EXPECT_EQ(Sent(), expected);
+    EXPECT_EQ(observer.transfers,
+              (std::vector<Transfer>{{kMemory, 32}, {kMemory + 32, 32}, {kMemory + 64, 1}, {kMemory, 32},
+                                     {kMemory + 32, 32}, {kMemory + 64, 1}}));
+    EXPECT_EQ(observer.events.front(), "cleared");
+    EXPECT_EQ(observer.events[1], "ACTIVE");
+    EXPECT_EQ(observer.events.back(), "IDLE");
+    EXPECT_EQ(Master().Capture().Length(), 130u);
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
+TEST_F(MasterRunTest, PciXSendsTheAttributesAfterTheSetup) {
+    MasterCommand command = Op(MasterOperation::Write, kMemory, kMemory + 3);
+    command.tag = 5;
+    ASSERT_TRUE(RunMaster(command, kPciX));
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"W802:48", "W924:4", "W800:1", "F23", "R801:1"}));
+}
+
+TEST_F(MasterRunTest, WriteThenReadBackFourKilobytesAndVerify) {
+    // A pattern file over 4 KB, written, read back into the capture and the output file, then verified.
+    std::string pattern;
+    Bytes bytes;
+    for (int i = 0; i < 4096; ++i) {
+        bytes.push_back(static_cast<std::uint8_t>(i * 7 + (i >> 8)));
+        char token[4];
+        std::snprintf(token, sizeof token, "%02x ", bytes.back());
+        pattern += token;
+    }
+    MasterCommand write = Op(MasterOperation::Write, kMemory + 0x1000, kMemory + 0x1FFF);
+    write.dataType = static_cast<int>(MasterDataType::File);
+    write.dataFile = Write("pattern.dat", pattern);
+    ASSERT_TRUE(RunMaster(write));
+    EXPECT_EQ(Master().TransfersDone(), 128);
+    EXPECT_EQ(Master().TransfersNotPassed(), 0);
+
+    MasterCommand read = Op(MasterOperation::Read, kMemory + 0x1000, kMemory + 0x1FFF);
+    read.dataType = static_cast<int>(MasterDataType::File);
+    read.dataFile = (folder.Path() / "out.dat").string();
+    ASSERT_TRUE(RunMaster(read));
+    ASSERT_EQ(Master().Capture().Length(), 4096u);
+    EXPECT_EQ(Bytes(Master().Capture().Data(), Master().Capture().Data() + 4096), bytes);
+    Bytes fromFile;
+    ASSERT_TRUE(DataFile::Load(read.dataFile, fromFile));
+    EXPECT_EQ(fromFile, bytes);
+    EXPECT_EQ(Slurp(read.dataFile).substr(0, 12), "00 07 0e 15 ");
+    EXPECT_EQ(std::count(observer.events.begin(), observer.events.end(), "capture " + std::to_string(kMemory + 0x1000)), 1);
+
+    MasterCommand verify = write;
+    verify.command = static_cast<int>(MasterOperation::Verify);
+    ASSERT_TRUE(RunMaster(verify));
+    EXPECT_EQ(Master().TransfersNotPassed(), 0);
+    MasterCommand compare = write;
+    compare.command = static_cast<int>(MasterOperation::Compare);
+    compare.dataType = static_cast<int>(MasterDataType::Value);
+    ASSERT_TRUE(RunMaster(compare));
+    EXPECT_EQ(Master().TransfersNotPassed(), 128);
+    EXPECT_EQ(Master().Results().back(), "Fail");
+}
+
+TEST_F(MasterRunTest, WhatTheBusAnswersBecomesTheResults) {
+    struct Case {
+        const char* name;
+        MasterOperation op;
+        std::uint64_t start;
+        sim::SimSpace space;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"nothing there", MasterOperation::Read, 0x70000000, sim::SimSpace::Memory, {"No Device Select", "Fail"}},
+        {"never ready", MasterOperation::Write, 0xA0002000, sim::SimSpace::Memory, {"No Target Ack", "Fail"}},
+        {"retries", MasterOperation::Verify, 0xA0000000, sim::SimSpace::Memory, {"Pass"}},
+        {"disconnects", MasterOperation::Test, 0xA0001000, sim::SimSpace::Memory, {"Pass"}},
+        {"I/O", MasterOperation::Verify, 0x1000, sim::SimSpace::Io, {"Pass"}},
+        {"config", MasterOperation::Read, sim::SimCycle::ConfigAddress(0, 5, 0, 0), sim::SimSpace::Config, {"Pass"}},
+        {"empty slot", MasterOperation::Read, sim::SimCycle::ConfigAddress(0, 6, 0, 0), sim::SimSpace::Config,
+         {"No Device Select", "Fail"}},
+    };
+    for (const Case& c : cases) {
+        MasterCommand command = Op(c.op, c.start, c.start + 7);
+        command.addressSpace = static_cast<int>(c.space);
+        command.dataValue = 0x0102030405060708;
+        ASSERT_TRUE(RunMaster(command)) << c.name;
+        EXPECT_EQ(Master().Results(), c.lines) << c.name;
+    }
+    // The memory card's header: vendor 1317, device 1985.
+    EXPECT_EQ(Bytes(Master().Capture().Data(), Master().Capture().Data() + 4), (Bytes{0xFF, 0xFF, 0xFF, 0xFF}));
+    MasterCommand header = Op(MasterOperation::Read, sim::SimCycle::ConfigAddress(0, 5, 0, 0),
+                                   sim::SimCycle::ConfigAddress(0, 5, 0, 3));
+    header.addressSpace = 2;
+    ASSERT_TRUE(RunMaster(header));
+    EXPECT_EQ(Bytes(Master().Capture().Data(), Master().Capture().Data() + 4), (Bytes{0x17, 0x13, 0x85, 0x19}));
+}
+
+TEST_F(MasterRunTest, NoBusGrantWhenTheBusIsNotGranted) {
+    master->SetBusGranted(false);
+    ASSERT_TRUE(RunMaster(Op(MasterOperation::Read, kMemory, kMemory)));
+    EXPECT_EQ(Master().Results(), (std::vector<std::string>{"No Bus Grant", "Fail"}));
+}
+
+TEST_F(MasterRunTest, SplitCompletionFindsItsRequester) {
+    MasterCommand command = Op(MasterOperation::SplitCompletion, kMemory, kMemory + 3);
+    command.deviceNumber = 3;
+    ASSERT_TRUE(RunMaster(command, kPciX));
+    EXPECT_EQ(Master().Results(), (std::vector<std::string>{"Pass"}));
+    command.deviceNumber = 4;
+    ASSERT_TRUE(RunMaster(command, kPciX));
+    EXPECT_EQ(Master().Results(), (std::vector<std::string>{"No Device Select", "Fail"}));
+}
+
+TEST_F(MasterRunTest, ATransferStillRunningIsPolledAgainByTheTimer) {
+    master->SetTransferMs(450);
+    const std::int64_t before = fakeClock.NowMs();
+    ASSERT_TRUE(RunMaster(Op(MasterOperation::Write, kMemory, kMemory + 3)));
+    // The poll at once, then at 200 and 400 ms busy, and at 600 ms final.
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"W802:48", "W800:1", "F23", "R801:1", "R801:1", "R801:1", "R801:1"}));
+    EXPECT_EQ(fakeClock.NowMs() - before, 600);
+    EXPECT_EQ(Master().Results(), (std::vector<std::string>{"Pass"}));
+}
+
+TEST_F(MasterRunTest, StopEndsTheRunWithTheStopCommandAndLeavesTheTargetEnabled) {
+    TargetSetup setup;
+    setup.enableTarget = true;
+    setup.busStart = 0xB0000000;
+    Target().SendSetup(setup, kPci);
+    ASSERT_TRUE(DriveUntil([&] { return link->IsIdle(); }));
+    master->SetTransferMs(1000);
+    board->ClearReceivedBytes();
+    ASSERT_TRUE(Master().Go(Op(MasterOperation::Read, kMemory, kMemory + 0xFFF), kPci));
+    ASSERT_TRUE(DriveUntil([&] { return Sent().size() >= 4; })); // polling the first transfer
+    Master().Stop();
+    ASSERT_TRUE(DriveMaster());
+    const auto sent = Sent();
+    EXPECT_EQ(sent.back(), "F24");
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "F23"), 1);
+    EXPECT_EQ(observer.events.back(), "IDLE");
+    EXPECT_TRUE(board->Find<sim::SimTarget>()->Enabled());
+}
+
+TEST_F(MasterRunTest, ClosingTheWindowDuringARunSendsNothingMore) {
+    master->SetTransferMs(1000);
+    ASSERT_TRUE(Master().Go(Op(MasterOperation::Read, kMemory, kMemory + 0xFFF), kPci));
+    ASSERT_TRUE(DriveUntil([&] { return Sent().size() >= 4; }));
+    masterRun.reset();
+    ASSERT_TRUE(DriveUntil([&] { return link->IsIdle(); }));
+    const auto before = Sent();
+    fakeClock.AdvanceMs(5000);
+    EXPECT_FALSE(timer.Running());
+    queue.RunPending();
+    EXPECT_EQ(Sent(), before);
+    EXPECT_EQ(std::count(before.begin(), before.end(), "F24"), 0);
+}
+
+TEST_F(MasterRunTest, DataTypeTargetCarriesWhatTheTargetFillPutThere) {
+    TargetSetup fill;
+    fill.targetStart = 0;
+    fill.targetEnd = 0x3F;
+    fill.command = static_cast<int>(TargetCommand::Write);
+    fill.dataValue = 0x1122334455667788;
+    ASSERT_TRUE(Target().Go(fill, kPci));
+    ASSERT_TRUE(DriveTarget());
+    MasterCommand write = Op(MasterOperation::Write, kMemory + 0x200, kMemory + 0x23F);
+    write.dataType = static_cast<int>(MasterDataType::Target);
+    ASSERT_TRUE(RunMaster(write));
+    // No data travel from the host for a Target run: only the setup's own 32 bytes.
+    for (const auto& frame : Sent())
+        EXPECT_NE(frame, "W816:32");
+    ASSERT_TRUE(RunMaster(Op(MasterOperation::Read, kMemory + 0x200, kMemory + 0x23F)));
+    ASSERT_EQ(Master().Capture().Length(), 64u);
+    for (std::uint32_t i = 0; i < 64; ++i)
+        ASSERT_EQ(Master().Capture().Data()[i], static_cast<std::uint8_t>(0x1122334455667788ull >> (8 * (i % 8)))) << i;
+}
+
+TEST_F(MasterRunTest, FileAndRangeProblemsSendNothing) {
+    struct Case {
+        const char* name;
+        MasterCommand command;
+        bool answer;
+        std::string message;
+    };
+    const std::string existing = Write("exists.dat", "00");
+    auto withFile = [](MasterOperation op, const std::string& file) {
+        MasterCommand command = Op(op, kMemory, kMemory + 15);
+        command.dataType = static_cast<int>(MasterDataType::File);
+        command.dataFile = file;
+        return command;
+    };
+    const Case cases[] = {
+        {"no file name", withFile(MasterOperation::Write, ""), true,
+         "File name must first be specified by pressing the FILE button."},
+        {"missing input", withFile(MasterOperation::Write, (folder.Path() / "none.dat").string()), true,
+         "Error opening file for master read operation."},
+        {"keep output", withFile(MasterOperation::Read, existing), false, "File already exists. Overwrite?"},
+        {"output in no folder", withFile(MasterOperation::Read, (folder.Path() / "no/such.dat").string()), true,
+         "Error creating file for master operation."},
+        {"short file, no", withFile(MasterOperation::Write, Write("ten.dat", "0 1 2 3 4 5 6 7 8 9")), false,
+         "Warning: File length of 10 is less than address length of 16. Zeros will be padded at the end of "
+         "the file. Continue?"},
+        {"end below start", Op(MasterOperation::Read, 0x20, 0x1F), true, "End Address must be >= Start Address."},
+    };
+    for (const Case& c : cases) {
+        messages.Clear();
+        messages.SetAnswer(c.answer);
+        board->ClearReceivedBytes();
+        EXPECT_FALSE(Master().Go(c.command, kPci)) << c.name;
+        queue.RunPending();
+        EXPECT_EQ(messages.Messages(), std::vector<std::string>{c.message}) << c.name;
+        EXPECT_TRUE(Sent().empty()) << c.name;
+        EXPECT_FALSE(Master().Running());
+    }
+    EXPECT_EQ(Slurp(existing), "00");
+}
+
+TEST_F(MasterRunTest, ShortFileIsPaddedWithZerosAndRepeatsFromItsStart) {
+    messages.SetAnswer(true);
+    MasterCommand write = Op(MasterOperation::Write, kMemory, kMemory + 15);
+    write.dataType = static_cast<int>(MasterDataType::File);
+    write.dataFile = Write("ten.dat", "a0 a1 a2 a3 a4 a5 a6 a7 a8 a9");
+    ASSERT_TRUE(RunMaster(write));
+    ASSERT_TRUE(RunMaster(Op(MasterOperation::Read, kMemory, kMemory + 15)));
+    EXPECT_EQ(Bytes(Master().Capture().Data(), Master().Capture().Data() + 16),
+              (Bytes{0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7, 0xA8, 0xA9, 0, 0, 0, 0, 0, 0}));
+
+    // Over 64 bytes, repeated: every pass sends the file from its start again.
+    write.end = kMemory + 63;
+    write.repeat = "2";
+    std::string forty;
+    for (int i = 0; i < 40; ++i)
+        forty += "5a ";
+    write.dataFile = Write("forty.dat", forty);
+    messages.Clear();
+    ASSERT_TRUE(RunMaster(write));
+    EXPECT_TRUE(messages.Contains(FileLengthQuestion(40, 64)));
+    // Each pass sends the setup's or the file's first 32 bytes, then the last 8 (and zeros) in a file
+    // block; the second pass starts from the file's start again.
+    const auto sent = Sent();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "W816:32"), 3);
+}
+
+TEST_F(MasterRunTest, ValueWithoutFileDataAsksNothing) {
+    MasterCommand write = Op(MasterOperation::Write, kMemory, kMemory + 15);
+    write.dataType = static_cast<int>(MasterDataType::File);
+    write.dataFile = Write("none.dat", "xyz ?? --\n");
+    write.dataValue = 0x4142434445464748;
+    messages.SetAnswer(false);
+    ASSERT_TRUE(RunMaster(write));
+    EXPECT_TRUE(messages.Messages().empty());
+    ASSERT_TRUE(RunMaster(Op(MasterOperation::Read, kMemory, kMemory + 15)));
+    // The value travels as the first transfer's data block, the rest of it zeros.
+    EXPECT_EQ(Bytes(Master().Capture().Data(), Master().Capture().Data() + 9),
+              (Bytes{0x48, 0x47, 0x46, 0x45, 0x44, 0x43, 0x42, 0x41, 0}));
+}
+
+TEST_F(MasterRunTest, DemoModeEveryTransferPasses) {
+    link->EnterDemoMode();
+    messages.Clear();
+    ASSERT_TRUE(Master().Go(Op(MasterOperation::Read, 0, 0x7F), kPci));
+    ASSERT_TRUE(DriveMaster());
+    EXPECT_EQ(Master().Results(), std::vector<std::string>(4, "Pass"));
+    EXPECT_EQ(Master().Capture().Length(), 128u);
+}
+
+} // namespace
