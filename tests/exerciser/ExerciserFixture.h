@@ -51,16 +51,18 @@ inline std::vector<std::string> DecodeFrames(const Bytes& bytes) {
         case 8: address = (address & ~0xFF0000u) | operand << 16; break;
         case 10: count = (count & ~0xFFu) | operand; break;
         case 12: count = (count & ~0xFF00u) | operand << 8; break;
-        case 2:
-            if (operand == 2 || operand == 10) {
-                log.push_back((operand == 2 ? "W" : "T") + std::to_string(address) + ":" + std::to_string(count));
+        case 2: {
+            char text[32];
+            const char* kind = operand == 2 ? "W" : operand == 10 ? "T" : operand == 1 ? "R" : operand == 9 ? "t" : "";
+            if (*kind)
+                std::snprintf(text, sizeof text, "%s%u:%u", kind, address, count);
+            else
+                std::snprintf(text, sizeof text, "F%u", operand);
+            log.push_back(text);
+            if (operand == 2 || operand == 10)
                 i += count;
-            } else if (operand == 1 || operand == 9) {
-                log.push_back((operand == 1 ? "R" : "t") + std::to_string(address) + ":" + std::to_string(count));
-            } else {
-                log.push_back("F" + std::to_string(operand));
-            }
             break;
+        }
         default: break;
         }
     }
