@@ -1,6 +1,7 @@
 // quillon-cli: the command-line companion of Quillon! for scripted work without windows.
 
 #include "CaptureCommand.h"
+#include "ExerciserCommand.h"
 #include "InfoCommand.h"
 #include "ListCommand.h"
 #include "records/RecordFileWriter.h"
@@ -29,7 +30,13 @@ void Usage() {
         "      send the trace setup, capture (stopping after SECONDS, default 60, -1 never), upload every\n"
         "      sample and save the trace data file. On the port SIM, --model, --sim-buffer-k\n"
         "      (buffer size in K samples) and --sim-speed (samples per second) set up the\n"
-        "      simulated board.\n");
+        "      simulated board.\n"
+        "  master --port PORT --file FILE.mst [--out FILE.dat]\n"
+        "      run the master file's command, one line per transfer (address, length, status, results);\n"
+        "      --out writes a Read's data. Exits 1 when any transfer did not pass.\n"
+        "  target --port PORT --file FILE.tgt [--fill VALUE|--from FILE.dat] [--read-to FILE.dat]\n"
+        "      open the target window of the file (enabled), then fill its target memory range with the\n"
+        "      hexadecimal VALUE or a data file, or read the range back into a data file.\n");
 }
 
 } // namespace
@@ -49,6 +56,10 @@ int main(int argc, char** argv) {
         return cli::RunList(args);
     if (command == "capture")
         return cli::RunCapture(args);
+    if (command == "master")
+        return cli::RunMaster(args);
+    if (command == "target")
+        return cli::RunTarget(args);
     if (command == "--help" || command == "-h" || command == "help") {
         Usage();
         return 0;
