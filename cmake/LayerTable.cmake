@@ -43,7 +43,7 @@ set(QUILLON_USES_trace_ui display_ui trace shell_ui)
 set(QUILLON_USES_app_ui app trace_ui display_ui shell_ui sim)
 set(QUILLON_USES_exerciser records link)
 set(QUILLON_USES_exerciser_ui exerciser display_ui shell_ui)
-#list(APPEND QUILLON_USES_app_ui exerciser_ui)
+list(APPEND QUILLON_USES_app_ui exerciser_ui)
 
 # The command-line programs use the model and the simulated board, never the windows.
 set(QUILLON_USES_tools app sim)

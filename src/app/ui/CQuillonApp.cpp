@@ -2,6 +2,7 @@
 
 #include "app/ui/CMainFrame.h"
 #include "app/ui/DialogTitleRoom.h"
+#include "exerciser/ui/ExerciserWindows.h"
 #include "platform/ProfileKeys.h"
 #include "shell/DocumentTypes.h"
 #include "shell/ui/HelpPages.h"
@@ -66,6 +67,7 @@ void CQuillonApp::RebuildCatalogs() {
 CQuillonApp::~CQuillonApp() {
     // A subsystem's windows go before the shell they registered with.
     traceWindows.reset();
+    exerciserWindows.reset();
     frame.reset();
     link.Close();
 }
@@ -94,6 +96,9 @@ bool CQuillonApp::Start() {
     traceWindows = std::make_unique<trace::ui::TraceWindows>(
         trace::ui::TraceWindowServices{link, profile, messages, waiter, clock, catalogs}, frame->Shell(),
         folders, shell::kTraceDoc);
+    exerciserWindows = std::make_unique<exerciser::ui::ExerciserWindows>(
+        exerciser::ui::ExerciserWindowServices{link, profile, messages, ui}, frame->Shell(), shell::kMasterDoc,
+        shell::kTargetDoc);
 
     paintWatch = std::make_unique<PaintWatch>([this] { firstPaintMs = Since(); });
     frame->installEventFilter(paintWatch.get());
