@@ -12,6 +12,7 @@
 
 #include <QFileDialog>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -67,8 +68,9 @@ CTargetView::~CTargetView() {
 
 QWidget* CTargetView::BuildGroups() {
     auto* panel = new QWidget(this);
-    auto* row = new QHBoxLayout(panel);
-    row->setContentsMargins(0, 0, 0, 0);
+    auto* grid = new QGridLayout(panel);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(4);
 
     auto* address = new QGroupBox("Bus Address", panel);
     auto* addressForm = new QFormLayout(address);
@@ -129,19 +131,20 @@ QWidget* CTargetView::BuildGroups() {
     commandColumn->addWidget(enable);
     commandColumn->addStretch();
 
-    auto* left = new QVBoxLayout;
-    left->addWidget(address);
+    // Two rows: how the window answers on the bus, then what Go moves in target memory.
     auto* middle = new QVBoxLayout;
+    middle->setSpacing(2);
     middle->addWidget(busData);
     middle->addWidget(control);
-    auto* right = new QVBoxLayout;
-    right->addWidget(target);
-    right->addWidget(data);
-    row->addLayout(left, 3);
-    row->addLayout(middle, 2);
-    row->addLayout(right, 3);
-    row->addWidget(commandGroup, 2);
-    panel->setFixedHeight(210);
+    grid->addWidget(address, 0, 0);
+    grid->addLayout(middle, 0, 1);
+    grid->addWidget(commandGroup, 0, 2);
+    grid->addWidget(target, 1, 0);
+    grid->addWidget(data, 1, 1);
+    for (QFormLayout* form : {addressForm, busDataForm, controlForm, targetForm, dataForm}) {
+        form->setVerticalSpacing(2);
+        form->setContentsMargins(6, 2, 6, 2);
+    }
 
     for (QComboBox* box : {space, length, dataSize, waits, response, dataType, command})
         connect(box, &QComboBox::currentIndexChanged, this, [this] { Take(); });

@@ -12,6 +12,8 @@ CValueField::CValueField(int bits, QWidget* parent) : QLineEdit(parent), bits(bi
     setReadOnly(true);
     setAlignment(Qt::AlignRight);
     SetValue(0);
+    // Room for every digit of the width.
+    setMinimumWidth(fontMetrics().horizontalAdvance(text() + "00") + 8);
 }
 
 void CValueField::SetValue(std::uint64_t v) {
