@@ -78,8 +78,8 @@ void BM_MasterRead64KInProcess(benchmark::State& state) {
             break;
         }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBytes));
-    state.counters["transfers_per_s"] =
-        benchmark::Counter(static_cast<double>(state.iterations() * kBytes / 32), benchmark::Counter::kIsRate);
+    state.counters["transfers_per_s"] = benchmark::Counter(
+        static_cast<double>(state.iterations() * kBytes / 32), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_MasterRead64KInProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
@@ -108,7 +108,8 @@ void BM_MasterRead64KPaced57600(benchmark::State& state) {
     const double wire = wireBytes * 10.0 / kRate;
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBytes));
     state.counters["payload_Bps"] = static_cast<double>(state.iterations() * kBytes) / measured;
-    state.counters["wire_bytes_per_transfer"] = wireBytes / static_cast<double>(state.iterations() * kBytes / 32);
+    state.counters["wire_bytes_per_transfer"] =
+        wireBytes / static_cast<double>(state.iterations() * kBytes / 32);
     // Measured time over the wire time of the bytes exchanged: the target is at most 1.1.
     state.counters["ratio"] = measured / wire;
 }
@@ -135,8 +136,8 @@ void BM_MasterCommandsPaced57600Baseline(benchmark::State& state) {
     std::condition_variable signal;
     bool done = false;
     std::vector<std::uint8_t> buffer(32);
-    auto send = [&](analyzer::LinkCommandId id, std::uint32_t p0, std::uint32_t p1, std::vector<std::uint8_t> bytes,
-                    bool read) {
+    auto send = [&](analyzer::LinkCommandId id, std::uint32_t p0, std::uint32_t p1,
+                    std::vector<std::uint8_t> bytes, bool read) {
         auto command = rig.link.CreateCommand(id, [&](std::unique_ptr<analyzer::LinkCommand>) {
             std::lock_guard guard(lock);
             done = true;
@@ -166,7 +167,8 @@ void BM_MasterCommandsPaced57600Baseline(benchmark::State& state) {
         }
     const double measured = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double wireBytes = static_cast<double>(server.BytesFromHost() + server.BytesToHost() - startBytes);
-    state.counters["wire_bytes_per_transfer"] = wireBytes / static_cast<double>(state.iterations() * kTransfers);
+    state.counters["wire_bytes_per_transfer"] =
+        wireBytes / static_cast<double>(state.iterations() * kTransfers);
     state.counters["ratio"] = measured / (wireBytes * 10.0 / kRate);
 }
 BENCHMARK(BM_MasterCommandsPaced57600Baseline)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

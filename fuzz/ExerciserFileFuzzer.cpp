@@ -64,8 +64,8 @@ void UseTarget(const std::string& bytes, const analyzer::BoardCapabilities& boar
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    const analyzer::BoardCapabilities boards[] = {{2, false, 0, 32}, {2, false, 1, 64}, {5, false, 2, 32},
-                                                  {13, false, 9, 32}};
+    const analyzer::BoardCapabilities boards[] = {
+        {2, false, 0, 32}, {2, false, 1, 64}, {5, false, 2, 32}, {13, false, 9, 32}};
     for (const auto& board : boards) {
         UseMaster(bytes, board);
         UseTarget(bytes, board);

@@ -132,8 +132,8 @@ std::uint8_t SimMaster::Transfer() {
         return kFail;
     }
     const bool passed = !outcome.noDevice && !outcome.noAck && same;
-    return static_cast<std::uint8_t>((outcome.noDevice ? kNoDeviceSelect : 0) | (outcome.noAck ? kNoTargetAck : 0) |
-                                     (passed ? kPass : kFail));
+    return static_cast<std::uint8_t>((outcome.noDevice ? kNoDeviceSelect : 0) |
+                                     (outcome.noAck ? kNoTargetAck : 0) | (passed ? kPass : kFail));
 }
 
 std::vector<std::uint8_t> SimMaster::WriteData(std::uint64_t address, std::uint32_t length) const {
@@ -147,8 +147,9 @@ std::vector<std::uint8_t> SimMaster::WriteData(std::uint64_t address, std::uint3
         std::copy_n(hostData.begin(), length, data.begin());
         break;
     case 2: // the target memory, byte n of the range from its byte n
-        board.TargetMemory().Read(static_cast<std::uint32_t>((address - runStart) & ParamMemory::kAddressMask),
-                                  data.data(), length);
+        board.TargetMemory().Read(
+            static_cast<std::uint32_t>((address - runStart) & ParamMemory::kAddressMask), data.data(),
+            length);
         break;
     default:
         break;

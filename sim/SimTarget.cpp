@@ -16,7 +16,8 @@ SimWindowDevice::Setup Closed() {
 } // namespace
 
 SimTarget::SimTarget(SimBoard& board)
-    : board(board), window(board.Bus().AddDevice(std::make_unique<SimWindowDevice>(Closed(), board.TargetMemory()))) {}
+    : board(board),
+      window(board.Bus().AddDevice(std::make_unique<SimWindowDevice>(Closed(), board.TargetMemory()))) {}
 
 std::vector<SimRegion> SimTarget::Regions() const {
     return {{kSetup, 12}};
@@ -28,7 +29,8 @@ void SimTarget::AfterWrite(std::uint32_t address, std::uint32_t count) {
     const ParamMemory& memory = board.Memory();
     SimWindowDevice::Setup setup;
     for (int i = 0; i < 8; ++i)
-        setup.base |= static_cast<std::uint64_t>(memory.At(kSetup + static_cast<std::uint32_t>(i))) << (8 * i);
+        setup.base |= static_cast<std::uint64_t>(memory.At(kSetup + static_cast<std::uint32_t>(i)))
+                      << (8 * i);
     const std::uint8_t length = memory.At(kSetup + 8);
     setup.size = length == 0 || length > 24 ? 0 : std::uint64_t{1} << (length - 1);
     const std::uint8_t space = memory.At(kSetup + 9) & 3;

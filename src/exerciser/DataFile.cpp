@@ -12,9 +12,10 @@ std::vector<std::uint8_t> DataFile::Parse(const std::string& text) {
     unsigned value = 0;
     for (const char c : text) {
         if (std::isxdigit(static_cast<unsigned char>(c))) {
-            const unsigned digit = std::isdigit(static_cast<unsigned char>(c))
-                                       ? static_cast<unsigned>(c - '0')
-                                       : static_cast<unsigned>(std::tolower(static_cast<unsigned char>(c)) - 'a' + 10);
+            const unsigned digit =
+                std::isdigit(static_cast<unsigned char>(c))
+                    ? static_cast<unsigned>(c - '0')
+                    : static_cast<unsigned>(std::tolower(static_cast<unsigned char>(c)) - 'a' + 10);
             value = (value << 4 | digit) & 0xFF;
             inToken = true;
         } else if (inToken) {

@@ -37,11 +37,12 @@ void LinkSteps::Send(analyzer::LinkCommandId id, std::vector<std::uint8_t> bytes
     link.Submit(std::move(command));
 }
 
-void LinkSteps::Read(analyzer::LinkCommandId id, std::uint32_t address, std::uint32_t length, std::uint8_t fill,
-                     ReadNext next) {
+void LinkSteps::Read(analyzer::LinkCommandId id, std::uint32_t address, std::uint32_t length,
+                     std::uint8_t fill, ReadNext next) {
     // The buffer belongs to the command's completion, so it outlives the read even when the run does not.
     auto buffer = std::make_shared<std::vector<std::uint8_t>>(length, fill);
-    auto command = link.CreateCommand(id, Deliver([buffer, next = std::move(next)](bool ok) { next(ok, *buffer); }));
+    auto command =
+        link.CreateCommand(id, Deliver([buffer, next = std::move(next)](bool ok) { next(ok, *buffer); }));
     command->param[0] = address;
     command->param[1] = length;
     command->destination = *buffer;

@@ -17,7 +17,8 @@ std::uint8_t Choice(int index) {
 
 } // namespace
 
-std::vector<std::uint8_t> MasterSetupBlock(const MasterCommand& command, const analyzer::BoardCapabilities& board,
+std::vector<std::uint8_t> MasterSetupBlock(const MasterCommand& command,
+                                           const analyzer::BoardCapabilities& board,
                                            std::uint32_t firstLength,
                                            const std::array<std::uint8_t, kMasterDataBytes>& data) {
     std::vector<std::uint8_t> block(kMasterSetupBytes, 0);
@@ -38,7 +39,8 @@ std::vector<std::uint8_t> MasterSetupBlock(const MasterCommand& command, const a
 
 std::vector<std::uint8_t> MasterAttributeBlock(const MasterCommand& command) {
     return {static_cast<std::uint8_t>(command.tag), static_cast<std::uint8_t>(command.busNumber),
-            static_cast<std::uint8_t>(command.deviceNumber), static_cast<std::uint8_t>(command.functionNumber)};
+            static_cast<std::uint8_t>(command.deviceNumber),
+            static_cast<std::uint8_t>(command.functionNumber)};
 }
 
 std::vector<std::uint8_t> MasterAddressRecord(std::uint64_t address, std::uint32_t length) {

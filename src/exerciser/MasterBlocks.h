@@ -25,7 +25,8 @@ inline constexpr std::uint32_t kMasterStatusAddress = 801;
 inline constexpr std::uint32_t kMasterDataAddress = 816;
 
 // The setup block of a run: the command's choices and the first transfer with its 32 data bytes.
-std::vector<std::uint8_t> MasterSetupBlock(const MasterCommand& command, const analyzer::BoardCapabilities& board,
+std::vector<std::uint8_t> MasterSetupBlock(const MasterCommand& command,
+                                           const analyzer::BoardCapabilities& board,
                                            std::uint32_t firstLength,
                                            const std::array<std::uint8_t, kMasterDataBytes>& data);
 // Tag, bus, device and function number, the low byte of each (PCI-X mode).

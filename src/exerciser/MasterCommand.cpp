@@ -3,7 +3,8 @@
 namespace exerciser {
 
 const std::vector<std::string>& MasterChoices::AllCommands() {
-    static const std::vector<std::string> all{"Read", "Write", "Verify", "Test", "Compare", "Split Completion"};
+    static const std::vector<std::string> all{"Read", "Write",   "Verify",
+                                              "Test", "Compare", "Split Completion"};
     return all;
 }
 

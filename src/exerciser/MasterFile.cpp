@@ -13,10 +13,9 @@ namespace {
 using C = MasterChoices;
 
 const std::vector<std::string> kKeywords{
-    "AddressSpace", "AddressSize",  "AddressStart", "AddressEnd",      "DataSize",
-    "DataCycle",    "DataType",     "DataValue",    "DataFilename",    "AttrTag",
-    "AttrBusNum",   "AttrDeviceNum", "AttrFunctionNum", "AddressModifier", "BusRequestLevel",
-    "Command",      "Repeat"};
+    "AddressSpace",    "AddressSize",     "AddressStart",    "AddressEnd", "DataSize",   "DataCycle",
+    "DataType",        "DataValue",       "DataFilename",    "AttrTag",    "AttrBusNum", "AttrDeviceNum",
+    "AttrFunctionNum", "AddressModifier", "BusRequestLevel", "Command",    "Repeat"};
 
 bool IsKeyword(const std::string& word) {
     for (const auto& keyword : kKeywords)

@@ -23,8 +23,8 @@ public:
                       const std::string& path, platform::MessageSink& messages);
     // On success `command` holds what the file says; a wrong type or version shows its message and
     // leaves `command` unchanged. False also when the file cannot be opened.
-    static bool Read(const std::string& path, const analyzer::BoardCapabilities& board, MasterCommand& command,
-                     platform::MessageSink& messages);
+    static bool Read(const std::string& path, const analyzer::BoardCapabilities& board,
+                     MasterCommand& command, platform::MessageSink& messages);
     // The same from a reader already opened (a file or bytes held in memory).
     static bool Read(records::RecordFileReader& reader, const analyzer::BoardCapabilities& board,
                      MasterCommand& command, platform::MessageSink& messages);

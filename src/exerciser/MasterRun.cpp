@@ -104,12 +104,15 @@ void MasterRun::SendSetup() {
 void MasterRun::SendControl() {
     capturing = command.Selected(MasterOperation::Read);
     code = MasterControlCode(command.command);
-    steps.Send(Id::WriteMasterControl, {}, [this](bool ok) {
-        if (!ok)
-            return Fail("Error sending master control to analyzer.");
-        SetIndicator(true);
-        SendGo();
-    }, code);
+    steps.Send(
+        Id::WriteMasterControl, {},
+        [this](bool ok) {
+            if (!ok)
+                return Fail("Error sending master control to analyzer.");
+            SetIndicator(true);
+            SendGo();
+        },
+        code);
 }
 
 void MasterRun::SendGo() {
@@ -136,16 +139,17 @@ void MasterRun::Poll() {
     if (!running || polling)
         return;
     polling = true;
-    steps.Read(Id::ReadBlock, kMasterStatusAddress, 1, kStatusPass, [this](bool ok, const std::vector<std::uint8_t>& b) {
-        polling = false;
-        if (!ok) {
-            timer.Kill();
-            failed = true;
-            messages.Show("Error reading master status from analyzer.");
-            return StopSequence();
-        }
-        StatusRead(b[0]);
-    });
+    steps.Read(Id::ReadBlock, kMasterStatusAddress, 1, kStatusPass,
+               [this](bool ok, const std::vector<std::uint8_t>& b) {
+                   polling = false;
+                   if (!ok) {
+                       timer.Kill();
+                       failed = true;
+                       messages.Show("Error reading master status from analyzer.");
+                       return StopSequence();
+                   }
+                   StatusRead(b[0]);
+               });
 }
 
 void MasterRun::StatusRead(std::uint8_t status) {
@@ -163,14 +167,15 @@ void MasterRun::StatusRead(std::uint8_t status) {
     observer.TransferDone({current, length}, status, lines);
     if (!capturing)
         return NextTransfer();
-    steps.Read(Id::ReadBlock, kMasterDataAddress, kMasterDataBytes, 0, [this](bool ok, const std::vector<std::uint8_t>& b) {
-        if (!ok) {
-            failed = true;
-            messages.Show("Error reading master data from analyzer.");
-            return StopSequence();
-        }
-        DataRead(b);
-    });
+    steps.Read(Id::ReadBlock, kMasterDataAddress, kMasterDataBytes, 0,
+               [this](bool ok, const std::vector<std::uint8_t>& b) {
+                   if (!ok) {
+                       failed = true;
+                       messages.Show("Error reading master data from analyzer.");
+                       return StopSequence();
+                   }
+                   DataRead(b);
+               });
 }
 
 void MasterRun::DataRead(const std::vector<std::uint8_t>& bytes) {
@@ -184,7 +189,8 @@ void MasterRun::DataRead(const std::vector<std::uint8_t>& bytes) {
 void MasterRun::NextTransfer() {
     const std::uint64_t next = current + length;
     // A range that ends at the top of the address space is done once the address wraps.
-    auto nextLength = next < current ? std::nullopt : NextTransferLength(next, command.end, kMasterTransferLimit);
+    auto nextLength =
+        next < current ? std::nullopt : NextTransferLength(next, command.end, kMasterTransferLimit);
     current = next;
     if (!nextLength) {
         if (--repeat <= 0)
@@ -194,11 +200,14 @@ void MasterRun::NextTransfer() {
         nextLength = NextTransferLength(current, command.end, kMasterTransferLimit);
     }
     length = *nextLength;
-    steps.Send(Id::WriteMasterControl, {}, [this](bool ok) {
-        if (!ok)
-            messages.Show("Error sending master control to analyzer.");
-        SendAddress();
-    }, static_cast<std::uint32_t>(code | kContinueBit));
+    steps.Send(
+        Id::WriteMasterControl, {},
+        [this](bool ok) {
+            if (!ok)
+                messages.Show("Error sending master control to analyzer.");
+            SendAddress();
+        },
+        static_cast<std::uint32_t>(code | kContinueBit));
 }
 
 void MasterRun::SendAddress() {

@@ -33,8 +33,8 @@ class MasterRun {
 public:
     static constexpr int kPollMs = 200;
 
-    MasterRun(analyzer::AnalyzerLink& link, platform::MessageSink& messages, platform::UiDispatcher& dispatcher,
-              RunTimer& timer, RunObserver& observer);
+    MasterRun(analyzer::AnalyzerLink& link, platform::MessageSink& messages,
+              platform::UiDispatcher& dispatcher, RunTimer& timer, RunObserver& observer);
     ~MasterRun();
     MasterRun(const MasterRun&) = delete;
     MasterRun& operator=(const MasterRun&) = delete;

@@ -17,7 +17,8 @@ public:
     virtual void ResultsCleared() {}
     // A master transfer ended with `status`; `lines` were appended to the results list (the last one is
     // to be selected).
-    virtual void TransferDone(const Transfer& transfer, std::uint8_t status, const std::vector<std::string>& lines) {
+    virtual void TransferDone(const Transfer& transfer, std::uint8_t status,
+                              const std::vector<std::string>& lines) {
         (void)transfer, (void)status, (void)lines;
     }
     // The run indicator: ACTIVE or IDLE.

@@ -12,9 +12,9 @@ namespace exerciser {
 
 namespace {
 
-const std::vector<std::string> kKeywords{"AddressSpace", "AddressSize", "AddressStart", "AddressEnd",
-                                         "AddressModifier", "DataSize", "DataCycle", "DataType",
-                                         "DataValue", "DataFilename"};
+const std::vector<std::string> kKeywords{"AddressSpace",    "AddressSize", "AddressStart", "AddressEnd",
+                                         "AddressModifier", "DataSize",    "DataCycle",    "DataType",
+                                         "DataValue",       "DataFilename"};
 
 std::string TextOf(const std::vector<std::string>& list, int index) {
     return MasterChoices::TextOf(list, index);
@@ -22,8 +22,8 @@ std::string TextOf(const std::vector<std::string>& list, int index) {
 
 } // namespace
 
-bool TargetFile::Write(const TargetSetup& setup, const analyzer::BoardCapabilities& board, const std::string& path,
-                       platform::MessageSink& messages) {
+bool TargetFile::Write(const TargetSetup& setup, const analyzer::BoardCapabilities& board,
+                       const std::string& path, platform::MessageSink& messages) {
     records::RecordFileWriter writer;
     if (!writer.Create(path, messages))
         return false;

@@ -18,8 +18,8 @@ namespace exerciser {
 // wait states, response, command, enable box and data file name are not stored.
 class TargetFile {
 public:
-    static bool Write(const TargetSetup& setup, const analyzer::BoardCapabilities& board, const std::string& path,
-                      platform::MessageSink& messages);
+    static bool Write(const TargetSetup& setup, const analyzer::BoardCapabilities& board,
+                      const std::string& path, platform::MessageSink& messages);
     // A wrong type or version shows its message and leaves `setup` unchanged.
     static bool Read(const std::string& path, const analyzer::BoardCapabilities& board, TargetSetup& setup,
                      platform::MessageSink& messages);

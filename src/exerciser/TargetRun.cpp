@@ -103,15 +103,18 @@ void TargetRun::SendData() {
 
 void TargetRun::SendWriteBlock(bool first) {
     auto block = TargetWriteBlock(fileData, filePosition, setup.dataValue);
-    steps.Send(Id::WriteTargetMemory, std::move(block), [this, first](bool ok) {
-        if (!ok && first)
-            return EndWithMessage("Error writing target data to analyzer.");
-        if (!ok)
-            messages.Show("Error sending target data to analyzer.");
-        if (first)
-            return Started();
-        timer.Start(kTransferMs, [this] { Tick(); });
-    }, static_cast<std::uint32_t>(current), length);
+    steps.Send(
+        Id::WriteTargetMemory, std::move(block),
+        [this, first](bool ok) {
+            if (!ok && first)
+                return EndWithMessage("Error writing target data to analyzer.");
+            if (!ok)
+                messages.Show("Error sending target data to analyzer.");
+            if (first)
+                return Started();
+            timer.Start(kTransferMs, [this] { Tick(); });
+        },
+        static_cast<std::uint32_t>(current), length);
 }
 
 void TargetRun::Started() {

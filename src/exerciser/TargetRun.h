@@ -29,8 +29,8 @@ class TargetRun {
 public:
     static constexpr int kTransferMs = 50;
 
-    TargetRun(analyzer::AnalyzerLink& link, platform::MessageSink& messages, platform::UiDispatcher& dispatcher,
-              RunTimer& timer, RunObserver& observer);
+    TargetRun(analyzer::AnalyzerLink& link, platform::MessageSink& messages,
+              platform::UiDispatcher& dispatcher, RunTimer& timer, RunObserver& observer);
     ~TargetRun();
     TargetRun(const TargetRun&) = delete;
     TargetRun& operator=(const TargetRun&) = delete;

@@ -12,8 +12,8 @@ std::vector<std::string> TargetChoices::AddressSpaces(const analyzer::BoardCapab
 
 const std::vector<std::string>& TargetChoices::WindowLengths() {
     static const std::vector<std::string> lengths{
-        "0",     "1",     "2",     "4",     "8",      "16",     "32",     "64",   "128",
-        "256",   "512",   "1 KB",  "2 KB",  "4 KB",   "8 KB",   "16 KB",  "32 KB", "64 KB",
+        "0",      "1",      "2",      "4",    "8",    "16",   "32",    "64",    "128",
+        "256",    "512",    "1 KB",   "2 KB", "4 KB", "8 KB", "16 KB", "32 KB", "64 KB",
         "128 KB", "256 KB", "512 KB", "1 MB", "2 MB", "4 MB", "8 MB"};
     return lengths;
 }
@@ -55,7 +55,8 @@ std::uint8_t Bits(int index, int width) {
 
 } // namespace
 
-std::vector<std::uint8_t> TargetSetupBlock(const TargetSetup& setup, const analyzer::BoardCapabilities& board) {
+std::vector<std::uint8_t> TargetSetupBlock(const TargetSetup& setup,
+                                           const analyzer::BoardCapabilities& board) {
     std::vector<std::uint8_t> block(kTargetSetupBytes, 0);
     for (int i = 0; i < 8; ++i)
         block[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(setup.busStart >> (8 * i));

@@ -53,7 +53,8 @@ inline constexpr std::uint32_t kTargetBlockBytes = 248;
 
 // The 12-byte setup block: the window, its space (or the address modifier on the VME family), data
 // size, response and wait states, the command and the enable bit.
-std::vector<std::uint8_t> TargetSetupBlock(const TargetSetup& setup, const analyzer::BoardCapabilities& board);
+std::vector<std::uint8_t> TargetSetupBlock(const TargetSetup& setup,
+                                           const analyzer::BoardCapabilities& board);
 // The 11-byte data header: the data value and the data type.
 std::vector<std::uint8_t> TargetDataHeader(const TargetSetup& setup);
 // The next write block of 248 bytes: file bytes from `position` (advancing it), zeros after the end of

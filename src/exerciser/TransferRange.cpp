@@ -7,7 +7,8 @@
 
 namespace exerciser {
 
-std::optional<std::uint32_t> NextTransferLength(std::uint64_t current, std::uint64_t end, std::uint32_t limit) {
+std::optional<std::uint32_t> NextTransferLength(std::uint64_t current, std::uint64_t end,
+                                                std::uint32_t limit) {
     if (current > end)
         return std::nullopt;
     const std::uint64_t lastOffset = end - current; // remaining length - 1, without overflow

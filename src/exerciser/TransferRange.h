@@ -17,7 +17,8 @@ struct Transfer {
 // The length of the transfer at `current` towards `end` (inclusive), at most `limit` bytes; none when
 // the range is exhausted (current > end). Computed over the full 64 bits, so a range that reaches the
 // top of the address space is still cut correctly.
-std::optional<std::uint32_t> NextTransferLength(std::uint64_t current, std::uint64_t end, std::uint32_t limit);
+std::optional<std::uint32_t> NextTransferLength(std::uint64_t current, std::uint64_t end,
+                                                std::uint32_t limit);
 
 // Every transfer of `repeat` passes over start..end: what a run sends, in order.
 std::vector<Transfer> CutRange(std::uint64_t start, std::uint64_t end, std::uint32_t limit, int repeat = 1);

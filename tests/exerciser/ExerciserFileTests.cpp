@@ -50,13 +50,14 @@ TEST_F(ExerciserFileTest, MasterFileOfAPciBoardHoldsTheRecordsInOrder) {
     command.end = 0xFF;
     command.dataFile = "/tmp/data.dat";
     ASSERT_TRUE(MasterFile::Write(command, kPci, Path("a.mst"), messages));
-    EXPECT_EQ(Slurp(Path("a.mst")), "\"FileType\",\"Master File\"\r\n\"Version\",\"1.0\"\r\n"
-                                    "\"AddressSpace\",\"Memory\"\r\n\"AddressSize\",\"32 bit\"\r\n"
-                                    "\"AddressStart\",0000000000000000\r\n\"AddressEnd\",\"00000000000000ff\"\r\n"
-                                    "\"DataSize\",\"32 bit\"\r\n\"DataCycle\",\"Single\"\r\n"
-                                    "\"DataType\",\"Value\"\r\n\"DataValue\",0000000000000000\r\n"
-                                    "\"DataFilename\",\"/tmp/data.dat\"\r\n\"Command\",\"Read\"\r\n"
-                                    "\"Repeat\",1\r\n");
+    EXPECT_EQ(Slurp(Path("a.mst")),
+              "\"FileType\",\"Master File\"\r\n\"Version\",\"1.0\"\r\n"
+              "\"AddressSpace\",\"Memory\"\r\n\"AddressSize\",\"32 bit\"\r\n"
+              "\"AddressStart\",0000000000000000\r\n\"AddressEnd\",\"00000000000000ff\"\r\n"
+              "\"DataSize\",\"32 bit\"\r\n\"DataCycle\",\"Single\"\r\n"
+              "\"DataType\",\"Value\"\r\n\"DataValue\",0000000000000000\r\n"
+              "\"DataFilename\",\"/tmp/data.dat\"\r\n\"Command\",\"Read\"\r\n"
+              "\"Repeat\",1\r\n");
 }
 
 TEST_F(ExerciserFileTest, MasterFileRoundTripsOnEachBoardKind) {
@@ -74,7 +75,8 @@ TEST_F(ExerciserFileTest, MasterFileRoundTripsOnEachBoardKind) {
         command.dataValue = 0x55AA;
         command.dataFile = "with, comma.dat";
         if (board.IsPciXMode())
-            command.tag = 0x1F, command.busNumber = 0x80, command.deviceNumber = 9, command.functionNumber = 7;
+            command.tag = 0x1F, command.busNumber = 0x80, command.deviceNumber = 9,
+            command.functionNumber = 7;
         if (board.IsVmeFamily())
             command.addressModifier = 0x3D, command.busRequestLevel = 4;
         ASSERT_TRUE(MasterFile::Write(command, board, Path("r.mst"), messages));
@@ -126,9 +128,10 @@ TEST_F(ExerciserFileTest, HiddenRecordsStayWithTheirBoard) {
 
 TEST_F(ExerciserFileTest, MasterValuesAndChoicesFromOddTexts) {
     MasterCommand command;
-    ASSERT_TRUE(ReadMaster("AddressStart,12\r\nAddressSize,128 bit\r\nAddressEnd,\"  0x\"\r\nDataValue,zz11\r\n"
-                           "Command,write\r\nRepeat,\"\"\r\n",
-                           kPci, command));
+    ASSERT_TRUE(
+        ReadMaster("AddressStart,12\r\nAddressSize,128 bit\r\nAddressEnd,\"  0x\"\r\nDataValue,zz11\r\n"
+                   "Command,write\r\nRepeat,\"\"\r\n",
+                   kPci, command));
     EXPECT_EQ(command.start, 0x1200000000000000u);
     EXPECT_EQ(command.addressSize, 0); // 8 bit
     EXPECT_EQ(command.end, 0u);
@@ -137,7 +140,8 @@ TEST_F(ExerciserFileTest, MasterValuesAndChoicesFromOddTexts) {
     EXPECT_EQ(command.repeat, "");
     EXPECT_EQ(command.dataSize, 0); // no record: the first entry
 
-    const std::pair<const char*, std::uint32_t> levels[] = {{"08", 8}, {"00", 0}, {"-1", 0xFFFFFFFF}, {"x", 0}};
+    const std::pair<const char*, std::uint32_t> levels[] = {
+        {"08", 8}, {"00", 0}, {"-1", 0xFFFFFFFF}, {"x", 0}};
     for (const auto& [text, mask] : levels) {
         MasterCommand vme;
         ASSERT_TRUE(ReadMaster(std::string("BusRequestLevel,\"") + text + "\"\r\nAddressModifier,\"13d\"\r\n",
@@ -150,8 +154,10 @@ TEST_F(ExerciserFileTest, MasterValuesAndChoicesFromOddTexts) {
 TEST_F(ExerciserFileTest, WrongHeaderLeavesTheCommandAsItWas) {
     MasterCommand command;
     command.start = 77;
-    EXPECT_FALSE(ReadMaster("AddressStart,12\r\n", kPci, command, "FileType,\"Target File\"\r\nVersion,\"1.0\"\r\n"));
-    EXPECT_FALSE(ReadMaster("AddressStart,12\r\n", kPci, command, "FileType,\"Master File\"\r\nVersion,\"2.0\"\r\n"));
+    EXPECT_FALSE(
+        ReadMaster("AddressStart,12\r\n", kPci, command, "FileType,\"Target File\"\r\nVersion,\"1.0\"\r\n"));
+    EXPECT_FALSE(
+        ReadMaster("AddressStart,12\r\n", kPci, command, "FileType,\"Master File\"\r\nVersion,\"2.0\"\r\n"));
     EXPECT_EQ(command.start, 77u);
     EXPECT_EQ(messages.Messages(), (std::vector<std::string>{"Invalid master file type of 'Target File'.",
                                                              "Invalid master file version of '2.0'."}));
@@ -211,15 +217,19 @@ TEST_F(ExerciserFileTest, DocumentsReadAndWriteTheirFiles) {
     command.end = 0x40;
     master.SetCommand(command);
     ASSERT_TRUE(master.Write(Path("d.mst").string(), messages));
-    auto reopened = CMasterDoc::Read(Path("d.mst").string(), [] { return kPci; }, messages);
+    auto reopened = CMasterDoc::Read(
+        Path("d.mst").string(), [] { return kPci; }, messages);
     ASSERT_TRUE(reopened);
     EXPECT_EQ(reopened->Command(), command);
     EXPECT_EQ(reopened->Title(), "d");
-    EXPECT_FALSE(CMasterDoc::Read(Path("missing.mst").string(), [] { return kPci; }, messages));
+    EXPECT_FALSE(CMasterDoc::Read(
+        Path("missing.mst").string(), [] { return kPci; }, messages));
     CTargetDoc target([] { return kPci; });
     ASSERT_TRUE(target.Write(Path("d.tgt").string(), messages));
-    EXPECT_TRUE(CTargetDoc::Read(Path("d.tgt").string(), [] { return kPci; }, messages));
-    EXPECT_FALSE(CTargetDoc::Read(Path("d.mst").string(), [] { return kPci; }, messages));
+    EXPECT_TRUE(CTargetDoc::Read(
+        Path("d.tgt").string(), [] { return kPci; }, messages));
+    EXPECT_FALSE(CTargetDoc::Read(
+        Path("d.mst").string(), [] { return kPci; }, messages));
 }
 
 } // namespace

@@ -20,14 +20,17 @@ using Bytes = std::vector<std::uint8_t>;
 // What a run told its window.
 struct Recorder : exerciser::RunObserver {
     void ResultsCleared() override { events.push_back("cleared"); }
-    void TransferDone(const exerciser::Transfer& t, std::uint8_t status, const std::vector<std::string>& lines) override {
+    void TransferDone(const exerciser::Transfer& t, std::uint8_t status,
+                      const std::vector<std::string>& lines) override {
         transfers.push_back(t);
         statuses.push_back(status);
         for (const auto& line : lines)
             results.push_back(line);
     }
     void IndicatorChanged(bool active) override { events.push_back(active ? "ACTIVE" : "IDLE"); }
-    void CaptureStarted(std::uint32_t origin) override { events.push_back("capture " + std::to_string(origin)); }
+    void CaptureStarted(std::uint32_t origin) override {
+        events.push_back("capture " + std::to_string(origin));
+    }
     void CaptureGrew() override { ++grew; }
 
     std::vector<std::string> events;
@@ -46,14 +49,28 @@ inline std::vector<std::string> DecodeFrames(const Bytes& bytes) {
         const std::uint8_t op = bytes[i], operand = bytes[i + 1];
         i += 2;
         switch (op) {
-        case 4: address = (address & ~0xFFu) | operand; break;
-        case 6: address = (address & ~0xFF00u) | operand << 8; break;
-        case 8: address = (address & ~0xFF0000u) | operand << 16; break;
-        case 10: count = (count & ~0xFFu) | operand; break;
-        case 12: count = (count & ~0xFF00u) | operand << 8; break;
+        case 4:
+            address = (address & ~0xFFu) | operand;
+            break;
+        case 6:
+            address = (address & ~0xFF00u) | operand << 8;
+            break;
+        case 8:
+            address = (address & ~0xFF0000u) | operand << 16;
+            break;
+        case 10:
+            count = (count & ~0xFFu) | operand;
+            break;
+        case 12:
+            count = (count & ~0xFF00u) | operand << 8;
+            break;
         case 2: {
             char text[32];
-            const char* kind = operand == 2 ? "W" : operand == 10 ? "T" : operand == 1 ? "R" : operand == 9 ? "t" : "";
+            const char* kind = operand == 2    ? "W"
+                               : operand == 10 ? "T"
+                               : operand == 1  ? "R"
+                               : operand == 9  ? "t"
+                                               : "";
             if (*kind)
                 std::snprintf(text, sizeof text, "%s%u:%u", kind, address, count);
             else
@@ -63,7 +80,8 @@ inline std::vector<std::string> DecodeFrames(const Bytes& bytes) {
                 i += count;
             break;
         }
-        default: break;
+        default:
+            break;
         }
     }
     return log;

@@ -45,13 +45,15 @@ TEST(TransferCut, RangesCutIntoTransfersOfTheLimit) {
         {~0ull - 0x20, ~0ull, 32, 1, {{~0ull - 0x20, 32}, {~0ull, 1}}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CutRange(c.start, c.end, c.limit, c.repeat), c.expected) << std::hex << c.start << ".." << c.end;
+        EXPECT_EQ(CutRange(c.start, c.end, c.limit, c.repeat), c.expected)
+            << std::hex << c.start << ".." << c.end;
     EXPECT_EQ(NextTransferLength(0, ~0ull, 32), 32u);
 }
 
 TEST(TransferCut, RepeatTextReadsAsAtLeastOne) {
-    const std::pair<const char*, int> cases[] = {{"3", 3}, {"1", 1}, {"0", 1}, {"-5", 1}, {"abc", 1}, {"", 1},
-                                                 {" 7x", 7}, {"99999999999", 2147483647}};
+    const std::pair<const char*, int> cases[] = {
+        {"3", 3},   {"1", 1}, {"0", 1},   {"-5", 1},
+        {"abc", 1}, {"", 1},  {" 7x", 7}, {"99999999999", 2147483647}};
     for (const auto& [text, count] : cases)
         EXPECT_EQ(RepeatCount(text), count) << text;
 }
@@ -61,8 +63,9 @@ TEST(TransferCut, FileLengthQuestionComparesTheWholeRange) {
     EXPECT_FALSE(RangeExceeds(0, 15, 16));
     EXPECT_TRUE(RangeExceeds(0, ~0ull, 0xFFFFFFFF));
     EXPECT_EQ(RangeLengthLow(0, 15), 16u);
-    EXPECT_EQ(FileLengthQuestion(10, 16), "Warning: File length of 10 is less than address length of 16. Zeros "
-                                          "will be padded at the end of the file. Continue?");
+    EXPECT_EQ(FileLengthQuestion(10, 16),
+              "Warning: File length of 10 is less than address length of 16. Zeros "
+              "will be padded at the end of the file. Continue?");
 }
 
 TEST(MasterStatus, LinesInTheOrderOfTheTable) {
@@ -166,7 +169,8 @@ TEST(TargetBlocks, SetupBytesFollowTheFields) {
     setup.windowLength = 13;
     const Bytes block = TargetSetupBlock(setup, Pci());
     EXPECT_EQ(Bytes(block.begin(), block.begin() + 9), (Bytes{1, 2, 3, 4, 5, 6, 7, 8, 13}));
-    setup.windowLength = -1, setup.dataSize = -1, setup.response = -1, setup.waitStates = -1, setup.command = -1;
+    setup.windowLength = -1, setup.dataSize = -1, setup.response = -1, setup.waitStates = -1,
+    setup.command = -1;
     setup.enableTarget = false;
     const Bytes none = TargetSetupBlock(setup, Pci());
     EXPECT_EQ(none[8], 0);

@@ -55,9 +55,12 @@ TEST_F(MasterRunTest, CommandsGoOutInTheirOrder) {
     for (int i = 0; i < 5; ++i)
         expected.insert(expected.end(), transfer.begin(), transfer.end());
     EXPECT_EQ(Sent(), expected);
-    EXPECT_EQ(observer.transfers,
-              (std::vector<Transfer>{{kMemory, 32}, {kMemory + 32, 32}, {kMemory + 64, 1}, {kMemory, 32},
-                                     {kMemory + 32, 32}, {kMemory + 64, 1}}));
+    EXPECT_EQ(observer.transfers, (std::vector<Transfer>{{kMemory, 32},
+                                                         {kMemory + 32, 32},
+                                                         {kMemory + 64, 1},
+                                                         {kMemory, 32},
+                                                         {kMemory + 32, 32},
+                                                         {kMemory + 64, 1}}));
     EXPECT_EQ(observer.events.front(), "cleared");
     EXPECT_EQ(observer.events[1], "ACTIVE");
     EXPECT_EQ(observer.events.back(), "IDLE");
@@ -99,7 +102,9 @@ TEST_F(MasterRunTest, WriteThenReadBackFourKilobytesAndVerify) {
     ASSERT_TRUE(DataFile::Load(read.dataFile, fromFile));
     EXPECT_EQ(fromFile, bytes);
     EXPECT_EQ(Slurp(read.dataFile).substr(0, 12), "00 07 0e 15 ");
-    EXPECT_EQ(std::count(observer.events.begin(), observer.events.end(), "capture " + std::to_string(kMemory + 0x1000)), 1);
+    EXPECT_EQ(std::count(observer.events.begin(), observer.events.end(),
+                         "capture " + std::to_string(kMemory + 0x1000)),
+              1);
 
     MasterCommand verify = write;
     verify.command = static_cast<int>(MasterOperation::Verify);
@@ -122,13 +127,24 @@ TEST_F(MasterRunTest, WhatTheBusAnswersBecomesTheResults) {
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {"nothing there", MasterOperation::Read, 0x70000000, sim::SimSpace::Memory, {"No Device Select", "Fail"}},
+        {"nothing there",
+         MasterOperation::Read,
+         0x70000000,
+         sim::SimSpace::Memory,
+         {"No Device Select", "Fail"}},
         {"never ready", MasterOperation::Write, 0xA0002000, sim::SimSpace::Memory, {"No Target Ack", "Fail"}},
         {"retries", MasterOperation::Verify, 0xA0000000, sim::SimSpace::Memory, {"Pass"}},
         {"disconnects", MasterOperation::Test, 0xA0001000, sim::SimSpace::Memory, {"Pass"}},
         {"I/O", MasterOperation::Verify, 0x1000, sim::SimSpace::Io, {"Pass"}},
-        {"config", MasterOperation::Read, sim::SimCycle::ConfigAddress(0, 5, 0, 0), sim::SimSpace::Config, {"Pass"}},
-        {"empty slot", MasterOperation::Read, sim::SimCycle::ConfigAddress(0, 6, 0, 0), sim::SimSpace::Config,
+        {"config",
+         MasterOperation::Read,
+         sim::SimCycle::ConfigAddress(0, 5, 0, 0),
+         sim::SimSpace::Config,
+         {"Pass"}},
+        {"empty slot",
+         MasterOperation::Read,
+         sim::SimCycle::ConfigAddress(0, 6, 0, 0),
+         sim::SimSpace::Config,
          {"No Device Select", "Fail"}},
     };
     for (const Case& c : cases) {
@@ -139,12 +155,14 @@ TEST_F(MasterRunTest, WhatTheBusAnswersBecomesTheResults) {
         EXPECT_EQ(Master().Results(), c.lines) << c.name;
     }
     // The memory card's header: vendor 1317, device 1985.
-    EXPECT_EQ(Bytes(Master().Capture().Data(), Master().Capture().Data() + 4), (Bytes{0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(Bytes(Master().Capture().Data(), Master().Capture().Data() + 4),
+              (Bytes{0xFF, 0xFF, 0xFF, 0xFF}));
     MasterCommand header = Op(MasterOperation::Read, sim::SimCycle::ConfigAddress(0, 5, 0, 0),
-                                   sim::SimCycle::ConfigAddress(0, 5, 0, 3));
+                              sim::SimCycle::ConfigAddress(0, 5, 0, 3));
     header.addressSpace = 2;
     ASSERT_TRUE(RunMaster(header));
-    EXPECT_EQ(Bytes(Master().Capture().Data(), Master().Capture().Data() + 4), (Bytes{0x17, 0x13, 0x85, 0x19}));
+    EXPECT_EQ(Bytes(Master().Capture().Data(), Master().Capture().Data() + 4),
+              (Bytes{0x17, 0x13, 0x85, 0x19}));
 }
 
 TEST_F(MasterRunTest, NoBusGrantWhenTheBusIsNotGranted) {
@@ -168,7 +186,8 @@ TEST_F(MasterRunTest, ATransferStillRunningIsPolledAgainByTheTimer) {
     const std::int64_t before = fakeClock.NowMs();
     ASSERT_TRUE(RunMaster(Op(MasterOperation::Write, kMemory, kMemory + 3)));
     // The poll at once, then at 200 and 400 ms busy, and at 600 ms final.
-    EXPECT_EQ(Sent(), (std::vector<std::string>{"W802:48", "W800:1", "F23", "R801:1", "R801:1", "R801:1", "R801:1"}));
+    EXPECT_EQ(Sent(),
+              (std::vector<std::string>{"W802:48", "W800:1", "F23", "R801:1", "R801:1", "R801:1", "R801:1"}));
     EXPECT_EQ(fakeClock.NowMs() - before, 600);
     EXPECT_EQ(Master().Results(), (std::vector<std::string>{"Pass"}));
 }
@@ -223,7 +242,9 @@ TEST_F(MasterRunTest, DataTypeTargetCarriesWhatTheTargetFillPutThere) {
     ASSERT_TRUE(RunMaster(Op(MasterOperation::Read, kMemory + 0x200, kMemory + 0x23F)));
     ASSERT_EQ(Master().Capture().Length(), 64u);
     for (std::uint32_t i = 0; i < 64; ++i)
-        ASSERT_EQ(Master().Capture().Data()[i], static_cast<std::uint8_t>(0x1122334455667788ull >> (8 * (i % 8)))) << i;
+        ASSERT_EQ(Master().Capture().Data()[i],
+                  static_cast<std::uint8_t>(0x1122334455667788ull >> (8 * (i % 8))))
+            << i;
 }
 
 TEST_F(MasterRunTest, FileAndRangeProblemsSendNothing) {
@@ -246,12 +267,13 @@ TEST_F(MasterRunTest, FileAndRangeProblemsSendNothing) {
         {"missing input", withFile(MasterOperation::Write, (folder.Path() / "none.dat").string()), true,
          "Error opening file for master read operation."},
         {"keep output", withFile(MasterOperation::Read, existing), false, "File already exists. Overwrite?"},
-        {"output in no folder", withFile(MasterOperation::Read, (folder.Path() / "no/such.dat").string()), true,
-         "Error creating file for master operation."},
+        {"output in no folder", withFile(MasterOperation::Read, (folder.Path() / "no/such.dat").string()),
+         true, "Error creating file for master operation."},
         {"short file, no", withFile(MasterOperation::Write, Write("ten.dat", "0 1 2 3 4 5 6 7 8 9")), false,
          "Warning: File length of 10 is less than address length of 16. Zeros will be padded at the end of "
          "the file. Continue?"},
-        {"end below start", Op(MasterOperation::Read, 0x20, 0x1F), true, "End Address must be >= Start Address."},
+        {"end below start", Op(MasterOperation::Read, 0x20, 0x1F), true,
+         "End Address must be >= Start Address."},
     };
     for (const Case& c : cases) {
         messages.Clear();

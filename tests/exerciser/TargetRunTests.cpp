@@ -38,13 +38,14 @@ TEST_F(TargetRunTest, WriteFillsInBlocksOf248) {
     setup.dataValue = 0x1122334455667788;
     const std::int64_t before = fakeClock.NowMs();
     ASSERT_TRUE(RunTarget(setup));
-    EXPECT_EQ(Sent(), (std::vector<std::string>{"W1490:12", "W1503:11", "T0:248", "W1503:11", "T248:248", "W1503:11",
-                                                "T496:16"}));
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"W1490:12", "W1503:11", "T0:248", "W1503:11", "T248:248",
+                                                "W1503:11", "T496:16"}));
     EXPECT_EQ(fakeClock.NowMs() - before, 3 * TargetRun::kTransferMs); // one block per tick
     const Bytes memory = TargetMemory(0, 0x201);
     for (std::size_t i = 0; i < 0x200; i += 8)
         ASSERT_EQ(Bytes(memory.begin() + i, memory.begin() + i + 8),
-                  (Bytes{0x88, 0x77, 0x66, 0x55, 0x44, 0x33, 0x22, 0x11})) << i;
+                  (Bytes{0x88, 0x77, 0x66, 0x55, 0x44, 0x33, 0x22, 0x11}))
+            << i;
     EXPECT_EQ(memory[0x200], 0);
     EXPECT_EQ(observer.events, (std::vector<std::string>{"ACTIVE", "IDLE"}));
 

@@ -109,7 +109,8 @@ TEST_F(ExerciserWindowTest, GoShowsEachResultAndTheDataRead) {
     masterDoc->SetCommand(Range(MasterOperation::Write, kMemory, kMemory + 0x3F));
     Go();
     bool sawActive = false;
-    QObject::connect(masterFrame->View(), &ui::CMasterView::RunStateChanged, [&](bool active) { sawActive |= active; });
+    QObject::connect(masterFrame->View(), &ui::CMasterView::RunStateChanged,
+                     [&](bool active) { sawActive |= active; });
     masterDoc->SetCommand(Range(MasterOperation::Read, kMemory, kMemory + 0x3F));
     EXPECT_EQ(View().CommandChoice()->currentText(), "Read");
     Go();
@@ -160,7 +161,8 @@ TEST_F(ExerciserWindowTest, LayoutFollowsTheBoard) {
         int commands;
         int width;
     };
-    const Case cases[] = {{kPci, "Space", false, 5, 600}, {kPciX, "Space", true, 6, 840}, {kVme, "AM", false, 5, 600}};
+    const Case cases[] = {
+        {kPci, "Space", false, 5, 600}, {kPciX, "Space", true, 6, 840}, {kVme, "AM", false, 5, 600}};
     for (const Case& c : cases) {
         Master(c.board);
         EXPECT_EQ(View().SpaceLabel()->text(), c.spaceLabel);
@@ -170,7 +172,8 @@ TEST_F(ExerciserWindowTest, LayoutFollowsTheBoard) {
         EXPECT_EQ(masterFrame->windowTitle(), "Master");
     }
     // The Type choice shows the value, the file or neither.
-    const std::pair<int, std::pair<bool, bool>> types[] = {{0, {true, false}}, {1, {false, true}}, {2, {false, false}}};
+    const std::pair<int, std::pair<bool, bool>> types[] = {
+        {0, {true, false}}, {1, {false, true}}, {2, {false, false}}};
     for (const auto& [type, shown] : types) {
         View().DataTypeChoice()->setCurrentIndex(type);
         EXPECT_EQ(View().ValueField()->isVisibleTo(masterFrame.get()), shown.first) << type;
@@ -243,8 +246,10 @@ TEST_F(ExerciserWindowTest, TargetWindowFillsReadsBackAndEnablesTheWindow) {
 
     targetFrame->View()->CommandChoice()->setCurrentIndex(static_cast<int>(TargetCommand::Read));
     targetFrame->Strip()->Go()->click();
-    ASSERT_TRUE(Pump([&] { return targetFrame->View()->Run().TransfersDone() == 3 && link->IsIdle() &&
-                                  !targetFrame->View()->Run().Running(); }));
+    ASSERT_TRUE(Pump([&] {
+        return targetFrame->View()->Run().TransfersDone() == 3 && link->IsIdle() &&
+               !targetFrame->View()->Run().Running();
+    }));
     const std::string line = targetFrame->View()->DataView()->LineText(0);
     EXPECT_NE(line.find("ee ff c0 00 00 00 00 00"), std::string::npos) << line;
     EXPECT_EQ(targetFrame->windowTitle(), "Target");
@@ -262,8 +267,9 @@ TEST_F(ExerciserWindowTest, FileNewAndOpenThroughTheShell) {
     QMainWindow window;
     auto* area = new QMdiArea(&window);
     window.setCentralWidget(area);
-    shell::ui::Shell shell(window, *area,
-                           shell::ui::ShellServices{templates, profile, messages, "", [](shell::CommandId) { return true; }});
+    shell::ui::Shell shell(
+        window, *area,
+        shell::ui::ShellServices{templates, profile, messages, "", [](shell::CommandId) { return true; }});
     ui::ExerciserWindows windows(*services, shell, shell::kMasterDoc, shell::kTargetDoc);
     auto* made = dynamic_cast<CMasterChild*>(shell.Windows().New(shell::kMasterDoc));
     ASSERT_NE(made, nullptr);

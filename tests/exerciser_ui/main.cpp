@@ -1,4 +1,5 @@
-// The Master and Target window tests run on the offscreen platform with the settings in a folder of their own.
+// The Master and Target window tests run on the offscreen platform with the settings in a folder of their
+// own.
 
 #include <QApplication>
 #include <QSettings>

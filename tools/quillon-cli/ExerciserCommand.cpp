@@ -68,13 +68,14 @@ struct Session {
         profile.SetString(platform::keys::kSetup, platform::keys::kComPort, port);
         profile.SetInt(platform::keys::kSetup, platform::keys::kBaudRate, baud);
         systemPorts = std::make_unique<analyzer::SystemPortFactory>(&profile);
-        ports = std::make_unique<sim::SimPortFactory>(sim::SimBoardConfig::ForModel("Osprey"), systemPorts.get());
+        ports =
+            std::make_unique<sim::SimPortFactory>(sim::SimBoardConfig::ForModel("Osprey"), systemPorts.get());
         link = std::make_unique<analyzer::AnalyzerLink>(profile, messages, clock, waiter);
         link->SetPortFactory(ports.get());
         app::ConnectSequence(*link, profile, waiter).Run();
         if (link->IsDemoMode() || !link->IsConnected()) {
-            std::fprintf(stderr, "quillon-cli %s: no analyzer answered on the port \"%s\".\n", command.c_str(),
-                         port.c_str());
+            std::fprintf(stderr, "quillon-cli %s: no analyzer answered on the port \"%s\".\n",
+                         command.c_str(), port.c_str());
             return false;
         }
         return true;

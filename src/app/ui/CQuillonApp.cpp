@@ -97,8 +97,8 @@ bool CQuillonApp::Start() {
         trace::ui::TraceWindowServices{link, profile, messages, waiter, clock, catalogs}, frame->Shell(),
         folders, shell::kTraceDoc);
     exerciserWindows = std::make_unique<exerciser::ui::ExerciserWindows>(
-        exerciser::ui::ExerciserWindowServices{link, profile, messages, ui}, frame->Shell(), shell::kMasterDoc,
-        shell::kTargetDoc);
+        exerciser::ui::ExerciserWindowServices{link, profile, messages, ui}, frame->Shell(),
+        shell::kMasterDoc, shell::kTargetDoc);
 
     paintWatch = std::make_unique<PaintWatch>([this] { firstPaintMs = Since(); });
     frame->installEventFilter(paintWatch.get());

@@ -165,7 +165,7 @@ QWidget* CMasterView::BuildGroups() {
 QWidget* CMasterView::BuildButtons() {
     auto* strip = new QWidget(this);
     strip->setFixedHeight(31);
-    const std::pair<const char*, int> buttons[] = {{"&Load", 0}, {"&Save", 1}, {"&File", 3},
+    const std::pair<const char*, int> buttons[] = {{"&Load", 0},    {"&Save", 1}, {"&File", 3},
                                                    {"&Options", 4}, {"&Help", 5}, {"&Close", 6}};
     for (const auto& [text, slot] : buttons) {
         auto* button = new QPushButton(text, strip);

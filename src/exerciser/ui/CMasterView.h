@@ -71,7 +71,8 @@ Q_SIGNALS:
 private:
     // RunObserver.
     void ResultsCleared() override;
-    void TransferDone(const Transfer& transfer, std::uint8_t status, const std::vector<std::string>& lines) override;
+    void TransferDone(const Transfer& transfer, std::uint8_t status,
+                      const std::vector<std::string>& lines) override;
     void IndicatorChanged(bool active) override;
     void CaptureStarted(std::uint32_t origin) override;
     void CaptureGrew() override;

@@ -1,7 +1,7 @@
 #include "exerciser/ui/CTargetChild.h"
 
-#include "exerciser/ui/CTargetView.h"
 #include "exerciser/ui/CRunStrip.h"
+#include "exerciser/ui/CTargetView.h"
 
 #include <QVBoxLayout>
 

@@ -17,13 +17,17 @@ ExerciserWindows::ExerciserWindows(const ExerciserWindowServices& s, shell::ui::
 
     platform::ui::DocumentKind<CMasterDoc> master;
     master.create = [board](int) { return std::make_unique<CMasterDoc>(board); };
-    master.open = [board, this](const std::string& path) { return CMasterDoc::Read(path, board, services.messages); };
+    master.open = [board, this](const std::string& path) {
+        return CMasterDoc::Read(path, board, services.messages);
+    };
     master.frame = [this](CMasterDoc& doc, int) { return new CMasterChild(doc, services); };
     shell.Windows().RegisterType(masterType, std::move(master));
 
     platform::ui::DocumentKind<CTargetDoc> target;
     target.create = [board](int) { return std::make_unique<CTargetDoc>(board); };
-    target.open = [board, this](const std::string& path) { return CTargetDoc::Read(path, board, services.messages); };
+    target.open = [board, this](const std::string& path) {
+        return CTargetDoc::Read(path, board, services.messages);
+    };
     target.frame = [this](CTargetDoc& doc, int) { return new CTargetChild(doc, services); };
     shell.Windows().RegisterType(targetType, std::move(target));
 }
