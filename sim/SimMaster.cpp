@@ -1,5 +1,6 @@
 #include "sim/SimMaster.h"
 
+#include "signals/BusKind.h"
 #include "sim/SimBoard.h"
 
 #include <algorithm>
@@ -176,7 +177,9 @@ SimMaster::Outcome SimMaster::Move(SimSpace space, std::uint64_t address, bool w
         cycle.data.assign(data.begin() + static_cast<std::ptrdiff_t>(done),
                           data.begin() + static_cast<std::ptrdiff_t>(done + n));
         ++cycles;
-        if (board.Bus().Cycle(cycle) == SimResponse::MasterAbort) {
+        const SimResponse response = board.Bus().Cycle(cycle);
+        Show(cycle, response);
+        if (response == SimResponse::MasterAbort) {
             outcome.noDevice = true;
             std::fill(data.begin() + static_cast<std::ptrdiff_t>(done), data.end(), 0xFF);
             return outcome;
@@ -198,6 +201,16 @@ SimMaster::Outcome SimMaster::Move(SimSpace space, std::uint64_t address, bool w
         done += moved;
     }
     return outcome;
+}
+
+void SimMaster::Show(const SimCycle& cycle, SimResponse response) {
+    // While nothing runs the bus the clocks wait; a master left running without a capture must not pile
+    // them up without end.
+    constexpr std::size_t kMostWaiting = 4096;
+    if (signals::BusKindOf(board.BusSetting().caps) != signals::BusKind::Pci ||
+        board.Bus().InjectedWaiting() > kMostWaiting)
+        return;
+    board.Bus().Inject(pciClocks.Of(cycle, response));
 }
 
 bool SimMaster::RequesterPresent() {

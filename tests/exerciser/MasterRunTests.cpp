@@ -5,6 +5,7 @@
 
 #include "exerciser/DataFile.h"
 #include "exerciser/MasterBlocks.h"
+#include "sim/SimPciMasterClocks.h"
 #include "sim/SimTarget.h"
 #include "sim/SimWindowDevice.h"
 
@@ -163,6 +164,38 @@ TEST_F(MasterRunTest, WhatTheBusAnswersBecomesTheResults) {
     ASSERT_TRUE(RunMaster(header));
     EXPECT_EQ(Bytes(Master().Capture().Data(), Master().Capture().Data() + 4),
               (Bytes{0x17, 0x13, 0x85, 0x19}));
+}
+
+TEST_F(MasterRunTest, TheMastersCyclesGoOutOnTheBusTraffic) {
+    {
+        // The traffic runs, as it does while a capture samples it (a start of the traffic drops what
+        // was injected before).
+        auto guard = board->Lock();
+        sim::SimBus::Record record{};
+        board->Bus().NextClock(record.data());
+    }
+    MasterCommand command = Op(MasterOperation::Write, kMemory + 0x10, kMemory + 0x17);
+    command.dataCycle = 1; // one burst
+    command.dataValue = 0x1122334455667788;
+    ASSERT_TRUE(RunMaster(command));
+    sim::SimCycle cycle;
+    cycle.address = kMemory + 0x10;
+    cycle.write = true;
+    cycle.data = {0x88, 0x77, 0x66, 0x55, 0x44, 0x33, 0x22, 0x11};
+    const auto expected = sim::SimPciMasterClocks().Of(cycle, sim::SimResponse::Completed);
+    auto guard = board->Lock();
+    std::vector<sim::SimBus::Record> seen;
+    for (int i = 0; i < 20000; ++i) {
+        sim::SimBus::Record record{};
+        board->Bus().NextClock(record.data());
+        seen.push_back(record);
+    }
+    const auto first = std::find(seen.begin(), seen.end(), expected[1].record); // the address phase
+    ASSERT_NE(first, seen.end());
+    ASSERT_GE(seen.end() - first, static_cast<std::ptrdiff_t>(expected.size()));
+    for (std::size_t i = 1; i < expected.size(); ++i)
+        EXPECT_EQ(*(first + static_cast<std::ptrdiff_t>(i - 1)), expected[i].record) << i;
+    EXPECT_EQ(board->Bus().InjectedWaiting(), 0u);
 }
 
 TEST_F(MasterRunTest, NoBusGrantWhenTheBusIsNotGranted) {
