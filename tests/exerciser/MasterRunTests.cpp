@@ -198,6 +198,26 @@ TEST_F(MasterRunTest, TheMastersCyclesGoOutOnTheBusTraffic) {
     EXPECT_EQ(board->Bus().InjectedWaiting(), 0u);
 }
 
+TEST_F(MasterRunTest, StatusLostWhileATransferRunsStopsTheRun) {
+    master->SetTransferMs(1000);
+    ASSERT_TRUE(Master().Go(Op(MasterOperation::Read, kMemory, kMemory + 0x3F), kPci));
+    ASSERT_TRUE(DriveUntil([&] { return Sent().size() >= 4 && link->IsIdle(); })); // first poll: busy
+    // Over USB the writes are acknowledged by the transport itself; the board's silence fails the read.
+    board->StaySilentFor(1000);
+    board->ClearReceivedBytes();
+    ASSERT_TRUE(DriveMaster());
+    EXPECT_EQ(messages.Messages().back(), "Error reading master status from analyzer.");
+    EXPECT_TRUE(Master().Failed());
+    EXPECT_TRUE(observer.transfers.empty());
+    EXPECT_EQ(observer.events.back(), "IDLE");
+    EXPECT_FALSE(timer.Running());
+    // The stop sequence's command went out after the failed read, and nothing else.
+    const auto sent = Sent();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back(), "F24");
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "F23"), 0);
+}
+
 TEST_F(MasterRunTest, NoBusGrantWhenTheBusIsNotGranted) {
     master->SetBusGranted(false);
     ASSERT_TRUE(RunMaster(Op(MasterOperation::Read, kMemory, kMemory)));
@@ -368,6 +388,26 @@ TEST_F(MasterRunTest, DemoModeEveryTransferPasses) {
     ASSERT_TRUE(DriveMaster());
     EXPECT_EQ(Master().Results(), std::vector<std::string>(4, "Pass"));
     EXPECT_EQ(Master().Capture().Length(), 128u);
+}
+
+} // namespace
+
+namespace {
+
+class VmeMasterRunTest : public MasterRunTest {
+protected:
+    sim::SimBoardConfig Config() override { return sim::SimBoardConfig::ForModel("Falcon"); }
+};
+
+TEST_F(VmeMasterRunTest, ABusRequestMaskOfZeroGetsNoBusGrant) {
+    const analyzer::BoardCapabilities vme{5, false, 2, 32};
+    MasterCommand command = Op(MasterOperation::Write, kMemory, kMemory + 3);
+    command.busRequestLevel = 8;
+    ASSERT_TRUE(RunMaster(command, vme));
+    EXPECT_EQ(Master().Results(), (std::vector<std::string>{"Pass"}));
+    command.busRequestLevel = 0;
+    ASSERT_TRUE(RunMaster(command, vme));
+    EXPECT_EQ(Master().Results(), (std::vector<std::string>{"No Bus Grant", "Fail"}));
 }
 
 } // namespace
