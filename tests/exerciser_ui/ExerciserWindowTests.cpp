@@ -271,9 +271,11 @@ TEST_F(ExerciserWindowTest, FileNewAndOpenThroughTheShell) {
         window, *area,
         shell::ui::ShellServices{templates, profile, messages, "", [](shell::CommandId) { return true; }});
     ui::ExerciserWindows windows(*services, shell, shell::kMasterDoc, shell::kTargetDoc);
+    profile.SetString("Setup", "LastMasterDataFile", "/data/last.dat");
     auto* made = dynamic_cast<CMasterChild*>(shell.Windows().New(shell::kMasterDoc));
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->View()->CommandChoice()->currentText(), "Read");
+    EXPECT_EQ(made->View()->FileField()->text(), "/data/last.dat");
     ASSERT_NE(dynamic_cast<CTargetChild*>(shell.Windows().New(shell::kTargetDoc)), nullptr);
 
     MasterCommand command = Range(MasterOperation::Compare, 0x40, 0x7F);

@@ -5,10 +5,14 @@
 #include "exerciser/ui/CMasterChild.h"
 #include "exerciser/ui/CTargetChild.h"
 #include "link/AnalyzerLink.h"
+#include "platform/Profile.h"
+#include "platform/ProfileKeys.h"
 #include "platform/ui/WindowManager.h"
 #include "shell/ui/Shell.h"
 
 namespace exerciser::ui {
+
+namespace keys = platform::keys;
 
 ExerciserWindows::ExerciserWindows(const ExerciserWindowServices& s, shell::ui::Shell& shell, int masterType,
                                    int targetType)
@@ -16,7 +20,14 @@ ExerciserWindows::ExerciserWindows(const ExerciserWindowServices& s, shell::ui::
     BoardQuery board = [link = &services.link] { return link->Capabilities(); };
 
     platform::ui::DocumentKind<CMasterDoc> master;
-    master.create = [board](int) { return std::make_unique<CMasterDoc>(board); };
+    // A new document starts with the data file last chosen in a window of its kind.
+    master.create = [board, this](int) {
+        auto doc = std::make_unique<CMasterDoc>(board);
+        MasterCommand command;
+        command.dataFile = services.profile.GetString(keys::kSetup, keys::kLastMasterDataFile, "");
+        doc->SetCommand(command);
+        return doc;
+    };
     master.open = [board, this](const std::string& path) {
         return CMasterDoc::Read(path, board, services.messages);
     };
@@ -24,7 +35,13 @@ ExerciserWindows::ExerciserWindows(const ExerciserWindowServices& s, shell::ui::
     shell.Windows().RegisterType(masterType, std::move(master));
 
     platform::ui::DocumentKind<CTargetDoc> target;
-    target.create = [board](int) { return std::make_unique<CTargetDoc>(board); };
+    target.create = [board, this](int) {
+        auto doc = std::make_unique<CTargetDoc>(board);
+        TargetSetup setup;
+        setup.dataFile = services.profile.GetString(keys::kSetup, keys::kLastTargetDataFile, "");
+        doc->SetSetup(setup);
+        return doc;
+    };
     target.open = [board, this](const std::string& path) {
         return CTargetDoc::Read(path, board, services.messages);
     };
