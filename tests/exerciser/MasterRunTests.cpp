@@ -381,6 +381,21 @@ TEST_F(MasterRunTest, ValueWithoutFileDataAsksNothing) {
               (Bytes{0x48, 0x47, 0x46, 0x45, 0x44, 0x43, 0x42, 0x41, 0}));
 }
 
+TEST_F(MasterRunTest, AReadBeyondTheCaptureKeepsWhatFitsAndRunsToTheEnd) {
+    link->EnterDemoMode(); // every command completes at once: the run's own rules are what is measured
+    messages.Clear();
+    MasterCommand read = Op(MasterOperation::Read, 0, CaptureBuffer::kCapacity + 40 - 1);
+    read.dataType = static_cast<int>(MasterDataType::File);
+    read.dataFile = (folder.Path() / "big.dat").string();
+    ASSERT_TRUE(Master().Go(read, kPci));
+    ASSERT_TRUE(DriveMaster());
+    EXPECT_EQ(Master().TransfersDone(), 6252); // 6251 of 32 bytes and one of 8
+    EXPECT_EQ(Master().Capture().Length(), CaptureBuffer::kCapacity);
+    const std::string text = Slurp(read.dataFile);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 6250);
+    EXPECT_EQ(text.size(), 6250u * (32 * 3 + 1));
+}
+
 TEST_F(MasterRunTest, DemoModeEveryTransferPasses) {
     link->EnterDemoMode();
     messages.Clear();
