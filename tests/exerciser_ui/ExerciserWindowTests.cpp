@@ -4,6 +4,7 @@
 #include "display/ui/CHexDataView.h"
 #include "exerciser/MasterFile.h"
 #include "exerciser/ui/CMasterChild.h"
+#include "exerciser/ui/CMasterOptionsDialog.h"
 #include "exerciser/ui/CMasterView.h"
 #include "exerciser/ui/CRunStrip.h"
 #include "exerciser/ui/CTargetChild.h"
@@ -22,6 +23,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
 
@@ -198,6 +200,33 @@ TEST_F(ExerciserWindowTest, OptionsOnlyOnTheVmeFamily) {
     View().askBusRequestLevel = [](int) -> std::optional<int> { return -1; };
     View().Button("&Options")->click();
     EXPECT_EQ(masterDoc->Command().busRequestLevel, 8u);
+}
+
+TEST_F(ExerciserWindowTest, MasterOptionsDialogShowsTheLowestLevelSet) {
+    for (const auto& [mask, selection] :
+         std::vector<std::pair<std::uint32_t, int>>{{8, 3}, {0x0A, 1}, {0, -1}}) {
+        ui::CMasterOptionsDialog dialog(BusRequestSelection(mask));
+        EXPECT_EQ(dialog.windowTitle(), "Master Options");
+        EXPECT_EQ(dialog.Levels()->count(), 4);
+        EXPECT_EQ(dialog.Levels()->itemText(2), "Level 2");
+        EXPECT_EQ(dialog.Levels()->currentIndex(), selection) << mask;
+    }
+}
+
+TEST_F(ExerciserWindowTest, TargetLayoutOnTheVmeFamily) {
+    caps = kVme;
+    Target();
+    auto* view = targetFrame->View();
+    EXPECT_TRUE(view->findChild<ui::CValueField*>() != nullptr);
+    const auto labels = view->findChildren<QLabel*>();
+    bool amShown = false, spaceShown = false;
+    for (const QLabel* label : labels) {
+        amShown |= label->text() == "AM" && label->isVisibleTo(targetFrame.get());
+        spaceShown |= label->text() == "Space" && label->isVisibleTo(targetFrame.get());
+    }
+    EXPECT_TRUE(amShown);
+    EXPECT_FALSE(spaceShown);
+    EXPECT_EQ(targetFrame->size(), QSize(600, 400));
 }
 
 TEST_F(ExerciserWindowTest, SaveAndLoadThroughTheButtons) {
