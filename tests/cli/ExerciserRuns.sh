@@ -2,6 +2,7 @@
 # quillon-cli master and target against one pseudo-terminal board (quillon-sim), as a user scripts them:
 # a target fill, a master write whose data come from the target memory, a read back of that memory
 # card range into a data file, a verify, a read where nothing answers, and a damaged master file.
+# quillon-sim --region puts two more regions on its bus, one of them never ready.
 # Usage: ExerciserRuns.sh QUILLON_CLI QUILLON_SIM WORK_FOLDER
 set -u
 cli=$1
@@ -14,7 +15,7 @@ fail() {
     echo "FAILED: $*" >&2
     failures=$((failures + 1))
 }
-"$sim" >"$work/sim.out" 2>/dev/null &
+"$sim" --region 0xC0000000,0x100,stall --region 0xC0001000,0x100 >"$work/sim.out" 2>/dev/null &
 simpid=$!
 trap 'kill $simpid 2>/dev/null' EXIT
 for _ in $(seq 600); do [ -s "$work/sim.out" ] && break; sleep 0.05; done
@@ -49,6 +50,13 @@ sed -i "s|\"Command\"|\"DataFilename\",\"$work/read.dat\"\r\n\"Command\"|" "$wor
 master empty Read Value 0000000070000000 0000000070000003
 if "$cli" master --port "$port" --file "$work/empty.mst" >"$work/empty.out" 2>&1; then fail "empty read passed"; fi
 grep -q 'No Device Select, Fail$' "$work/empty.out" || fail "empty read: $(cat "$work/empty.out")"
+
+# Regions the user put on the bus: one that never gets ready, one that keeps what is written.
+master stall Write Value 00000000c0000000 00000000c0000003
+if "$cli" master --port "$port" --file "$work/stall.mst" >"$work/stall.out" 2>&1; then fail "stalled write passed"; fi
+grep -q 'No Target Ack, Fail$' "$work/stall.out" || fail "stalled write: $(cat "$work/stall.out")"
+master keep Verify Value 00000000c0001000 00000000c00010ff
+"$cli" master --port "$port" --file "$work/keep.mst" >"$work/keep.out" 2>&1 || fail "verify of a region: $(cat "$work/keep.out")"
 
 printf '"FileType","Master File"\r\n"Version","9.9"\r\n"Command","Write"\r\n' >"$work/bad.mst"
 if "$cli" master --port "$port" --file "$work/bad.mst" >"$work/bad.out" 2>&1; then fail "bad file ran"; fi
