@@ -173,6 +173,17 @@ TEST_F(ExerciserWindowTest, LayoutFollowsTheBoard) {
         EXPECT_EQ(masterFrame->width(), c.width);
         EXPECT_EQ(masterFrame->windowTitle(), "Master");
     }
+    // A bus configuration changed under an open window is taken when the view is next drawn.
+    caps = kPciX;
+    ASSERT_TRUE(View().isVisible());
+    View().repaint();
+    QApplication::processEvents();
+    EXPECT_TRUE(View().AttributeGroup()->isVisibleTo(masterFrame.get()));
+    EXPECT_EQ(View().CommandChoice()->count(), 6);
+    caps = kPci;
+    View().repaint();
+    EXPECT_EQ(View().CommandChoice()->count(), 5);
+
     // The Type choice shows the value, the file or neither.
     const std::pair<int, std::pair<bool, bool>> types[] = {
         {0, {true, false}}, {1, {false, true}}, {2, {false, false}}};

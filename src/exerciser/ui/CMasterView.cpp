@@ -339,3 +339,15 @@ void CMasterView::CaptureGrew() {
 }
 
 } // namespace exerciser::ui
+
+namespace exerciser::ui {
+
+void CMasterView::paintEvent(QPaintEvent* event) {
+    const analyzer::BoardCapabilities now = doc.Board();
+    if (now.IsVmeFamily() != board.IsVmeFamily() || now.IsPciXMode() != board.IsPciXMode() ||
+        now.IsVsb() != board.IsVsb())
+        Relayout();
+    QWidget::paintEvent(event);
+}
+
+} // namespace exerciser::ui

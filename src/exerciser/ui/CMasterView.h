@@ -64,6 +64,11 @@ public:
     QPushButton* Button(const QString& text) const;
     MasterRun& Run() { return *run; }
 
+protected:
+    // The board's kind is asked afresh whenever the view is drawn: a bus configuration changed since
+    // lays the view out again.
+    void paintEvent(QPaintEvent* event) override;
+
 Q_SIGNALS:
     void RunStateChanged(bool active);
     void CloseRequested();

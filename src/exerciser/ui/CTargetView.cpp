@@ -303,3 +303,15 @@ void CTargetView::CaptureGrew() {
 }
 
 } // namespace exerciser::ui
+
+namespace exerciser::ui {
+
+void CTargetView::paintEvent(QPaintEvent* event) {
+    const analyzer::BoardCapabilities now = doc.Board();
+    if (now.IsVmeFamily() != board.IsVmeFamily() || now.IsPciXMode() != board.IsPciXMode() ||
+        now.IsVsb() != board.IsVsb())
+        Relayout();
+    QWidget::paintEvent(event);
+}
+
+} // namespace exerciser::ui
