@@ -210,7 +210,13 @@ void SimMaster::Show(const SimCycle& cycle, SimResponse response) {
     if (signals::BusKindOf(board.BusSetting().caps) != signals::BusKind::Pci ||
         board.Bus().InjectedWaiting() > kMostWaiting)
         return;
-    board.Bus().Inject(pciClocks.Of(cycle, response));
+    std::optional<SimPciMasterClocks::Requester> requester;
+    if (board.BusSetting().caps.IsPciXMode()) {
+        const ParamMemory& memory = board.Memory();
+        requester = SimPciMasterClocks::Requester{memory.At(kAttributes), memory.At(kAttributes + 1),
+                                                  memory.At(kAttributes + 2), memory.At(kAttributes + 3)};
+    }
+    board.Bus().Inject(pciClocks.Of(cycle, response, requester));
 }
 
 bool SimMaster::RequesterPresent() {

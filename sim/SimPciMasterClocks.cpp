@@ -29,6 +29,7 @@ std::uint8_t CommandOf(const SimCycle& cycle) {
 SimPciMasterClocks::SimPciMasterClocks() {
     signals::SignalCatalogs catalogs;
     catalogs.BuildCatalogs(signals::BusKind::Pci);
+    attributeFlag = SignalSlot(catalogs, "SBO");
     ad = SignalSlot(catalogs, "AD");
     cbe = SignalSlot(catalogs, "C/BE");
     frame = SignalSlot(catalogs, "FRAME");
@@ -62,13 +63,15 @@ void SimPciMasterClocks::Emit(std::vector<SimBus::Clock>& out, const Lines& l, b
     req.Put(r, l.req);
     gnt.Put(r, l.gnt);
     adrData.Put(r, l.addressPhase);
+    attributeFlag.Put(r, l.attributePhase);
     for (const SignalSlot* high : {&rst, &perr, &serr, &intA, &intB, &intC, &intD, &clk})
         high->Put(r, 1);
     clock.transfer = transfer;
     out.push_back(clock);
 }
 
-std::vector<SimBus::Clock> SimPciMasterClocks::Of(const SimCycle& cycle, SimResponse response) const {
+std::vector<SimBus::Clock> SimPciMasterClocks::Of(const SimCycle& cycle, SimResponse response,
+                                                  const std::optional<Requester>& requester) const {
     std::vector<SimBus::Clock> out;
     Lines l;
     l.req = false;
@@ -81,6 +84,17 @@ std::vector<SimBus::Clock> SimPciMasterClocks::Of(const SimCycle& cycle, SimResp
     l.cbe = CommandOf(cycle);
     Emit(out, l, true);
     l.addressPhase = false;
+    if (requester) {
+        const auto count = static_cast<std::uint32_t>(cycle.data.size());
+        l.attributePhase = true;
+        l.ad = (count & 0xFF) | static_cast<std::uint32_t>(requester->function & 7) << 8 |
+               static_cast<std::uint32_t>(requester->device & 0x1F) << 11 |
+               static_cast<std::uint32_t>(requester->bus & 0xFF) << 16 |
+               static_cast<std::uint32_t>(requester->tag & 0x1F) << 24;
+        l.cbe = static_cast<std::uint8_t>(count >> 8 & 0x0F);
+        Emit(out, l, true);
+        l.attributePhase = false;
+    }
     l.irdy = false;
     l.cbe = 0;
     if (response == SimResponse::MasterAbort) {

@@ -426,3 +426,47 @@ TEST_F(VmeMasterRunTest, ABusRequestMaskOfZeroGetsNoBusGrant) {
 }
 
 } // namespace
+
+namespace {
+
+class PciXMasterRunTest : public MasterRunTest {
+protected:
+    sim::SimBoardConfig Config() override {
+        sim::SimBoardConfig config;
+        config.busConfig = analyzer::EncodeBusConfig({1, 1, 1, 133, 0});
+        return config;
+    }
+};
+
+TEST_F(PciXMasterRunTest, TheCyclesCarryTheRequesterInTheirAttributePhase) {
+    ASSERT_TRUE(board->BusSetting().caps.IsPciXMode());
+    {
+        auto guard = board->Lock();
+        sim::SimBus::Record record{};
+        board->Bus().NextClock(record.data());
+    }
+    MasterCommand command = Op(MasterOperation::Write, kMemory, kMemory + 7);
+    command.dataCycle = 1;
+    command.tag = 5, command.busNumber = 1, command.deviceNumber = 3, command.functionNumber = 2;
+    ASSERT_TRUE(RunMaster(command, kPciX));
+    sim::SimCycle cycle;
+    cycle.address = kMemory;
+    cycle.write = true;
+    cycle.data.assign(8, 0);
+    const auto expected = sim::SimPciMasterClocks().Of(cycle, sim::SimResponse::Completed,
+                                                       sim::SimPciMasterClocks::Requester{5, 1, 3, 2});
+    auto guard = board->Lock();
+    std::vector<sim::SimBus::Record> seen;
+    for (int i = 0; i < 20000; ++i) {
+        sim::SimBus::Record record{};
+        board->Bus().NextClock(record.data());
+        seen.push_back(record);
+    }
+    // The address phase, then the attribute phase with the byte count and the requester.
+    const auto first =
+        std::search(seen.begin(), seen.end(), std::next(expected.begin()), std::next(expected.begin(), 3),
+                    [](const sim::SimBus::Record& a, const sim::SimBus::Clock& b) { return a == b.record; });
+    EXPECT_NE(first, seen.end());
+}
+
+} // namespace
