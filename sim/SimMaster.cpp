@@ -207,16 +207,28 @@ void SimMaster::Show(const SimCycle& cycle, SimResponse response) {
     // While nothing runs the bus the clocks wait; a master left running without a capture must not pile
     // them up without end.
     constexpr std::size_t kMostWaiting = 4096;
-    if (signals::BusKindOf(board.BusSetting().caps) != signals::BusKind::Pci ||
-        board.Bus().InjectedWaiting() > kMostWaiting)
+    if (board.Bus().InjectedWaiting() > kMostWaiting)
         return;
-    std::optional<SimPciMasterClocks::Requester> requester;
-    if (board.BusSetting().caps.IsPciXMode()) {
-        const ParamMemory& memory = board.Memory();
-        requester = SimPciMasterClocks::Requester{memory.At(kAttributes), memory.At(kAttributes + 1),
-                                                  memory.At(kAttributes + 2), memory.At(kAttributes + 3)};
+    const analyzer::BoardCapabilities caps = board.BusSetting().caps;
+    const ParamMemory& memory = board.Memory();
+    switch (signals::BusKindOf(caps)) {
+    case signals::BusKind::Pci: {
+        std::optional<SimPciMasterClocks::Requester> requester;
+        if (caps.IsPciXMode())
+            requester = SimPciMasterClocks::Requester{memory.At(kAttributes), memory.At(kAttributes + 1),
+                                                      memory.At(kAttributes + 2), memory.At(kAttributes + 3)};
+        board.Bus().Inject(pciClocks.Of(cycle, response, requester));
+        break;
     }
-    board.Bus().Inject(pciClocks.Of(cycle, response, requester));
+    case signals::BusKind::Vme:
+        board.Bus().Inject(vmeClocks.Of(cycle, response, memory.At(kSetup + 46)));
+        break;
+    case signals::BusKind::Kestrel:
+        board.Bus().Inject(kestrelClocks.Of(cycle, response, memory.At(kSetup + 46)));
+        break;
+    default: // the Kite's, Shrike's and VSB buses carry no master cycles yet
+        break;
+    }
 }
 
 bool SimMaster::RequesterPresent() {

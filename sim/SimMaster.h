@@ -3,6 +3,7 @@
 #include "sim/SimDevice.h"
 #include "sim/SimFunction.h"
 #include "sim/SimPciMasterClocks.h"
+#include "sim/SimVmeMasterClocks.h"
 
 #include <array>
 #include <cstdint>
@@ -19,9 +20,9 @@ class SimBoard;
 // claims a cycle, no target acknowledge when a target keeps retrying, no bus grant when no bus request
 // level is set on a VME board, and a data compare error for Verify, Test and Compare. Read data are
 // left at 816. The data of a write come from the value (repeated), the file block the host sent, or
-// the board's target memory from its start. On a PCI bus every cycle also goes into the bus traffic,
-// so that a capture running at the same time records it. A transfer takes no time on the board's clock
-// unless a test says otherwise, so the first poll after go finds its status final.
+// the board's target memory from its start. On a PCI or VME bus (the Kestrel's included) every cycle
+// also goes into the bus traffic, so that a capture running at the same time records it. A transfer takes no
+// time on the board's clock unless a test says otherwise, so the first poll after go finds its status final.
 class SimMaster : public SimFunction {
 public:
     static constexpr std::uint32_t kControl = 800;
@@ -61,11 +62,13 @@ private:
     Outcome Move(SimSpace space, std::uint64_t address, bool write, std::vector<std::uint8_t>& data);
     bool RequesterPresent();
 
-    // Puts the cycle on the bus's traffic too, where a capture sees it (PCI and PCI-X).
+    // Puts the cycle on the bus's traffic too, where a capture sees it (PCI, PCI-X, VME, Kestrel).
     void Show(const SimCycle& cycle, SimResponse response);
 
     SimBoard& board;
     SimPciMasterClocks pciClocks;
+    SimVmeMasterClocks vmeClocks{signals::BusKind::Vme};
+    SimVmeMasterClocks kestrelClocks{signals::BusKind::Kestrel};
     std::array<std::uint8_t, 32> hostData{};
     std::uint64_t runStart = 0;
     std::int64_t doneAtMs = 0;

@@ -7,6 +7,7 @@
 #include "exerciser/MasterBlocks.h"
 #include "sim/SimPciMasterClocks.h"
 #include "sim/SimTarget.h"
+#include "sim/SimVmeMasterClocks.h"
 #include "sim/SimWindowDevice.h"
 
 #include <fstream>
@@ -423,6 +424,37 @@ TEST_F(VmeMasterRunTest, ABusRequestMaskOfZeroGetsNoBusGrant) {
     command.busRequestLevel = 0;
     ASSERT_TRUE(RunMaster(command, vme));
     EXPECT_EQ(Master().Results(), (std::vector<std::string>{"No Bus Grant", "Fail"}));
+}
+
+TEST_F(VmeMasterRunTest, TheCyclesGoOutOnTheVmeTrafficWithTheirModifier) {
+    {
+        auto guard = board->Lock();
+        sim::SimBus::Record record{};
+        board->Bus().NextClock(record.data());
+    }
+    MasterCommand command = Op(MasterOperation::Write, kMemory, kMemory + 3);
+    command.addressModifier = 0x0D;
+    command.dataValue = 0xA1B2C3D4;
+    ASSERT_TRUE(RunMaster(command, {5, false, 2, 32}));
+    sim::SimCycle cycle;
+    cycle.address = kMemory;
+    cycle.write = true;
+    cycle.data = {0xD4, 0xC3, 0xB2, 0xA1};
+    const auto expected =
+        sim::SimVmeMasterClocks(signals::BusKind::Vme).Of(cycle, sim::SimResponse::Completed, 0x0D);
+    ASSERT_NE(expected[1].record, sim::SimBus::Record{});
+    auto guard = board->Lock();
+    std::vector<sim::SimBus::Record> seen;
+    for (int i = 0; i < 20000; ++i) {
+        sim::SimBus::Record record{};
+        board->Bus().NextClock(record.data());
+        seen.push_back(record);
+    }
+    // From the address strobe through the slave's acknowledge of the one beat.
+    const auto found =
+        std::search(seen.begin(), seen.end(), std::next(expected.begin()), std::next(expected.begin(), 4),
+                    [](const sim::SimBus::Record& a, const sim::SimBus::Clock& b) { return a == b.record; });
+    EXPECT_NE(found, seen.end());
 }
 
 } // namespace
