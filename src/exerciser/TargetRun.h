@@ -42,7 +42,8 @@ public:
     // Sends the setup block at once (the Enable Target box was clicked).
     void SendSetup(const TargetSetup& setup, const analyzer::BoardCapabilities& board);
 
-    bool Running() const { return running; }
+    // A run is under way, from Go (its setup and first block included) to its end.
+    bool Running() const { return running || starting; }
     const CaptureBuffer& Capture() const { return capture; }
     int TransfersDone() const { return transfersDone; }
     bool Failed() const { return failed; }
