@@ -140,6 +140,16 @@ TEST_F(RunFailureTest, MasterRowsShowTheirMessageAndEndOrGoOn) {
     }
 }
 
+TEST_F(RunFailureTest, EnableTargetThatFailsShowsTheSetupMessage) {
+    board->StaySilentFor(1000);
+    TargetSetup setup;
+    setup.enableTarget = true;
+    Target().SendSetup(setup, kPci);
+    ASSERT_TRUE(DriveThroughTimeouts([] { return false; }));
+    EXPECT_EQ(RunMessages(), std::vector<std::string>{"Error sending target setup to analyzer."});
+    EXPECT_FALSE(Target().Running());
+}
+
 TEST_F(RunFailureTest, TargetRowsShowTheirMessage) {
     struct Case {
         const char* name;
