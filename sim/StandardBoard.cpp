@@ -4,6 +4,8 @@
 #include "sim/SimCapture.h"
 #include "sim/SimMaster.h"
 #include "sim/SimPciDevice.h"
+#include "sim/SimPerformance.h"
+#include "sim/SimStimulus.h"
 #include "sim/SimTarget.h"
 #include "sim/SimWindowDevice.h"
 
@@ -62,6 +64,8 @@ void AddSlowRegions(SimBus& bus) {
 void EquipStandardBoard(SimBoard& board) {
     auto guard = board.Lock();
     board.Add<SimCapture>();
+    board.Add<SimPerformance>();
+    board.Add<SimStimulus>();
     AddCards(board.Bus());
     board.Add<SimMaster>();
     board.Add<SimTarget>();
