@@ -262,9 +262,8 @@ TEST_F(ExerciserWindowTest, SaveAndLoadThroughTheButtons) {
     EXPECT_EQ(masterDoc->Command(), command);
 
     // The File button remembers the data file.
-    View().openFile = [&](const QString& caption, const QString&, const QString& filter) {
+    View().pickDataFile = [&](const QString& caption, const QString&) {
         EXPECT_EQ(caption, "Master Data File");
-        EXPECT_EQ(filter, "Data Files (*.dat);;All Files (*.*)");
         return QString("/tmp/pattern");
     };
     View().Button("&File")->click();

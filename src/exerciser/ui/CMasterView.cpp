@@ -3,6 +3,7 @@
 #include "display/ui/CHexDataView.h"
 #include "exerciser/ui/CMasterOptionsDialog.h"
 #include "exerciser/ui/CValueField.h"
+#include "exerciser/ui/DataFileDialog.h"
 #include "link/AnalyzerLink.h"
 #include "platform/MessageSink.h"
 #include "platform/Profile.h"
@@ -42,6 +43,9 @@ CMasterView::CMasterView(CMasterDoc& doc, const ExerciserWindowServices& service
     };
     saveFile = [this](const QString& caption, const QString& start, const QString& filter) {
         return QFileDialog::getSaveFileName(this, caption, start, filter);
+    };
+    pickDataFile = [this](const QString& caption, const QString& start) {
+        return PickDataFile(this, caption, start);
     };
     askBusRequestLevel = [this](int selection) { return CMasterOptionsDialog::Ask(selection, this); };
     doc.AddView(*this);
@@ -290,8 +294,7 @@ void CMasterView::Save() {
 
 void CMasterView::ChooseFile() {
     const std::string remembered = services.profile.GetString(keys::kSetup, keys::kLastMasterDataFile, "");
-    QString path = openFile("Master Data File", QString::fromStdString(remembered),
-                            "Data Files (*.dat);;All Files (*.*)");
+    QString path = pickDataFile("Master Data File", QString::fromStdString(remembered));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())

@@ -45,6 +45,8 @@ public:
     // The file dialogs and the help opener; tests replace them. Each returns the path chosen, or empty.
     std::function<QString(const QString& caption, const QString& start, const QString& filter)> openFile;
     std::function<QString(const QString& caption, const QString& start, const QString& filter)> saveFile;
+    // The File button's dialog (PickDataFile).
+    std::function<QString(const QString& caption, const QString& start)> pickDataFile;
     // The Master Options dialog: the selection chosen from the one given (-1: none), or nothing when
     // cancelled.
     std::function<std::optional<int>(int selection)> askBusRequestLevel;

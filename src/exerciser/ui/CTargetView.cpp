@@ -3,6 +3,7 @@
 #include "display/ui/CHexDataView.h"
 #include "exerciser/MasterCommand.h"
 #include "exerciser/ui/CValueField.h"
+#include "exerciser/ui/DataFileDialog.h"
 #include "link/AnalyzerLink.h"
 #include "platform/MessageSink.h"
 #include "platform/Profile.h"
@@ -44,6 +45,9 @@ CTargetView::CTargetView(CTargetDoc& doc, const ExerciserWindowServices& service
     };
     saveFile = [this](const QString& caption, const QString& start, const QString& filter) {
         return QFileDialog::getSaveFileName(this, caption, start, filter);
+    };
+    pickDataFile = [this](const QString& caption, const QString& start) {
+        return PickDataFile(this, caption, start);
     };
     doc.AddView(*this);
     setAutoFillBackground(true);
@@ -277,8 +281,7 @@ void CTargetView::Save() {
 
 void CTargetView::ChooseFile() {
     const std::string remembered = services.profile.GetString(keys::kSetup, keys::kLastTargetDataFile, "");
-    QString path = openFile("Target Data File", QString::fromStdString(remembered),
-                            "Data Files (*.dat);;All Files (*.*)");
+    QString path = pickDataFile("Target Data File", QString::fromStdString(remembered));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())

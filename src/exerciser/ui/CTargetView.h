@@ -42,6 +42,8 @@ public:
     // The file dialogs; tests replace them.
     std::function<QString(const QString& caption, const QString& start, const QString& filter)> openFile;
     std::function<QString(const QString& caption, const QString& start, const QString& filter)> saveFile;
+    // The File button's dialog (PickDataFile).
+    std::function<QString(const QString& caption, const QString& start)> pickDataFile;
 
     display::ui::CHexDataView* DataView() const { return dataView; }
     QCheckBox* EnableBox() const { return enable; }
