@@ -2,6 +2,7 @@
 // list, the data view, the layout per board, Options, Save and Load, against the simulated board.
 
 #include "display/ui/CHexDataView.h"
+#include "display/ui/CValueDialog.h"
 #include "exerciser/MasterFile.h"
 #include "exerciser/ui/CMasterChild.h"
 #include "exerciser/ui/CMasterOptionsDialog.h"
@@ -26,6 +27,8 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -238,6 +241,40 @@ TEST_F(ExerciserWindowTest, TargetLayoutOnTheVmeFamily) {
     EXPECT_TRUE(amShown);
     EXPECT_FALSE(spaceShown);
     EXPECT_EQ(targetFrame->size(), QSize(600, 400));
+}
+
+// Answers the Value dialog that the next click opens: types `digits` from the first digit on and
+// presses OK, or Cancel when `digits` is empty.
+void AnswerValueDialog(const std::string& digits) {
+    QTimer::singleShot(0, [digits] {
+        auto* dialog = qobject_cast<display::ui::CValueDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        if (digits.empty())
+            return dialog->reject();
+        dialog->Editor().Home();
+        for (const char c : digits)
+            dialog->Editor().Type(c);
+        dialog->accept();
+    });
+}
+
+TEST_F(ExerciserWindowTest, ValueFieldsEditThroughTheValueDialog) {
+    Master(kVme);
+    AnswerValueDialog("00000000900000FF");
+    QTest::mouseClick(View().EndField(), Qt::LeftButton);
+    EXPECT_EQ(View().EndField()->text(), "00000000 900000FF");
+    EXPECT_EQ(masterDoc->Command().end, 0x900000FFu);
+    AnswerValueDialog("");
+    QTest::mouseClick(View().EndField(), Qt::LeftButton);
+    EXPECT_EQ(masterDoc->Command().end, 0x900000FFu);
+
+    // The address modifier is a 6-bit field of two digits.
+    auto* modifier = View().findChildren<ui::CValueField*>().front();
+    ASSERT_EQ(modifier->Bits(), kAddressModifierBits);
+    AnswerValueDialog("3D");
+    QTest::mouseClick(modifier, Qt::LeftButton);
+    EXPECT_EQ(modifier->text(), "3D");
+    EXPECT_EQ(masterDoc->Command().addressModifier, 0x3Du);
 }
 
 TEST_F(ExerciserWindowTest, SaveAndLoadThroughTheButtons) {
