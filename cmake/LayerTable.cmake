@@ -16,6 +16,7 @@
 #   display        the panes' arithmetic and texts; the panes draw a trace document          (no Qt)
 #   performance    performance setup, measurement, result store and performance file        (no Qt)
 #   shell          the document shell's model half, shared by every subsystem's windows      (no Qt)
+#   exerciser      master and target commands, their files, blocks and runs                  (no Qt)
 #   app            start-up, board utilities: where every subsystem meets                    (no Qt)
 #   config         configuration scan and compliance tests: device records, name maps, the
 #                  checklist, the test run and the compliance file                           (no Qt)
@@ -27,7 +28,8 @@ set(QUILLON_LAYERS
     platform link records signals trace display performance shell app config sim
     platform_ui shell_ui display_ui trace_ui performance_ui config_ui app_ui
     tools
-    stimulus stimulus_ui)
+    stimulus stimulus_ui
+    exerciser exerciser_ui)
 
 set(QUILLON_USES_platform "")
 set(QUILLON_USES_link platform)
@@ -53,6 +55,10 @@ set(QUILLON_USES_app_ui app trace_ui display_ui shell_ui sim config_ui stimulus_
 
 # The command-line programs use the model and the simulated board, never the windows.
 set(QUILLON_USES_tools app sim config stimulus performance)
+set(QUILLON_USES_exerciser records link)
+set(QUILLON_USES_exerciser_ui exerciser display_ui shell_ui)
+list(APPEND QUILLON_USES_app_ui exerciser_ui)
+list(APPEND QUILLON_USES_tools exerciser)
 
 # Layers whose folder does not exist yet: their libraries are placeholders without sources.
 set(QUILLON_RESERVED_LAYERS)

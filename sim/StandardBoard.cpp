@@ -5,9 +5,12 @@
 #include "sim/SimCompliance.h"
 #include "sim/SimConfigScan.h"
 #include "sim/SimDeviceFile.h"
+#include "sim/SimMaster.h"
 #include "sim/SimPciDevice.h"
 #include "sim/SimPerformance.h"
 #include "sim/SimStimulus.h"
+#include "sim/SimTarget.h"
+#include "sim/SimWindowDevice.h"
 
 #include <stdexcept>
 
@@ -77,6 +80,24 @@ fault status-writable
 20: 00 00 00 00 00 00 00 00 00 00 00 00 f4 1a 00 11
 30: 00 00 b0 fe 00 00 00 00 00 00 00 00 00 00 00 00
 )";
+// Three 4 KB memory regions that keep what is written but answer slowly: one retries each cycle twice
+// before its data, one disconnects after every 4 bytes, and one never gets ready (a master gives up on
+// it with no target acknowledge).
+void AddSlowRegions(SimBus& bus) {
+    SimWindowDevice::Setup region;
+    region.base = 0xA0000000;
+    region.size = 0x1000;
+    region.retries = 2;
+    bus.AddDevice(std::make_unique<SimWindowDevice>(region));
+    region.base = 0xA0001000;
+    region.retries = 0;
+    region.disconnectAfter = 4;
+    bus.AddDevice(std::make_unique<SimWindowDevice>(region));
+    region.base = 0xA0002000;
+    region.retries = -1;
+    region.disconnectAfter = 0;
+    bus.AddDevice(std::make_unique<SimWindowDevice>(region));
+}
 
 } // namespace
 
@@ -104,6 +125,9 @@ void EquipStandardBoard(SimBoard& board) {
         for (const SimPciDevice::Image& image : devices)
             board.Bus().AddDevice(std::make_unique<SimPciDevice>(image));
     }
+    board.Add<SimMaster>();
+    board.Add<SimTarget>();
+    AddSlowRegions(board.Bus());
 }
 
 } // namespace sim
