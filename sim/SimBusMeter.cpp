@@ -124,12 +124,14 @@ void SimBusMeter::Start(signals::BusKind busKind, bool isPciX, int busMhz, int k
               busKind == signals::BusKind::Kestrel || busKind == signals::BusKind::Vsb;
     current = Transaction();
     requestedAt = -1;
+    retried = false;
     windowClocks = windowTransactions = 0;
     window.fill(Counts());
 }
 
 void SimBusMeter::Clock(const std::uint8_t* record, bool transfer) {
     ++windowClocks;
+    ++clocks;
     if (decodes) {
         Lines lines;
         Decode(record, lines);
@@ -223,6 +225,7 @@ void SimBusMeter::CycleClock(const Lines& l) {
         t.command = l.command;
         t.address = l.address;
         t.arbitration = waited;
+        t.startClock = clocks;
         ++t.counts.busy;
         ++t.counts.addressClocks;
         t.sinceStart = 0;
@@ -275,6 +278,19 @@ void SimBusMeter::Finish() {
     c.transactions = 1;
     c.masterLatency = t.firstIrdy > 0 ? static_cast<std::uint64_t>(t.firstIrdy) : 0;
     c.targetInitial = t.firstTrdy > 0 ? static_cast<std::uint64_t>(t.firstTrdy) : 0;
+    c.initials = t.firstTrdy > 0 ? 1 : 0;
+    // A target that retried a transaction gives its data when the master tries the same one again:
+    // its initial latency runs from the first attempt.
+    const bool repeated = retried && t.command == retriedCommand && t.address == retriedAddress;
+    if (repeated && t.firstTrdy > 0)
+        c.targetInitial = t.startClock - retriedAt + static_cast<std::uint64_t>(t.firstTrdy);
+    if (t.stopped && c.transfers == 0 && t.devsel && !t.error) {
+        if (!repeated)
+            retriedAt = t.startClock;
+        retried = true, retriedCommand = t.command, retriedAddress = t.address;
+    } else if (repeated) {
+        retried = false;
+    }
     c.arbitration = t.arbitration > 0 ? static_cast<std::uint64_t>(t.arbitration) : 0;
     c.arbitrations = t.arbitration >= 0 ? 1 : 0;
     if (!t.devsel)
@@ -295,7 +311,7 @@ void SimBusMeter::Finish() {
         w.busy += c.busy, w.addressClocks += c.addressClocks, w.dataClocks += c.dataClocks;
         w.transfers += c.transfers, w.waits += c.waits, w.masterReady += c.masterReady;
         w.bytes += c.bytes, w.transactions += 1;
-        w.masterLatency += c.masterLatency, w.targetInitial += c.targetInitial;
+        w.masterLatency += c.masterLatency, w.targetInitial += c.targetInitial, w.initials += c.initials;
         w.targetSubsequent += c.targetSubsequent, w.subsequentGaps += c.subsequentGaps;
         w.arbitration += c.arbitration, w.arbitrations += c.arbitrations;
         w.masterAborts += c.masterAborts, w.targetAborts += c.targetAborts, w.retries += c.retries;
@@ -365,7 +381,7 @@ std::uint32_t SimBusMeter::Value(int i) const {
         case 1:
             return micros(c.masterLatency, c.transactions);
         case 2:
-            return micros(c.targetInitial, c.transactions);
+            return micros(c.targetInitial, c.initials);
         case 3:
             return micros(c.targetSubsequent, c.subsequentGaps);
         case 4:

@@ -183,7 +183,32 @@ void SimPciTraffic::PlanCycle() {
         PlanOtherMasters(l);
     l.gnt = false;
 
+    // A retried transaction comes back as it was, until the target has its data (a delayed
+    // transaction); only the varied traffic repeats them.
+    Transaction t = repeating ? repeat : PickTransaction();
+    repeating = false;
+    // The initiator releases its request as it starts.
+    l.req = true;
+    EmitTransaction(l, t);
+
+    // Turnaround: every line released.
+    lastAd = l.ad;
+    Lines idleLines;
+    idleLines.ad = lastAd;
+    idleLines.gnt = false;
+    Emit(idleLines, false);
+    if (loaded) {
+        const double owed = busyClocks * 100.0 / options.loadPercent - plannedClocks + idleCarry;
+        const int extra = owed > 0 ? static_cast<int>(owed) : 0;
+        idleCarry = owed - extra;
+        for (int i = 0; i < extra; ++i)
+            Emit(idleLines, false);
+    }
+}
+
+SimPciTraffic::Transaction SimPciTraffic::PickTransaction() {
     Transaction t;
+    t.ours = true;
     t.command = PickCommand(t.memory, t.write, t.config, t.io);
     t.phases = PickPhases(t.memory);
     // Under varied traffic the transactions run longer and other masters share the bus, so the driver
@@ -213,23 +238,7 @@ void SimPciTraffic::PlanCycle() {
         const int device = random.Below(8);
         t.address = (1u << (16 + device)) | static_cast<std::uint32_t>(random.Below(64)) * 4;
     }
-    // The initiator releases its request as it starts.
-    l.req = true;
-    EmitTransaction(l, t);
-
-    // Turnaround: every line released.
-    lastAd = l.ad;
-    Lines idleLines;
-    idleLines.ad = lastAd;
-    idleLines.gnt = false;
-    Emit(idleLines, false);
-    if (loaded) {
-        const double owed = busyClocks * 100.0 / options.loadPercent - plannedClocks + idleCarry;
-        const int extra = owed > 0 ? static_cast<int>(owed) : 0;
-        idleCarry = owed - extra;
-        for (int i = 0; i < extra; ++i)
-            Emit(idleLines, false);
-    }
+    return t;
 }
 
 void SimPciTraffic::PlanOtherMasters(Lines& l) {
@@ -309,6 +318,10 @@ void SimPciTraffic::EmitTransaction(Lines& l, const Transaction& t) {
     const int disconnectAt =
         !retry && t.phases > 1 && random.Chance(disconnectPercent) ? random.Below(t.phases) : -1;
     if (retry) {
+        if (varied && t.ours) {
+            repeat = t;
+            repeating = true;
+        }
         if (varied && !t.write) {
             // A target that cannot have the data within its initial latency waits some, then retries.
             l.trdy = true;

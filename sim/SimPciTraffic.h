@@ -39,6 +39,7 @@ private:
         bool memory = false, write = false, config = false, io = false;
         int phases = 1;
         std::uint32_t address = 0;
+        bool ours = false; // the initiator whose REQ# and GNT# the analyzer sees
     };
 
     void PlanCycle() override;
@@ -48,6 +49,7 @@ private:
     void EmitTransaction(Lines& lines, const Transaction& transaction);
     void EmitWaits(Lines& lines, const Transaction& transaction, int phase);
     int PickPhases(bool memory);
+    Transaction PickTransaction();
     // `percent` scaled by the variation.
     int Varied(int percent) const;
     // The load in percent, or the share the generator's own pace comes near.
@@ -66,6 +68,8 @@ private:
     std::uint32_t dataValue = 0x12345678;
     int tag = 0;
     int transactions = 0;
+    Transaction repeat; // the retried transaction the initiator tries again
+    bool repeating = false;
     std::uint8_t extValue = 0;
     int busyClocks = 0;    // of the transaction being planned
     int plannedClocks = 0; // of the transaction being planned

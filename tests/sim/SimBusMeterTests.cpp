@@ -2,12 +2,14 @@
 // load and with how irregular its masters and targets are, as a hardware engineer would expect of a
 // real bus.
 
+#include "signals/SignalCatalogs.h"
 #include "sim/SimBusMeter.h"
 #include "sim/SimTraffic.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -160,3 +162,96 @@ TEST(SimBusMeter, OneSeedGivesTheSameVariedTraffic) {
 }
 
 } // namespace
+
+namespace {
+
+// PCI clocks for a hand-made fixture, lines given as asserted (true) or not.
+struct PciClock {
+    bool frame = false, irdy = false, trdy = false, devsel = false, stop = false;
+    std::uint32_t ad = 0;
+    std::uint8_t command = 0xF;
+};
+
+Reading MeasurePci(const std::vector<PciClock>& clocks, int chartKind) {
+    signals::SignalCatalogs catalogs;
+    catalogs.BuildCatalogs(signals::BusKind::Pci);
+    const sim::SignalSlot frame(catalogs, "FRAME"), irdy(catalogs, "IRDY"), trdy(catalogs, "TRDY"),
+        devsel(catalogs, "DEVSEL"), stop(catalogs, "BSTOP"), req(catalogs, "REQ"), ad(catalogs, "AD"),
+        cbe(catalogs, "C/BE");
+    std::array<sim::SimMeterItem, sim::SimBusMeter::kItems> items{};
+    for (int i = 0; i < sim::SimBusMeter::kItems; ++i)
+        items[static_cast<std::size_t>(i)].type = i + 1;
+    sim::SimBusMeter meter;
+    meter.Start(signals::BusKind::Pci, false, 1, chartKind, items); // one clock a microsecond
+    for (const PciClock& c : clocks) {
+        std::array<std::uint8_t, 18> r{};
+        frame.Put(r.data(), !c.frame);
+        irdy.Put(r.data(), !c.irdy);
+        trdy.Put(r.data(), !c.trdy);
+        devsel.Put(r.data(), !c.devsel);
+        stop.Put(r.data(), !c.stop);
+        req.Put(r.data(), 1);
+        ad.Put(r.data(), c.ad);
+        cbe.Put(r.data(), 0xF0u | c.command);
+        meter.Clock(r.data(), c.frame && !c.irdy);
+    }
+    return meter.TakeReading();
+}
+
+} // namespace
+
+TEST(SimBusMeter, ADelayedReadsInitialLatencyRunsFromItsFirstAttempt) {
+    const PciClock idle;
+    auto read = [](std::uint32_t address, bool retried) {
+        std::vector<PciClock> cycle;
+        cycle.push_back({.frame = true, .ad = address, .command = 0x6});
+        cycle.push_back({.frame = true, .irdy = true, .devsel = true});
+        if (retried)
+            cycle.push_back({.irdy = true, .devsel = true, .stop = true});
+        else
+            cycle.push_back({.irdy = true, .trdy = true, .devsel = true});
+        return cycle;
+    };
+    std::vector<PciClock> clocks = read(0x1000, true); // starts at clock 0, retried
+    clocks.insert(clocks.end(), 41, idle);
+    clocks.push_back(idle);
+    auto append = [&clocks](const std::vector<PciClock>& cycle) {
+        clocks.insert(clocks.end(), cycle.begin(), cycle.end());
+    };
+    append(read(0x1000, false)); // starts at clock 45, data on its second clock
+    clocks.push_back(idle);
+    // Latency chart: item B is Target (Init); the retried attempt has no data of its own.
+    EXPECT_EQ(MeasurePci(clocks, kLatency)[1], 47u);
+    // Another read after the repeat has its own latency only.
+    append(read(0x2000, false));
+    clocks.push_back(idle);
+    EXPECT_EQ(MeasurePci(clocks, kLatency)[1], (47u + 2u + 1u) / 2);
+    // Statistics: one retry in three transactions.
+    EXPECT_EQ(MeasurePci(clocks, kStatistics)[3], 33u);
+}
+
+TEST(SimBusMeter, PciXInitiatorsNeverWaitButItsTargetsDo) {
+    sim::TrafficOptions options;
+    options.pciX = true;
+    options.loadPercent = 50;
+    for (int variation : {0, 90}) {
+        options.variation = variation;
+        auto traffic = sim::MakeTraffic(options);
+        std::array<sim::SimMeterItem, sim::SimBusMeter::kItems> items{};
+        for (int i = 0; i < sim::SimBusMeter::kItems; ++i)
+            items[static_cast<std::size_t>(i)].type = i + 1;
+        sim::SimBusMeter meter;
+        meter.Start(signals::BusKind::Pci, true, 133, kUtilization, items);
+        std::array<std::uint8_t, 18> record{};
+        for (int i = 0; i < 50000; ++i) {
+            record.fill(0);
+            const bool transfer = traffic->NextClock(record.data());
+            meter.Clock(record.data(), transfer);
+        }
+        const Reading r = meter.TakeReading();
+        EXPECT_EQ(r[kMasterEfficiency], 100u) << variation;
+        if (variation > 0) {
+            EXPECT_LT(r[kTargetEfficiency], 60u);
+        }
+    }
+}
