@@ -252,7 +252,8 @@ void SimPciTraffic::PlanOtherMasters(Lines& l) {
         t.memory = true;
         t.write = random.Chance(60);
         t.command = t.write ? kMemWrite : options.pciX ? kMemReadBlock : kMemReadLine;
-        t.phases = PickPhases(true);
+        // DMA engines: a buffer's worth at a time.
+        t.phases = 4 + random.Below(29);
         otherAddress += 4u * static_cast<std::uint32_t>(t.phases);
         t.address = otherAddress;
         EmitTransaction(l, t);

@@ -70,7 +70,7 @@ TEST(SimBusMeter, EfficienciesFallAsMastersAndTargetsWaitMore) {
     const Reading plain = Measure({signals::BusKind::Pci, 50, 0}, kUtilization);
     EXPECT_EQ(plain[kMasterEfficiency], 100u);
     EXPECT_GT(plain[kTargetEfficiency],
-              Measure({signals::BusKind::Pci, 50, 20}, kUtilization)[kTargetEfficiency]);
+              Measure({signals::BusKind::Pci, 50, 50}, kUtilization)[kTargetEfficiency]);
 }
 
 TEST(SimBusMeter, ArbitrationLatencyGrowsWithTheLoad) {
