@@ -1,6 +1,8 @@
 // quillon-cli: the command-line companion of Quillon! for scripted work without windows.
 
 #include "CaptureCommand.h"
+#include "ExerciserCommand.h"
+#include "ExportCommand.h"
 #include "InfoCommand.h"
 #include "ListCommand.h"
 #include "PerfCommand.h"
@@ -32,6 +34,12 @@ void Usage() {
         "      sample and save the trace data file. On the port SIM, --model, --sim-buffer-k\n"
         "      (buffer size in K samples) and --sim-speed (samples per second) set up the\n"
         "      simulated board.\n"
+        "  export FILE.tra [--vcd OUT.vcd] [--csv OUT.csv] [--from N] [--to M] [--model NAME]\n"
+        "         [--bus MODE] [--decoded names|codes] [--power-zoom]\n"
+        "      write the trace's waveform as a Value Change Dump (every shown signal of the Waveform\n"
+        "      list; decoded signals as pattern names, or with --decoded codes as pattern codes) and\n"
+        "      its state listing as CSV, for samples N to M. --power-zoom exports the power zoom\n"
+        "      records with picosecond times.\n"
         "  perf --port PORT --kind KIND [--setup FILE.psu] [--interval MS] [--count N] [--csv]\n"
         "      run a performance measurement and print one line per reading: its number, then the\n"
         "      measured items A..H (tab-separated, or CSV with --csv), until N readings (default:\n"
@@ -41,7 +49,13 @@ void Usage() {
         "      send the stimulus program, run it and print the level the status shows at each change,\n"
         "      until the program stops or SECONDS (default 60) pass; exits 0 when it stopped by itself,\n"
         "      1 on a failure and 3 on the time limit. On the port SIM, --model and --sim-speed (bus\n"
-        "      clocks per second) set up the simulated board.\n");
+        "      clocks per second) set up the simulated board.\n"
+        "  master --port PORT --file FILE.mst [--out FILE.dat]\n"
+        "      run the master file's command, one line per transfer (address, length, status, results);\n"
+        "      --out writes a Read's data. Exits 1 when any transfer did not pass.\n"
+        "  target --port PORT --file FILE.tgt [--fill VALUE|--from FILE.dat] [--read-to FILE.dat]\n"
+        "      open the target window of the file (enabled), then fill its target memory range with the\n"
+        "      hexadecimal VALUE or a data file, or read the range back into a data file.\n");
 }
 
 } // namespace
@@ -61,10 +75,16 @@ int main(int argc, char** argv) {
         return cli::RunList(args);
     if (command == "capture")
         return cli::RunCapture(args);
+    if (command == "export")
+        return cli::RunExport(args);
     if (command == "perf")
         return cli::RunPerf(args);
     if (command == "stimulus")
         return cli::RunStimulus(args);
+    if (command == "master")
+        return cli::RunMaster(args);
+    if (command == "target")
+        return cli::RunTarget(args);
     if (command == "--help" || command == "-h" || command == "help") {
         Usage();
         return 0;
