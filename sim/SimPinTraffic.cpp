@@ -52,7 +52,8 @@ bool SimPinTraffic::LoadedStrobe() {
     }
     // A burst of words on consecutive clocks, then the quiet clocks that make its strobes the load's
     // share of all clocks.
-    const int words = 1 + random.Below(8);
+    // A busier bus moves longer blocks.
+    const int words = 1 + random.Below(2 + loadPercent / 8);
     const double owed = words * 100.0 / loadPercent - words + idleCarry;
     gapLeft = owed > 0 ? static_cast<int>(owed) : 0;
     idleCarry = owed - gapLeft;

@@ -121,6 +121,7 @@ TEST(SimBusMeter, ConnectorPinBurstsFollowTheLoad) {
         EXPECT_EQ(own[kBusy], 25u) << k;
         EXPECT_EQ(own[1], 75u) << k;
         EXPECT_EQ(Measure({kind, 0, 0}, kBurst)[0], 1u) << k;
+        std::uint32_t lighterBurst = 0;
         for (int load : {20, 70}) {
             const Reading r = Measure({kind, load, 0}, kUtilization);
             EXPECT_NEAR(r[kBusy], load, 2) << k << " load " << load;
@@ -129,8 +130,8 @@ TEST(SimBusMeter, ConnectorPinBurstsFollowTheLoad) {
             EXPECT_EQ(r[kMasterEfficiency], 100u) << k;
             EXPECT_EQ(r[kTargetEfficiency], 100u) << k;
             const std::uint32_t burst = Measure({kind, load, 0}, kBurst)[0];
-            EXPECT_GE(burst, 3u) << k;
-            EXPECT_LE(burst, 6u) << k;
+            EXPECT_GT(burst, lighterBurst) << k << " load " << load;
+            lighterBurst = burst;
         }
         // Bursts have no cycle type: an item of one type never counts.
         sim::TrafficOptions options;
