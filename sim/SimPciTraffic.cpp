@@ -378,11 +378,13 @@ void SimPciTraffic::EmitWaits(Lines& l, const Transaction& t, int phase) {
             Emit(l, false);
         l.irdy = false;
     }
-    // The target's: TRDY# released while the initiator is ready; a read's first data comes late.
-    int waits =
-        random.Chance(varied ? 25 + Varied(40) : 25) ? 1 + random.Below(varied ? 3 + Varied(3) : 3) : 0;
+    // The target's: TRDY# released while the initiator is ready; a read's first data comes late. A busy
+    // bus keeps the targets (bridges, memory) busy too.
+    int waits = random.Chance(varied ? 25 + Varied(20 + Load()) : 25)
+                    ? 1 + random.Below(varied ? 3 + Varied(3) : 3)
+                    : 0;
     if (varied && phase == 0 && !t.write)
-        waits += random.Below(1 + Varied(12));
+        waits += random.Below(1 + Varied(6 + Load() / 8));
     l.trdy = true;
     for (int w = 0; w < waits; ++w)
         Emit(l, false);

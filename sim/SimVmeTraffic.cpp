@@ -217,7 +217,7 @@ int SimVmeTraffic::SlaveWaits(bool firstRead) {
     if (variation == 0)
         return 1 + random.Below(3);
     // Slow slaves, and memory that takes its access time for the first word of a read.
-    int waits = 1 + random.Below(3 + Varied(5));
+    int waits = 1 + random.Below(3 + Varied(2 + Load() / 15));
     if (firstRead)
         waits += random.Below(1 + Varied(8));
     return waits;

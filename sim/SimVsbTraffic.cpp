@@ -171,7 +171,7 @@ void SimVsbTraffic::MasterDelay(Lines& l, int beat) {
 int SimVsbTraffic::SlaveWaits(bool firstRead) {
     if (variation == 0)
         return random.Below(3);
-    int waits = random.Below(3 + Varied(5));
+    int waits = random.Below(3 + Varied(2 + Load() / 15));
     if (firstRead)
         waits += random.Below(1 + Varied(8));
     return waits;

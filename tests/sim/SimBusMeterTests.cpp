@@ -73,6 +73,14 @@ TEST(SimBusMeter, EfficienciesFallAsMastersAndTargetsWaitMore) {
               Measure({signals::BusKind::Pci, 50, 50}, kUtilization)[kTargetEfficiency]);
 }
 
+TEST(SimBusMeter, BusyTargetsOnABusyBusLowerTheTargetEfficiency) {
+    for (auto kind : {signals::BusKind::Pci, signals::BusKind::Vme, signals::BusKind::Vsb})
+        for (int variation : {30, 90})
+            EXPECT_GT(Measure({kind, 20, variation}, kUtilization)[kTargetEfficiency],
+                      Measure({kind, 90, variation}, kUtilization)[kTargetEfficiency])
+                << static_cast<int>(kind) << " variation " << variation;
+}
+
 TEST(SimBusMeter, ArbitrationLatencyGrowsWithTheLoad) {
     // Item 3 is Arbitration; at a busy bus other masters hold it while the measured one waits.
     for (auto kind : {signals::BusKind::Pci, signals::BusKind::Vme, signals::BusKind::Vsb}) {
