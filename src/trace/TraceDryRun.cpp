@@ -1,0 +1,57 @@
+#include "trace/TraceDryRun.h"
+
+#include "records/SampleRecord.h"
+#include "sequencer/Sequencer.h"
+#include "trace/CVantorDoc.h"
+#include "trace/TraceBlocks.h"
+#include "trace/TraceSetup.h"
+
+namespace trace {
+
+TraceDryRun TraceDryRun::Run(const TraceSetup& setup, const std::uint8_t* records, std::uint32_t count,
+                             int eventCount) {
+    // The very blocks the analyzer would be sent, so the dry run and the board read the same program.
+    const std::vector<std::uint8_t> events = TraceBlocks::EventBlock(setup.Events(), eventCount);
+    const std::vector<std::uint8_t> levels = TraceBlocks::LevelBlock(setup);
+    sequencer::Sequencer run(sequencer::SequencerProgram::FromBlocks(events.data(), levels.data()), eventCount);
+
+    TraceDryRun result;
+    result.entries.push_back({0, 0});
+    result.stored.assign(count, false);
+    for (std::uint32_t i = 0; i < count && records != nullptr; ++i) {
+        const int level = run.Level();
+        const sequencer::Sequencer::Result step = run.Next(records + static_cast<std::size_t>(i) * records::kSampleBytes);
+        if (step.store) {
+            result.stored[i] = true;
+            ++result.storedCount;
+        }
+        if (step.trigger && result.trigger < 0)
+            result.trigger = static_cast<std::int32_t>(i);
+        const int next = run.Level();
+        if (next == level || i + 1 >= count)
+            continue;
+        // The new level applies from the next sample on.
+        const auto entered = static_cast<std::int32_t>(i + 1);
+        if (result.firstEntry[next] < 0)
+            result.firstEntry[next] = entered;
+        ++result.entryCounts[next];
+        if (result.entries.size() < kMaxEntries)
+            result.entries.push_back({next, entered});
+        else
+            result.entriesCut = true;
+    }
+    if (count == 0) {
+        result.firstEntry[0] = -1;
+        result.entryCounts[0] = 0;
+        result.entries.clear();
+    }
+    return result;
+}
+
+TraceDryRun TraceDryRun::Of(const CVantorDoc& doc, const TraceSetup& setup) {
+    const int eventCount = doc.Context().board.IsKestrel() ? 4 : 8;
+    const std::uint32_t count = doc.SampleCount() > 0 ? static_cast<std::uint32_t>(doc.SampleCount()) : 0;
+    return Run(setup, count > 0 ? doc.Sample(0) : nullptr, count, eventCount);
+}
+
+} // namespace trace
