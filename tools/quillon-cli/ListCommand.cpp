@@ -1,6 +1,7 @@
 #include "ListCommand.h"
 
 #include "CliArguments.h"
+#include "TraceFileBoard.h"
 #include "link/BoardCapabilities.h"
 #include "link/BoardModel.h"
 #include "platform/StderrMessageSink.h"
@@ -16,35 +17,13 @@
 
 namespace cli {
 
-namespace {
-
-// The board whose catalogs decode the trace: the file does not say which board captured it.
-bool BoardFromOptions(const CliArguments& options, analyzer::BoardCapabilities& board, std::string& error) {
-    int modelId = 0;
-    if (!GetModel(options, modelId, error))
-        return false;
-    std::vector<int> modes = analyzer::BusModesOfModel(modelId);
-    int busMode = 0;
-    if (!options.GetIntOf("--bus", modes.front(), modes, busMode, error)) {
-        error += " (";
-        for (std::size_t k = 0; k < modes.size(); ++k)
-            error += (k ? ", " : "") + std::to_string(modes[k]) + " " + analyzer::BusModeName(modes[k]);
-        error += " on the " + analyzer::ModelName(modelId) + ")";
-        return false;
-    }
-    board = analyzer::BoardCapabilities(modelId, false, busMode, 0);
-    return true;
-}
-
-} // namespace
-
 int RunList(const std::vector<std::string>& args) {
     CliArguments options;
     std::string error;
     int from = trace::StateListing::kAll;
     int to = trace::StateListing::kAll;
     analyzer::BoardCapabilities board;
-    if (!options.Parse(args, {"--from", "--to", "--model", "--bus"}, error) ||
+    if (!options.Parse(args, {"--from", "--to", "--model", "--bus", "--width"}, error) ||
         !options.GetInt("--from", trace::StateListing::kAll, INT_MIN, INT_MAX, from, error) ||
         !options.GetInt("--to", trace::StateListing::kAll, INT_MIN, INT_MAX, to, error) ||
         !BoardFromOptions(options, board, error) || options.Positional().size() != 1) {

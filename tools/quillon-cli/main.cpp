@@ -1,6 +1,8 @@
 // quillon-cli: the command-line companion of Quillon! for scripted work without windows.
 
 #include "CaptureCommand.h"
+#include "CompareCommand.h"
+#include "DryRunCommand.h"
 #include "InfoCommand.h"
 #include "ListCommand.h"
 #include "records/RecordFileWriter.h"
@@ -29,7 +31,13 @@ void Usage() {
         "      send the trace setup, capture (stopping after SECONDS, default 60, -1 never), upload every\n"
         "      sample and save the trace data file. On the port SIM, --model, --sim-buffer-k\n"
         "      (buffer size in K samples) and --sim-speed (samples per second) set up the\n"
-        "      simulated board.\n");
+        "      simulated board.\n"
+        "  compare A.tra B.tra [--json] [--timing NS] [--model NAME] [--bus MODE] [--width 32|64]\n"
+        "      compare two traces by their bus transactions and print the differences; exits 1 when\n"
+        "      there are any. --timing also flags transactions whose duration differs by more than NS.\n"
+        "  dryrun --setup FILE.tsp FILE.tra [--model NAME] [--bus MODE] [--width 32|64]\n"
+        "      run the setup's trigger sequencer over the saved trace: where each level is entered,\n"
+        "      where the trigger falls (or that it never fires) and how many samples it stores.\n");
 }
 
 } // namespace
@@ -49,6 +57,10 @@ int main(int argc, char** argv) {
         return cli::RunList(args);
     if (command == "capture")
         return cli::RunCapture(args);
+    if (command == "compare")
+        return cli::RunCompare(args);
+    if (command == "dryrun")
+        return cli::RunDryRun(args);
     if (command == "--help" || command == "-h" || command == "help") {
         Usage();
         return 0;
