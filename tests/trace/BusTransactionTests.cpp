@@ -116,7 +116,8 @@ TEST(BusTransactions, HowAPciTransactionEnds) {
          {0x11, 0x22},
          3},
         {"STOP before any data is a retry",
-         {Address(0x1000), Clock(true, true, false, true, false), Clock(false, true, false, true, true), kIdle},
+         {Address(0x1000), Clock(true, true, false, true, false), Clock(false, true, false, true, true),
+          kIdle},
          TransactionEnd::Retry,
          {},
          2},
@@ -166,8 +167,9 @@ TEST(BusTransactions, HowAPciTransactionEnds) {
 
 TEST(BusTransactions, ByteEnablesAndTheCommandNameOfEachAddressPhase) {
     const PciRecords pci;
-    const auto list = pci.Build({Address(0x0CF8, 0x3), Clock(false, true, true, true, false, 0xAB, 0xE), kIdle,
-                                 Address(0x80000000, 0x6), Clock(false, true, true, true, false, 0x1234), kIdle});
+    const auto list =
+        pci.Build({Address(0x0CF8, 0x3), Clock(false, true, true, true, false, 0xAB, 0xE), kIdle,
+                   Address(0x80000000, 0x6), Clock(false, true, true, true, false, 0x1234), kIdle});
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0].command, "I/O Wr");
     ASSERT_EQ(list[0].data.size(), 1u);
@@ -186,13 +188,17 @@ struct Traffic {
 
 const Traffic kTraffic[] = {
     {"PCI", kPciBoard, {signals::BusKind::Pci, false, false, 7}},
-    {"PCI-X", analyzer::BoardCapabilities(analyzer::kOsprey, false, analyzer::kPciX, 0),
+    {"PCI-X",
+     analyzer::BoardCapabilities(analyzer::kOsprey, false, analyzer::kPciX, 0),
      {signals::BusKind::Pci, true, false, 7}},
-    {"VME", analyzer::BoardCapabilities(analyzer::kHarrier, false, analyzer::kVme, 0),
+    {"VME",
+     analyzer::BoardCapabilities(analyzer::kHarrier, false, analyzer::kVme, 0),
      {signals::BusKind::Vme, false, false, 7}},
-    {"Kestrel", analyzer::BoardCapabilities(analyzer::kKestrel, false, analyzer::kVme, 0),
+    {"Kestrel",
+     analyzer::BoardCapabilities(analyzer::kKestrel, false, analyzer::kVme, 0),
      {signals::BusKind::Kestrel, false, false, 7}},
-    {"VSB", analyzer::BoardCapabilities(analyzer::kSkua, false, analyzer::kVsb, 0),
+    {"VSB",
+     analyzer::BoardCapabilities(analyzer::kSkua, false, analyzer::kVsb, 0),
      {signals::BusKind::Vsb, false, false, 7}},
 };
 
@@ -217,9 +223,10 @@ TEST(BusTransactions, EveryClockAndTheTransferClockGiveTheSameTransactions) {
         const trace::BusTransactions builder(catalogs, t.board);
         const auto every = Sampled(t.options, 20000, false);
         const auto transfers = Sampled(t.options, 20000, true);
-        auto a = builder.Build(every.data(), static_cast<std::uint32_t>(every.size() / records::kSampleBytes));
-        auto b =
-            builder.Build(transfers.data(), static_cast<std::uint32_t>(transfers.size() / records::kSampleBytes));
+        auto a =
+            builder.Build(every.data(), static_cast<std::uint32_t>(every.size() / records::kSampleBytes));
+        auto b = builder.Build(transfers.data(),
+                               static_cast<std::uint32_t>(transfers.size() / records::kSampleBytes));
         ASSERT_GT(a.size(), 100u) << t.name;
         // Both captures cut the last transaction at the same clock, but the transfer clock may miss how it
         // ended; and a retry leaves no transfer at all past the address phase.

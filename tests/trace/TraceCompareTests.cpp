@@ -108,7 +108,8 @@ TEST_F(CompareTest, APlantedChangeIsFoundAsExactlyThatChange) {
     {
         // A data value: one bit of the first data phase flipped.
         Records bad = good;
-        std::uint8_t* r = bad.data() + static_cast<std::size_t>(target.data[0].sample) * records::kSampleBytes;
+        std::uint8_t* r =
+            bad.data() + static_cast<std::size_t>(target.data[0].sample) * records::kSampleBytes;
         r[0] ^= 0x01;
         const TraceCompare compare = TraceCompare::Run(base, Transactions(bad));
         const auto diffs = Differences(compare);
@@ -217,7 +218,7 @@ TEST_F(CompareTest, NextAndPreviousDifferenceWalkTheSteps) {
         a[k].address = b[k].address = static_cast<std::uint64_t>(k) * 4;
         a[k].command = b[k].command = "Mem Wr";
     }
-    b[1].address = 0x99;      // changed
+    b[1].address = 0x99;     // changed
     b[4].command = "Mem Rd"; // changed
     const TraceCompare compare = TraceCompare::Run(a, b);
     ASSERT_EQ(compare.DifferenceCount(), 2);
