@@ -54,8 +54,8 @@ struct BusTransaction {
     // samples and times are not compared.
     bool SameContent(const BusTransaction& other) const {
         return commandCode == other.commandCode && command == other.command && address == other.address &&
-               addressModifier == other.addressModifier && attribute == other.attribute &&
-               end == other.end && data == other.data;
+               addressModifier == other.addressModifier && attribute == other.attribute && end == other.end &&
+               data == other.data;
     }
     std::uint64_t ContentHash() const;
 };

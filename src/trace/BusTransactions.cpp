@@ -46,7 +46,9 @@ public:
         return value;
     }
     // A line of one bit; a missing line reads as released (high).
-    bool High(const std::uint8_t* record) const { return bits.empty() || records::SampleBit(record, bits[0]); }
+    bool High(const std::uint8_t* record) const {
+        return bits.empty() || records::SampleBit(record, bits[0]);
+    }
     int Width() const { return static_cast<int>(bits.size()); }
 
 private:
@@ -157,7 +159,8 @@ BusTransactions::BusTransactions(const signals::SignalCatalogs& catalogs,
         const std::uint32_t codes = 1u << l.command.Width();
         l.commandNames.assign(codes, nullptr);
         for (std::uint32_t code = 0; code < codes; ++code) {
-            const std::uint8_t value[2] = {static_cast<std::uint8_t>(code), static_cast<std::uint8_t>(code >> 8)};
+            const std::uint8_t value[2] = {static_cast<std::uint8_t>(code),
+                                           static_cast<std::uint8_t>(code >> 8)};
             const std::uint16_t match =
                 l.commandDecoder->DecodeGroup(value, nullptr, 2, static_cast<int>(signals::ListKind::State));
             l.commandNames[code] = l.commandDecoder->PatternName(match);
@@ -165,7 +168,8 @@ BusTransactions::BusTransactions(const signals::SignalCatalogs& catalogs,
     }
     l.address = FieldOf(
         FindEntry(catalogs, board, {DecodeKind::Address, DecodeKind::VmeAddress, DecodeKind::VsbAddress}));
-    l.data = FieldOf(FindEntry(catalogs, board, {DecodeKind::Data, DecodeKind::VmeData, DecodeKind::VsbData}));
+    l.data =
+        FieldOf(FindEntry(catalogs, board, {DecodeKind::Data, DecodeKind::VmeData, DecodeKind::VsbData}));
     l.attribute = FieldOf(FindEntry(catalogs, board, {DecodeKind::Attribute}));
     l.time = bus("TIME");
     l.addressPhase = bus("ADR/DATA");
@@ -260,7 +264,8 @@ void Close(std::vector<BusTransaction>& out, BusTransaction& t, std::uint64_t en
 
 } // namespace
 
-std::vector<BusTransaction> BusTransactions::BuildPci(const std::uint8_t* records, std::uint32_t count) const {
+std::vector<BusTransaction> BusTransactions::BuildPci(const std::uint8_t* records,
+                                                      std::uint32_t count) const {
     const Lines& l = *lines;
     const bool pciX = board.IsPciXMode();
     std::vector<BusTransaction> out;
@@ -324,7 +329,8 @@ std::vector<BusTransaction> BusTransactions::BuildPci(const std::uint8_t* record
     return out;
 }
 
-std::vector<BusTransaction> BusTransactions::BuildVme(const std::uint8_t* records, std::uint32_t count) const {
+std::vector<BusTransaction> BusTransactions::BuildVme(const std::uint8_t* records,
+                                                      std::uint32_t count) const {
     const Lines& l = *lines;
     std::vector<BusTransaction> out;
     BusTransaction t;
@@ -382,11 +388,13 @@ std::vector<BusTransaction> BusTransactions::BuildVme(const std::uint8_t* record
             continue;
         }
         if (dtack && strobed) {
-            const DataPhase phase{l.data.Read(r), static_cast<std::uint8_t>(strobes), static_cast<std::int32_t>(i)};
+            const DataPhase phase{l.data.Read(r), static_cast<std::uint8_t>(strobes),
+                                  static_cast<std::int32_t>(i)};
             // A beat sampled on several clocks is one data phase.
             if (!(acknowledged && !t.data.empty() && t.data.back() == phase &&
-                  l.address.Read(r) == l.address.Read(records + static_cast<std::size_t>(t.data.back().sample) *
-                                                                     records::kSampleBytes)))
+                  l.address.Read(r) ==
+                      l.address.Read(records +
+                                     static_cast<std::size_t>(t.data.back().sample) * records::kSampleBytes)))
                 t.data.push_back(phase);
             acknowledged = true;
         } else {
@@ -402,7 +410,8 @@ std::vector<BusTransaction> BusTransactions::BuildVme(const std::uint8_t* record
     return out;
 }
 
-std::vector<BusTransaction> BusTransactions::BuildVsb(const std::uint8_t* records, std::uint32_t count) const {
+std::vector<BusTransaction> BusTransactions::BuildVsb(const std::uint8_t* records,
+                                                      std::uint32_t count) const {
     const Lines& l = *lines;
     std::vector<BusTransaction> out;
     BusTransaction t;
@@ -453,7 +462,8 @@ std::vector<BusTransaction> BusTransactions::BuildVsb(const std::uint8_t* record
     return out;
 }
 
-std::vector<BusTransaction> BusTransactions::BuildPins(const std::uint8_t* records, std::uint32_t count) const {
+std::vector<BusTransaction> BusTransactions::BuildPins(const std::uint8_t* records,
+                                                       std::uint32_t count) const {
     const Lines& l = *lines;
     std::vector<BusTransaction> out;
     Clock clock(l.time);

@@ -30,9 +30,9 @@ struct CompareOptions {
 struct CompareStep {
     enum class Kind { Equal, Changed, Removed, Added };
     Kind kind = Kind::Equal;
-    std::int32_t a = -1;     // the transaction's index in A (the run's first for Equal); -1 for Added
-    std::int32_t b = -1;     // in B; -1 for Removed
-    std::int32_t count = 1;  // the length of an Equal run
+    std::int32_t a = -1;      // the transaction's index in A (the run's first for Equal); -1 for Added
+    std::int32_t b = -1;      // in B; -1 for Removed
+    std::int32_t count = 1;   // the length of an Equal run
     std::uint32_t fields = 0; // TransactionField bits of a Changed step
 };
 

@@ -13,14 +13,16 @@ TraceDryRun TraceDryRun::Run(const TraceSetup& setup, const std::uint8_t* record
     // The very blocks the analyzer would be sent, so the dry run and the board read the same program.
     const std::vector<std::uint8_t> events = TraceBlocks::EventBlock(setup.Events(), eventCount);
     const std::vector<std::uint8_t> levels = TraceBlocks::LevelBlock(setup);
-    sequencer::Sequencer run(sequencer::SequencerProgram::FromBlocks(events.data(), levels.data()), eventCount);
+    sequencer::Sequencer run(sequencer::SequencerProgram::FromBlocks(events.data(), levels.data()),
+                             eventCount);
 
     TraceDryRun result;
     result.entries.push_back({0, 0});
     result.stored.assign(count, false);
     for (std::uint32_t i = 0; i < count && records != nullptr; ++i) {
         const int level = run.Level();
-        const sequencer::Sequencer::Result step = run.Next(records + static_cast<std::size_t>(i) * records::kSampleBytes);
+        const sequencer::Sequencer::Result step =
+            run.Next(records + static_cast<std::size_t>(i) * records::kSampleBytes);
         if (step.store) {
             result.stored[i] = true;
             ++result.storedCount;

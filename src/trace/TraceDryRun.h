@@ -21,12 +21,12 @@ struct TraceDryRun {
     // Most level changes kept in `entries`; `firstEntry` and `entryCounts` cover every one.
     static constexpr std::size_t kMaxEntries = 10000;
 
-    std::vector<LevelEntry> entries;              // L1 at sample 0, then every change, in order
+    std::vector<LevelEntry> entries; // L1 at sample 0, then every change, in order
     std::int32_t firstEntry[8] = {0, -1, -1, -1, -1, -1, -1, -1}; // first sample of each level; -1 never
     std::uint32_t entryCounts[8] = {1, 0, 0, 0, 0, 0, 0, 0};
-    bool entriesCut = false;                      // more level changes than kMaxEntries happened
-    std::int32_t trigger = -1;                    // the trigger sample index; -1 when it never fires
-    std::vector<bool> stored;                     // per sample: a Store condition keeps it
+    bool entriesCut = false;   // more level changes than kMaxEntries happened
+    std::int32_t trigger = -1; // the trigger sample index; -1 when it never fires
+    std::vector<bool> stored;  // per sample: a Store condition keeps it
     std::uint32_t storedCount = 0;
 
     // `count` records of 18 bytes; `eventCount` is the board's number of events (8, or 4 on Kestrel).
