@@ -16,10 +16,12 @@ LevelEntry SequencerProgram::LevelOf(const std::uint8_t* entry) {
     return level;
 }
 
-SequencerProgram SequencerProgram::FromBlocks(const std::uint8_t* eventBlock, const std::uint8_t* levelBlock) {
+SequencerProgram SequencerProgram::FromBlocks(const std::uint8_t* eventBlock,
+                                              const std::uint8_t* levelBlock) {
     SequencerProgram program;
     for (int e = 0; e < 8; ++e)
-        std::copy(eventBlock + kEventBytes * e, eventBlock + kEventBytes * (e + 1), program.events[e].begin());
+        std::copy(eventBlock + kEventBytes * e, eventBlock + kEventBytes * (e + 1),
+                  program.events[e].begin());
     for (int i = 0; i < 8; ++i)
         program.levels[i] = LevelOf(levelBlock + kLevelEntryBytes * i);
     return program;

@@ -1,5 +1,6 @@
 #include "trace/TraceDryRun.h"
 
+#include "platform/Format.h"
 #include "records/SampleRecord.h"
 #include "sequencer/Sequencer.h"
 #include "trace/CVantorDoc.h"
@@ -54,6 +55,37 @@ TraceDryRun TraceDryRun::Of(const CVantorDoc& doc, const TraceSetup& setup) {
     const int eventCount = doc.Context().board.IsKestrel() ? 4 : 8;
     const std::uint32_t count = doc.SampleCount() > 0 ? static_cast<std::uint32_t>(doc.SampleCount()) : 0;
     return Run(setup, count > 0 ? doc.Sample(0) : nullptr, count, eventCount);
+}
+
+std::vector<std::string> TraceDryRun::Summary(std::int32_t firstSampleNumber) const {
+    std::vector<std::string> lines;
+    for (int level = 0; level < 8; ++level) {
+        if (firstEntry[level] < 0)
+            lines.push_back(platform::Format("L%d never entered", level + 1));
+        else
+            lines.push_back(platform::Format("L%d entered at sample %d (%u time%s)", level + 1,
+                                             firstEntry[level] + firstSampleNumber, entryCounts[level],
+                                             entryCounts[level] == 1 ? "" : "s"));
+    }
+    lines.push_back(trigger >= 0 ? platform::Format("trigger at sample %d", trigger + firstSampleNumber)
+                                 : std::string("never triggers"));
+    lines.push_back(
+        platform::Format("stores %u of %u samples", storedCount, static_cast<unsigned>(stored.size())));
+    return lines;
+}
+
+std::vector<std::pair<std::int32_t, std::int32_t>> TraceDryRun::StoredRuns(std::size_t most) const {
+    std::vector<std::pair<std::int32_t, std::int32_t>> runs;
+    for (std::size_t i = 0; i < stored.size() && runs.size() < most; ++i) {
+        if (!stored[i])
+            continue;
+        std::size_t j = i;
+        while (j + 1 < stored.size() && stored[j + 1])
+            ++j;
+        runs.emplace_back(static_cast<std::int32_t>(i), static_cast<std::int32_t>(j));
+        i = j;
+    }
+    return runs;
 }
 
 } // namespace trace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace trace {
@@ -34,6 +35,12 @@ struct TraceDryRun {
                            int eventCount);
     // The setup over the document's samples, with the events of the document's board.
     static TraceDryRun Of(const CVantorDoc& doc, const TraceSetup& setup);
+
+    // What the run found, a line each: every level's first entry (or that it was never entered), the
+    // trigger or "never triggers", and the samples stored; sample numbers from `firstSampleNumber`.
+    std::vector<std::string> Summary(std::int32_t firstSampleNumber) const;
+    // The stored samples as runs of indexes (first, last), at most `most` of them.
+    std::vector<std::pair<std::int32_t, std::int32_t>> StoredRuns(std::size_t most) const;
 };
 
 } // namespace trace

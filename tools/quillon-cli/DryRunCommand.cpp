@@ -45,20 +45,10 @@ int RunDryRun(const std::vector<std::string>& args) {
     const trace::TraceDryRun run = trace::TraceDryRun::Of(doc, setup);
     const std::int32_t first = doc.FirstSampleNumber();
     std::printf("%s over %s: %d samples\n", options.Get("--setup").c_str(), path.c_str(), doc.SampleCount());
-    for (int level = 0; level < 8; ++level) {
-        if (run.firstEntry[level] < 0)
-            std::printf("L%d never entered\n", level + 1);
-        else
-            std::printf("L%d entered at sample %d (%u time%s)\n", level + 1, run.firstEntry[level] + first,
-                        run.entryCounts[level], run.entryCounts[level] == 1 ? "" : "s");
-    }
-    if (run.trigger >= 0)
-        std::printf("trigger at sample %d\n", run.trigger + first);
-    else
-        std::printf("never triggers\n");
+    for (const std::string& line : run.Summary(first))
+        std::printf("%s\n", line.c_str());
     if (doc.Triggered() && doc.Marker(0) >= 0)
         std::printf("the trace's own trigger: sample %d\n", doc.Marker(0) + first);
-    std::printf("stores %u of %d samples\n", run.storedCount, doc.SampleCount());
     if (std::fflush(stdout) != 0)
         return 2;
     return run.trigger >= 0 ? 0 : 1;

@@ -56,6 +56,9 @@ CTraceSetupDialog::CTraceSetupDialog(CVantorDoc& document, const TraceWindowServ
     wizard->setObjectName("wizard");
     wizard->setEnabled(false);
     files->addWidget(wizard);
+    tryButton = new QPushButton("&Try on Saved Trace...", this);
+    connect(tryButton, &QPushButton::clicked, this, [this] { Q_EMIT TryOnSavedTrace(); });
+    files->addWidget(tryButton);
     files->addWidget(statusBox);
     files->addStretch();
     top->addLayout(files);
