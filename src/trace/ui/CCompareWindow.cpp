@@ -81,8 +81,15 @@ void CCompareWindow::Fill() {
         if (steps[s].kind == CompareStep::Kind::Equal)
             item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     }
+    // Widths for the widest texts the columns usually hold; the data column takes the rest.
+    const QFontMetrics metrics(tree->font());
+    static constexpr const char* kWidest[] = {
+        "changed ", "-1000000 ", "-1000000 ", "Mem Wr & Inv  ", "00000000 AM 00 ", "", "target abort  "};
     for (int c = 0; c < CompareRows::kColumns; ++c)
-        tree->resizeColumnToContents(c);
+        if (c != CompareRows::kData)
+            tree->setColumnWidth(c, metrics.horizontalAdvance(kWidest[c]) + 24);
+    tree->header()->setStretchLastSection(false);
+    tree->header()->setSectionResizeMode(CompareRows::kData, QHeaderView::Stretch);
     previousButton->setEnabled(!result.Equal());
     nextButton->setEnabled(!result.Equal());
     if (!result.Equal())
