@@ -38,8 +38,17 @@ public:
 
     bool Present() const { return !bits.empty(); }
     std::uint64_t Read(const std::uint8_t* record) const {
-        if (contiguous)
-            return records::GetSampleBits(record, bits.front(), static_cast<int>(bits.size()));
+        if (contiguous) {
+            // The bytes that hold the run, little end first, then one shift and mask.
+            const int first = bits.front();
+            const int width = static_cast<int>(bits.size());
+            const int lastByte = std::min((first + width - 1) / 8, records::kSampleBytes - 1);
+            unsigned __int128 window = 0;
+            for (int k = lastByte; k >= first / 8; --k)
+                window = window << 8 | record[k];
+            const std::uint64_t value = static_cast<std::uint64_t>(window >> (first % 8));
+            return width >= 64 ? value : value & ((std::uint64_t{1} << width) - 1);
+        }
         std::uint64_t value = 0;
         for (std::size_t j = 0; j < bits.size() && j < 64; ++j)
             value |= static_cast<std::uint64_t>(records::SampleBit(record, bits[j])) << j;
