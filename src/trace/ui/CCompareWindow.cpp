@@ -1,5 +1,7 @@
 #include "trace/ui/CCompareWindow.h"
 
+#include "shell/ui/HelpPages.h"
+
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -25,6 +27,7 @@ CCompareWindow::CCompareWindow(Side sideA, Side sideB, const CompareOptions& opt
       rows(a.transactions, b.transactions, a.firstSampleNumber, b.firstSampleNumber), goTo(std::move(goTo)) {
     setWindowTitle("Compare");
     setAttribute(Qt::WA_DeleteOnClose);
+    shell::ui::InstallHelpKey(this, "trace-compare.html");
     auto* layout = new QVBoxLayout(this);
     summary = new QLabel(this);
     summary->setWordWrap(true);

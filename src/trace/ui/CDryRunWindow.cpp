@@ -1,5 +1,7 @@
 #include "trace/ui/CDryRunWindow.h"
 
+#include "shell/ui/HelpPages.h"
+
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -14,6 +16,7 @@ CDryRunWindow::CDryRunWindow(const QString& traceTitle, TraceDryRun result, std:
     : QWidget(parent, Qt::Window), run(std::move(result)), goTo(std::move(goTo)) {
     setWindowTitle("Try on Saved Trace");
     setAttribute(Qt::WA_DeleteOnClose);
+    shell::ui::InstallHelpKey(this, "trace-compare.html");
     auto* layout = new QVBoxLayout(this);
     QString text = QString("The setup over %1:\n").arg(traceTitle);
     text += run.trigger >= 0 ? QString("The trigger falls on sample %1.").arg(run.trigger + firstSampleNumber)
