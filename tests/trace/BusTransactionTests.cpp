@@ -8,7 +8,9 @@
 #include "platform/RecordingMessageSink.h"
 #include "records/SampleRecord.h"
 #include "signals/SignalCatalogs.h"
+#include "sim/SimPciTraffic.h"
 #include "sim/SimTraffic.h"
+#include "sim/SimVmeTraffic.h"
 #include "trace/BusTransactions.h"
 #include "trace/CVantorDoc.h"
 #include "trace/ListingValue.h"
@@ -184,22 +186,37 @@ struct Traffic {
     const char* name;
     analyzer::BoardCapabilities board;
     sim::TrafficOptions options;
+    // A transaction the traffic is known to make (the doorbell or mailbox write); no address for none.
+    std::uint64_t landmark;
+    const char* landmarkCommand;
 };
 
 const Traffic kTraffic[] = {
-    {"PCI", kPciBoard, {signals::BusKind::Pci, false, false, 7}},
+    {"PCI",
+     kPciBoard,
+     {signals::BusKind::Pci, false, false, 7},
+     sim::SimPciTraffic::kDoorbellAddress,
+     "Mem Wr"},
     {"PCI-X",
      analyzer::BoardCapabilities(analyzer::kOsprey, false, analyzer::kPciX, 0),
-     {signals::BusKind::Pci, true, false, 7}},
+     {signals::BusKind::Pci, true, false, 7},
+     sim::SimPciTraffic::kDoorbellAddress,
+     "Mem Wr"},
     {"VME",
      analyzer::BoardCapabilities(analyzer::kHarrier, false, analyzer::kVme, 0),
-     {signals::BusKind::Vme, false, false, 7}},
+     {signals::BusKind::Vme, false, false, 7},
+     sim::SimVmeTraffic::kMailboxAddress,
+     "Write"},
     {"Kestrel",
      analyzer::BoardCapabilities(analyzer::kKestrel, false, analyzer::kVme, 0),
-     {signals::BusKind::Kestrel, false, false, 7}},
+     {signals::BusKind::Kestrel, false, false, 7},
+     sim::SimVmeTraffic::kMailboxAddress,
+     "Write"},
     {"VSB",
      analyzer::BoardCapabilities(analyzer::kSkua, false, analyzer::kVsb, 0),
-     {signals::BusKind::Vsb, false, false, 7}},
+     {signals::BusKind::Vsb, false, false, 7},
+     ~std::uint64_t{0},
+     ""},
 };
 
 // The traffic's clocks, every one or only those that move an address or data (the Transfer clock).
@@ -242,6 +259,19 @@ TEST(BusTransactions, EveryClockAndTheTransferClockGiveTheSameTransactions) {
             std::count_if(a.begin(), a.end(), [](const BusTransaction& x) { return !x.data.empty(); });
         EXPECT_GT(withData, static_cast<long>(a.size() / 2)) << t.name;
         EXPECT_FALSE(a.front().command.empty()) << t.name;
+        // Bursts keep their data phases together, and the landmark write is found with its command.
+        EXPECT_TRUE(std::any_of(a.begin(), a.end(), [](const BusTransaction& x) {
+            return x.data.size() > 1;
+        })) << t.name;
+        if (t.landmark != ~std::uint64_t{0}) {
+            const auto found = std::find_if(a.begin(), a.end(), [&](const BusTransaction& x) {
+                return (x.address & 0xFFFFFFFF) == t.landmark;
+            });
+            ASSERT_NE(found, a.end()) << t.name;
+            EXPECT_EQ(found->command, t.landmarkCommand) << t.name;
+            EXPECT_EQ(found->data.size(), 1u) << t.name;
+            EXPECT_EQ(found->end, TransactionEnd::Normal) << t.name;
+        }
     }
 }
 
