@@ -49,6 +49,7 @@ struct BusTransaction {
     TransactionEnd end = TransactionEnd::Incomplete;
     std::uint64_t startTime = 0; // time stamps summed from the trace's first sample (ns, ps in power zoom)
     std::uint64_t duration = 0;  // from the first sample to the last
+    std::uint64_t sincePrevious = 0; // from the previous transaction's first sample to this one's
 
     // Kind, command, address, attribute, data and end: what two runs of the same traffic share. The
     // samples and times are not compared.

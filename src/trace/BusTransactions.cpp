@@ -220,19 +220,26 @@ std::vector<BusTransaction> BusTransactions::Of(const CVantorDoc& doc) {
 std::vector<BusTransaction> BusTransactions::Build(const std::uint8_t* records, std::uint32_t count) const {
     if (records == nullptr || count == 0)
         return {};
+    std::vector<BusTransaction> out;
     switch (lines->kind) {
     case signals::BusKind::Vme:
     case signals::BusKind::Kestrel:
-        return BuildVme(records, count);
+        out = BuildVme(records, count);
+        break;
     case signals::BusKind::Vsb:
-        return BuildVsb(records, count);
+        out = BuildVsb(records, count);
+        break;
     case signals::BusKind::Kite:
     case signals::BusKind::Shrike:
-        return BuildPins(records, count);
+        out = BuildPins(records, count);
+        break;
     case signals::BusKind::Pci:
+        out = BuildPci(records, count);
         break;
     }
-    return BuildPci(records, count);
+    for (std::size_t k = 1; k < out.size(); ++k)
+        out[k].sincePrevious = out[k].startTime - out[k - 1].startTime;
+    return out;
 }
 
 void BusTransactions::StartAt(BusTransaction& t, const std::uint8_t* record, std::int32_t index) const {

@@ -118,8 +118,11 @@ CompareRows::Row CompareRows::StepRow(const CompareStep& step) const {
             const BusTransaction *x = at(a, step.a), *y = at(b, step.b);
             if (x && y)
                 row[kEnd].text +=
-                    platform::Format(" (%llu \u2192 %llu ns)", static_cast<unsigned long long>(x->duration),
-                                     static_cast<unsigned long long>(y->duration));
+                    platform::Format(" (%llu \u2192 %llu ns long, %llu \u2192 %llu ns after the one before)",
+                                     static_cast<unsigned long long>(x->duration),
+                                     static_cast<unsigned long long>(y->duration),
+                                     static_cast<unsigned long long>(x->sincePrevious),
+                                     static_cast<unsigned long long>(y->sincePrevious));
         }
         return row;
     case CompareStep::Kind::Removed:

@@ -96,8 +96,9 @@ private:
 bool TimingDiffers(const BusTransaction& a, const BusTransaction& b, const CompareOptions& options) {
     if (!options.timing)
         return false;
-    const std::uint64_t diff = a.duration > b.duration ? a.duration - b.duration : b.duration - a.duration;
-    return diff > options.timingThreshold;
+    auto apart = [](std::uint64_t x, std::uint64_t y) { return x > y ? x - y : y - x; };
+    return apart(a.duration, b.duration) > options.timingThreshold ||
+           apart(a.sincePrevious, b.sincePrevious) > options.timingThreshold;
 }
 
 } // namespace

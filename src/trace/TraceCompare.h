@@ -19,8 +19,8 @@ enum TransactionField : std::uint32_t {
 };
 
 struct CompareOptions {
-    // Flag transactions that are equal in content but whose duration differs by more than the threshold
-    // (in the traces' time unit, ns).
+    // Flag transactions whose duration, or time since the transaction before, differs by more than the
+    // threshold (in the traces' time unit, ns).
     bool timing = false;
     std::uint64_t timingThreshold = 0;
 };

@@ -116,6 +116,15 @@ void PrintText(const Side& a, const Side& b, const trace::TraceCompare& compare)
                         a.SampleNumber(s.a), s.b, b.SampleNumber(s.b), trace::FieldNames(s.fields).c_str(),
                         trace::TransactionText(a.list[static_cast<std::size_t>(s.a)]).c_str(),
                         trace::TransactionText(b.list[static_cast<std::size_t>(s.b)]).c_str());
+            if (s.fields & trace::kFieldTiming) {
+                const trace::BusTransaction& x = a.list[static_cast<std::size_t>(s.a)];
+                const trace::BusTransaction& y = b.list[static_cast<std::size_t>(s.b)];
+                std::printf("    timing: %llu -> %llu ns long, %llu -> %llu ns after the one before\n",
+                            static_cast<unsigned long long>(x.duration),
+                            static_cast<unsigned long long>(y.duration),
+                            static_cast<unsigned long long>(x.sincePrevious),
+                            static_cast<unsigned long long>(y.sincePrevious));
+            }
             break;
         case trace::CompareStep::Kind::Removed:
             std::printf("- A %d sample %d: %s\n", s.a, a.SampleNumber(s.a),
