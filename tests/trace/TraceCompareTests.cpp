@@ -9,6 +9,7 @@
 #include "signals/SignalCatalogs.h"
 #include "sim/SimTraffic.h"
 #include "trace/BusTransactions.h"
+#include "trace/CompareRows.h"
 #include "trace/TraceCompare.h"
 
 #include <gtest/gtest.h>
@@ -233,6 +234,53 @@ TEST_F(CompareTest, NextAndPreviousDifferenceWalkTheSteps) {
     EXPECT_EQ(compare.PreviousDifference(static_cast<int>(compare.Steps().size())), second);
     EXPECT_EQ(compare.PreviousDifference(first), -1);
     EXPECT_EQ(trace::FieldNames(trace::kFieldAddress | trace::kFieldData), "address, data");
+}
+
+// The Compare window's rows: a changed row marks only the fields that differ and shows both values; a
+// removed or added row fills its own side only; sample numbers count from each trace's first.
+TEST(CompareRows, ChangedRemovedAndAddedRows) {
+    std::vector<BusTransaction> a(3), b(3);
+    for (int k = 0; k < 3; ++k) {
+        a[k].command = b[k].command = "Mem Wr";
+        a[k].address = b[k].address = 0x1000u + 4u * static_cast<unsigned>(k);
+        a[k].firstSample = b[k].firstSample = 10 * k;
+        a[k].data = b[k].data = {{0x11, 0, 10 * k + 1}};
+        a[k].end = b[k].end = trace::TransactionEnd::Normal;
+    }
+    b[0].data[0].data = 0x12;
+    b[2].address = 0x9000;
+    b[2].command = "Mem Rd";
+    b[2].data.clear();
+    b[2].end = trace::TransactionEnd::Retry;
+    const trace::CompareRows rows(a, b, -100, -50);
+    using R = trace::CompareRows;
+
+    const auto changed = rows.StepRow({CompareStep::Kind::Changed, 0, 0, 1, trace::kFieldData});
+    EXPECT_EQ(changed[R::kKind].text, "changed");
+    EXPECT_EQ(changed[R::kSampleA].text, "-100");
+    EXPECT_EQ(changed[R::kSampleB].text, "-50");
+    EXPECT_TRUE(changed[R::kData].differs);
+    EXPECT_NE(changed[R::kData].text.find("00000011"), std::string::npos);
+    EXPECT_NE(changed[R::kData].text.find("00000012"), std::string::npos);
+    EXPECT_FALSE(changed[R::kCommand].differs);
+    EXPECT_FALSE(changed[R::kAddress].differs);
+    EXPECT_EQ(changed[R::kAddress].text, "00001000");
+
+    const auto removed = rows.StepRow({CompareStep::Kind::Removed, 2, -1, 1, 0});
+    EXPECT_EQ(removed[R::kSampleA].text, "-80");
+    EXPECT_EQ(removed[R::kSampleB].text, "");
+    EXPECT_EQ(removed[R::kCommand].text, "Mem Wr");
+    const auto added = rows.StepRow({CompareStep::Kind::Added, -1, 2, 1, 0});
+    EXPECT_EQ(added[R::kSampleA].text, "");
+    EXPECT_EQ(added[R::kCommand].text, "Mem Rd");
+    EXPECT_EQ(added[R::kEnd].text, "retry");
+    EXPECT_EQ(added[R::kData].text, "");
+
+    const auto run = rows.StepRow({CompareStep::Kind::Equal, 1, 1, 1, 0});
+    EXPECT_EQ(run[R::kCommand].text, "1 equal");
+    EXPECT_EQ(rows.EqualPairRow({CompareStep::Kind::Equal, 1, 1, 1, 0}, 0)[R::kAddress].text, "00001004");
+    EXPECT_EQ(rows.SampleA(2), 20);
+    EXPECT_EQ(rows.SampleB(-1), -1);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "shell/ui/Shell.h"
 #include "sim/SimPortFactory.h"
 #include "trace/EventExpression.h"
+#include "trace/ui/CChooseTraceDialog.h"
 #include "trace/ui/CCompareWindow.h"
 #include "trace/ui/CDryRunWindow.h"
 #include "trace/ui/CTraceSetupDialog.h"
@@ -257,6 +258,31 @@ TEST_F(SavedTraceToolsTest, TryOnSavedTraceFromTheLiveTraceAsksWhichSavedTrace) 
     demo->Document().SetMarker(1, 3);
     result->TriggerButton()->click();
     EXPECT_EQ(demo->Document().Marker(1), demo->Document().Marker(0));
+}
+
+TEST(ChooseTraceDialog, AnOpenTraceOrABrowsedFile) {
+    trace::ui::CChooseTraceDialog none("Compare With", {}, true);
+    EXPECT_FALSE(none.OkButton()->isEnabled()) << "nothing chosen yet";
+    EXPECT_FALSE(none.ThresholdBox()->isEnabled());
+    none.TimingBox()->setChecked(true);
+    EXPECT_TRUE(none.ThresholdBox()->isEnabled());
+    none.ThresholdBox()->setValue(250);
+    none.askFile = [] { return QString("/tmp/other.tra"); };
+    for (QPushButton* button : none.findChildren<QPushButton*>())
+        if (button->text() == "&Browse...")
+            button->click();
+    EXPECT_EQ(none.result(), QDialog::Accepted);
+    EXPECT_EQ(none.File(), "/tmp/other.tra");
+    EXPECT_EQ(none.OpenTrace(), -1);
+    EXPECT_TRUE(none.FlagTiming());
+    EXPECT_EQ(none.TimingThreshold(), 250);
+
+    trace::ui::CChooseTraceDialog two("Try on Saved Trace", {"first", "second"}, false);
+    EXPECT_EQ(two.TimingBox(), nullptr);
+    EXPECT_TRUE(two.OkButton()->isEnabled());
+    two.Traces()->setCurrentRow(1);
+    EXPECT_EQ(two.OpenTrace(), 1);
+    EXPECT_TRUE(two.File().empty());
 }
 
 } // namespace
