@@ -23,7 +23,7 @@ void Usage() {
         "      connect to the analyzer and print its identity and bus configuration.\n"
         "      PORT is SIM (the simulated board), USB, COM1..COM8 or a device path.\n"
         "      --model and --sim-rate set up the simulated board.\n"
-        "  list FILE.tra [--from N] [--to M] [--model NAME] [--bus MODE]\n"
+        "  list FILE.tra [--from N] [--to M] [--model NAME] [--bus MODE] [--width 32|64]\n"
         "      print the trace's state listing, one tab-separated line per sample from sample\n"
         "      number N to M (default: all). --model and --bus name the board whose signals\n"
         "      decode the trace (default: Osprey, PCI).\n"

@@ -23,6 +23,11 @@ CCompareWindow::Side SideOf(CChildFrame& frame) {
     return side;
 }
 
+// A trace whose every sample is in: a live capture still uploading would compare as zeros.
+bool Complete(const CVantorDoc& doc) {
+    return doc.SampleCount() > 0 && doc.FirstUnloaded(0, doc.SampleCount() - 1) < 0;
+}
+
 // Marks `sample` with marker `marker` in the frame's trace and moves its windows there.
 void MarkAndGo(CChildFrame* frame, int marker, std::int32_t sample) {
     if (frame == nullptr || sample < 0)
@@ -74,19 +79,19 @@ CDryRunWindow* SavedTraceTools::DryRunWindow() const {
 
 bool SavedTraceTools::CanCompare() const {
     const CChildFrame* active = traces.ActiveFrame();
-    return active != nullptr && active->Document().SampleCount() > 0;
+    return active != nullptr && Complete(active->Document());
 }
 
 void SavedTraceTools::Compare() {
     CChildFrame* first = traces.ActiveFrame();
-    if (first == nullptr)
+    if (first == nullptr || !Complete(first->Document()))
         return;
     // One window per other document with samples.
     std::vector<CChildFrame*> offered;
     for (CChildFrame* f : traces.Frames()) {
         const bool seen = std::any_of(offered.begin(), offered.end(),
                                       [f](CChildFrame* o) { return &o->Document() == &f->Document(); });
-        if (&f->Document() != &first->Document() && !seen && f->Document().SampleCount() > 0 &&
+        if (&f->Document() != &first->Document() && !seen && Complete(f->Document()) &&
             f->Kind() != TraceViewKind::PowerZoom)
             offered.push_back(f);
     }
@@ -107,12 +112,12 @@ void SavedTraceTools::Compare() {
 
 void SavedTraceTools::TryOnSavedTrace(CChildFrame& frame, const TraceSetup& setup) {
     QPointer<CChildFrame> target;
-    if (!frame.Document().IsRealTime() && frame.Document().SampleCount() > 0) {
+    if (!frame.Document().IsRealTime() && Complete(frame.Document())) {
         target = &frame;
     } else {
         std::vector<CChildFrame*> offered;
         for (CChildFrame* f : traces.Frames())
-            if (!f->Document().IsRealTime() && f->Document().SampleCount() > 0 &&
+            if (!f->Document().IsRealTime() && Complete(f->Document()) &&
                 f->Kind() != TraceViewKind::PowerZoom &&
                 std::none_of(offered.begin(), offered.end(),
                              [f](CChildFrame* o) { return &o->Document() == &f->Document(); }))
