@@ -7,6 +7,8 @@
 #include "trace/TraceBlocks.h"
 #include "trace/TraceSetup.h"
 
+#include <algorithm>
+
 namespace trace {
 
 TraceDryRun TraceDryRun::Run(const TraceSetup& setup, const std::uint8_t* records, std::uint32_t count,
@@ -72,6 +74,13 @@ std::vector<std::string> TraceDryRun::Summary(std::int32_t firstSampleNumber) co
     lines.push_back(
         platform::Format("stores %u of %u samples", storedCount, static_cast<unsigned>(stored.size())));
     return lines;
+}
+
+int TraceDryRun::LevelEnteredAt(std::int32_t index) const {
+    // The entries are in sample order, at most one per sample.
+    const auto at = std::lower_bound(entries.begin(), entries.end(), index,
+                                     [](const LevelEntry& e, std::int32_t i) { return e.sample < i; });
+    return at != entries.end() && at->sample == index ? at->level : -1;
 }
 
 std::vector<std::pair<std::int32_t, std::int32_t>> TraceDryRun::StoredRuns(std::size_t most) const {

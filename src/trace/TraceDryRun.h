@@ -39,6 +39,12 @@ struct TraceDryRun {
     // What the run found, a line each: every level's first entry (or that it was never entered), the
     // trigger or "never triggers", and the samples stored; sample numbers from `firstSampleNumber`.
     std::vector<std::string> Summary(std::int32_t firstSampleNumber) const;
+    // The level entered at sample `index`; -1 when none was.
+    int LevelEnteredAt(std::int32_t index) const;
+    bool Stored(std::int32_t index) const {
+        return index >= 0 && static_cast<std::size_t>(index) < stored.size() &&
+               stored[static_cast<std::size_t>(index)];
+    }
     // The stored samples as runs of indexes (first, last), at most `most` of them.
     std::vector<std::pair<std::int32_t, std::int32_t>> StoredRuns(std::size_t most) const;
 };

@@ -222,7 +222,12 @@ TEST_F(SavedTraceToolsTest, TryOnSavedTraceMarksWhereTheSetupWouldTrigger) {
         EXPECT_EQ(doc.Marker(1), doc.Marker(0));
         EXPECT_TRUE(result->TriggerButton()->isEnabled());
         EXPECT_TRUE(result->Summary()->text().contains("The trigger falls on sample 0."));
+        // The listing marks what the run found.
+        ASSERT_NE(doc.TryMarks(), nullptr);
+        EXPECT_EQ(doc.TryMarks()->LevelEnteredAt(0), 0);
+        EXPECT_TRUE(doc.TryMarks()->Stored(doc.Marker(0)));
         Shot(result, "dry-run-window");
+        Shot(demo, "dry-run-marks");
         // Edited so that it never fires.
         doc.Setup().Level(0).ifCondition = trace::EventExpression::None();
         dialog->TryButton()->click();
@@ -231,11 +236,18 @@ TEST_F(SavedTraceToolsTest, TryOnSavedTraceMarksWhereTheSetupWouldTrigger) {
         EXPECT_EQ(result->Run().trigger, -1);
         EXPECT_FALSE(result->TriggerButton()->isEnabled());
         EXPECT_TRUE(result->Summary()->text().contains("The trigger never fires."));
+        // The first window went; the marks are the second run's.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_NE(doc.TryMarks(), nullptr);
+        EXPECT_EQ(doc.TryMarks()->trigger, -1);
         checked = true;
         dialog->reject();
     });
     demo->OpenSetupDialog();
     EXPECT_TRUE(checked);
+    // The result window belonged to the dialog; its marks went with it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(doc.TryMarks(), nullptr);
 }
 
 TEST_F(SavedTraceToolsTest, TryOnSavedTraceFromTheLiveTraceAsksWhichSavedTrace) {

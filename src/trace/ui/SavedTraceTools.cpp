@@ -132,12 +132,21 @@ void SavedTraceTools::TryOnSavedTrace(CChildFrame& frame, const TraceSetup& setu
     auto goTo = [target](std::int32_t sample, bool trigger) { MarkAndGo(target, trigger ? 1 : 2, sample); };
     if (run.trigger >= 0)
         goTo(run.trigger, true);
+    // The listing marks the level entries and the stored samples while the result window is open.
+    const auto marks = std::make_shared<const TraceDryRun>(run);
+    target->Document().SetTryMarks(marks);
     // Opened from the modal setup dialog, the window belongs to it so that it can be used at once.
     QWidget* parent = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : mainWindow();
     if (dryRunWindow)
         dryRunWindow->close();
     dryRunWindow = new CDryRunWindow(target->windowTitle(), std::move(run),
                                      target->Document().FirstSampleNumber(), goTo, parent);
+    // Closing the window takes its marks away, unless a later try has replaced them.
+    QObject::connect(dryRunWindow, &QObject::destroyed, target, [target, shown = std::weak_ptr(marks)] {
+        const std::shared_ptr<const TraceDryRun> current = shown.lock();
+        if (target && current && target->Document().TryMarks() == current.get())
+            target->Document().SetTryMarks(nullptr);
+    });
     dryRunWindow->show();
 }
 
