@@ -272,6 +272,41 @@ TEST_F(SavedTraceToolsTest, TryOnSavedTraceFromTheLiveTraceAsksWhichSavedTrace) 
     EXPECT_EQ(demo->Document().Marker(1), demo->Document().Marker(0));
 }
 
+// A two-level setup tried on the waveform of a saved trace: L2 is entered after a hundred samples and
+// the trigger falls on the doorbell write; the marks are the run's.
+TEST_F(SavedTraceToolsTest, ATwoLevelSetupOnTheWaveform) {
+    trace::ui::CChildFrame* wave = windows->OpenTraceFile((kData / "Trigger1.tra").string());
+    ASSERT_NE(wave, nullptr);
+    ASSERT_EQ(wave->Kind(), trace::TraceViewKind::Waveform);
+    trace::CVantorDoc& doc = wave->Document();
+    trace::TraceSetup setup = doc.Setup();
+    setup.Level(0).ifCondition = trace::EventExpression::All();
+    setup.Level(0).occurs = 100;
+    setup.Level(0).thenTrigger = 0;
+    setup.Level(0).thenGoto = 1;
+    setup.Level(1).ifCondition = trace::ParseExpression("E1");
+    setup.Level(1).storeCondition = trace::EventExpression::All();
+    setup.Level(1).thenTrigger = 1;
+    setup.Level(1).thenGoto = 1;
+    setup.Level(1).elseGoto = 1;
+    windows->TryOnSavedTrace(*wave, setup);
+    trace::ui::CDryRunWindow* result = windows->SavedTraces().DryRunWindow();
+    ASSERT_NE(result, nullptr);
+    ASSERT_NE(doc.TryMarks(), nullptr);
+    EXPECT_EQ(doc.TryMarks()->LevelEnteredAt(100), 1);
+    EXPECT_EQ(doc.TryMarks()->trigger, doc.Marker(0));
+    EXPECT_TRUE(doc.TryMarks()->Stored(100));
+    EXPECT_TRUE(doc.TryMarks()->Stored(99)); // L1 of the file's setup stores every sample
+    EXPECT_EQ(doc.Marker(1), doc.Marker(0));
+    ASSERT_GE(result->Marks()->count(), 3);
+    EXPECT_EQ(result->Marks()->item(1)->text(),
+              QString("L2 entered at sample %1").arg(100 + doc.FirstSampleNumber()));
+    // A double click on the entry moves the trace there with marker 2.
+    Q_EMIT result->Marks()->itemDoubleClicked(result->Marks()->item(1));
+    EXPECT_EQ(doc.Marker(2), 100);
+    Shot(wave, "dry-run-waveform");
+}
+
 TEST(ChooseTraceDialog, AnOpenTraceOrABrowsedFile) {
     trace::ui::CChooseTraceDialog none("Compare With", {}, true);
     EXPECT_FALSE(none.OkButton()->isEnabled()) << "nothing chosen yet";
