@@ -5,6 +5,8 @@
 #include "DryRunCommand.h"
 #include "InfoCommand.h"
 #include "ListCommand.h"
+#include "PerfCommand.h"
+#include "StimulusCommand.h"
 #include "records/RecordFileWriter.h"
 
 #include <cstdio>
@@ -37,7 +39,17 @@ void Usage() {
         "      there are any. --timing also flags transactions whose duration differs by more than NS.\n"
         "  dryrun --setup FILE.tsp FILE.tra [--model NAME] [--bus MODE] [--width 32|64]\n"
         "      run the setup's trigger sequencer over the saved trace: where each level is entered,\n"
-        "      where the trigger falls (or that it never fires) and how many samples it stores.\n");
+        "      where the trigger falls (or that it never fires) and how many samples it stores.\n"
+        "  perf --port PORT --kind KIND [--setup FILE.psu] [--interval MS] [--count N] [--csv]\n"
+        "      run a performance measurement and print one line per reading: its number, then the\n"
+        "      measured items A..H (tab-separated, or CSV with --csv), until N readings (default:\n"
+        "      until interrupted). KIND is utilization, transfer-rate, latency, burst-distribution\n"
+        "      or statistics. On the port SIM, --load PERCENT sets the simulated bus's load.\n"
+        "  stimulus --port PORT --file FILE.stm [--timeout SECONDS]\n"
+        "      send the stimulus program, run it and print the level the status shows at each change,\n"
+        "      until the program stops or SECONDS (default 60) pass; exits 0 when it stopped by itself,\n"
+        "      1 on a failure and 3 on the time limit. On the port SIM, --model and --sim-speed (bus\n"
+        "      clocks per second) set up the simulated board.\n");
 }
 
 } // namespace
@@ -61,6 +73,10 @@ int main(int argc, char** argv) {
         return cli::RunCompare(args);
     if (command == "dryrun")
         return cli::RunDryRun(args);
+    if (command == "perf")
+        return cli::RunPerf(args);
+    if (command == "stimulus")
+        return cli::RunStimulus(args);
     if (command == "--help" || command == "-h" || command == "help") {
         Usage();
         return 0;
