@@ -1,7 +1,7 @@
 #include "CompareCommand.h"
 
 #include "CliArguments.h"
-#include "TraceFileBoard.h"
+#include "ListCommand.h"
 #include "platform/StderrMessageSink.h"
 #include "signals/SignalCatalogs.h"
 #include "trace/BusTransactions.h"

@@ -1,7 +1,7 @@
 #include "DryRunCommand.h"
 
 #include "CliArguments.h"
-#include "TraceFileBoard.h"
+#include "ListCommand.h"
 #include "platform/StderrMessageSink.h"
 #include "signals/SignalCatalogs.h"
 #include "trace/CVantorDoc.h"

@@ -1,7 +1,6 @@
 #include "ListCommand.h"
 
 #include "CliArguments.h"
-#include "TraceFileBoard.h"
 #include "link/BoardCapabilities.h"
 #include "link/BoardModel.h"
 #include "platform/StderrMessageSink.h"
@@ -16,6 +15,27 @@
 #include <cstdio>
 
 namespace cli {
+
+// The board whose catalogs decode the trace: the file does not say which board captured it.
+bool BoardFromOptions(const CliArguments& options, analyzer::BoardCapabilities& board, std::string& error) {
+    int modelId = 0;
+    if (!GetModel(options, modelId, error))
+        return false;
+    std::vector<int> modes = analyzer::BusModesOfModel(modelId);
+    int busMode = 0;
+    if (!options.GetIntOf("--bus", modes.front(), modes, busMode, error)) {
+        error += " (";
+        for (std::size_t k = 0; k < modes.size(); ++k)
+            error += (k ? ", " : "") + std::to_string(modes[k]) + " " + analyzer::BusModeName(modes[k]);
+        error += " on the " + analyzer::ModelName(modelId) + ")";
+        return false;
+    }
+    int width = 32;
+    if (!options.GetIntOf("--width", 32, {32, 64}, width, error))
+        return false;
+    board = analyzer::BoardCapabilities(modelId, false, busMode, width == 64 ? 1 : 0);
+    return true;
+}
 
 int RunList(const std::vector<std::string>& args) {
     CliArguments options;
@@ -42,8 +62,14 @@ int RunList(const std::vector<std::string>& args) {
     trace::CVantorDoc doc(context, false);
     if (!trace::TraceDataFile::Read(doc, options.Positional()[0], messages))
         return 1;
+    // A million lines go out as they are, without a format to parse for each.
     trace::StateListing::Write(
-        doc, [](const std::string& line) { std::printf("%s\n", line.c_str()); }, from, to);
+        doc,
+        [](const std::string& line) {
+            std::fwrite(line.data(), 1, line.size(), stdout);
+            std::fputc('\n', stdout);
+        },
+        from, to);
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 

@@ -3,6 +3,7 @@
 #include "CaptureCommand.h"
 #include "CompareCommand.h"
 #include "DryRunCommand.h"
+#include "ExportCommand.h"
 #include "InfoCommand.h"
 #include "ListCommand.h"
 #include "PerfCommand.h"
@@ -34,9 +35,16 @@ void Usage() {
         "      sample and save the trace data file. On the port SIM, --model, --sim-buffer-k\n"
         "      (buffer size in K samples) and --sim-speed (samples per second) set up the\n"
         "      simulated board.\n"
+        "  export FILE.tra [--vcd OUT.vcd] [--csv OUT.csv] [--from N] [--to M] [--model NAME]\n"
+        "         [--bus MODE] [--decoded names|codes] [--power-zoom]\n"
+        "      write the trace's waveform as a Value Change Dump (every shown signal of the Waveform\n"
+        "      list; decoded signals as pattern names, or with --decoded codes as pattern codes) and\n"
+        "      its state listing as CSV, for samples N to M. --power-zoom exports the power zoom\n"
+        "      records with picosecond times.\n"
         "  compare A.tra B.tra [--json] [--timing NS] [--model NAME] [--bus MODE] [--width 32|64]\n"
         "      compare two traces by their bus transactions and print the differences; exits 1 when\n"
-        "      there are any. --timing also flags transactions whose duration differs by more than NS.\n"
+        "      there are any. --timing also flags transactions whose duration or spacing changed by more "
+        "than NS.\n"
         "  dryrun --setup FILE.tsp FILE.tra [--model NAME] [--bus MODE] [--width 32|64]\n"
         "      run the setup's trigger sequencer over the saved trace: where each level is entered,\n"
         "      where the trigger falls (or that it never fires) and how many samples it stores.\n"
@@ -69,6 +77,8 @@ int main(int argc, char** argv) {
         return cli::RunList(args);
     if (command == "capture")
         return cli::RunCapture(args);
+    if (command == "export")
+        return cli::RunExport(args);
     if (command == "compare")
         return cli::RunCompare(args);
     if (command == "dryrun")
