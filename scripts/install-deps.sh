@@ -13,6 +13,7 @@ packages=(
     umockdev libumockdev-dev
     clang libclang-rt-14-dev
     clang-format
+    libtelnet-dev ser2net
 )
 
 missing=()
