@@ -49,12 +49,10 @@ constexpr std::uint32_t kParity = 0x0004;
 constexpr std::uint32_t kFrame = 0x0008;
 constexpr std::uint32_t kBreak = 0x0010;
 
-const telnet_telopt_t kOptions[] = {
-    {TELNET_TELOPT_BINARY, TELNET_WILL, TELNET_DO},
-    {TELNET_TELOPT_SGA, TELNET_WILL, TELNET_DO},
-    {kComPortOption, TELNET_WILL, TELNET_DONT},
-    {-1, 0, 0},
-};
+// The options this side takes up, both ways: binary data, no go-ahead, and (ours only) port control.
+bool Wanted(unsigned char option) {
+    return option == TELNET_TELOPT_BINARY || option == TELNET_TELOPT_SGA || option == kComPortOption;
+}
 
 std::int64_t NowUs() {
     using namespace std::chrono;
@@ -130,7 +128,8 @@ int ConnectSocket(const addrinfo* list, int& error) {
 } // namespace
 
 Rfc2217Port::Rfc2217Port(int socket, std::string name) : fd(socket), name(std::move(name)) {
-    telnet = telnet_init(kOptions, &Rfc2217Port::OnEvent, 0, this);
+    // The parser passes every negotiation on unanswered, so that a refusal of port control is seen.
+    telnet = telnet_init(nullptr, &Rfc2217Port::OnEvent, TELNET_FLAG_PROXY, this);
 }
 
 Rfc2217Port::~Rfc2217Port() {
@@ -190,12 +189,10 @@ void Rfc2217Port::Handle(const telnet_event_t& event) {
         outgoing.insert(outgoing.end(), event.data.buffer, event.data.buffer + event.data.size);
         break;
     case TELNET_EV_DO:
-        if (event.neg.telopt == kComPortOption)
-            comPort = Option::Agreed;
-        break;
     case TELNET_EV_DONT:
-        if (event.neg.telopt == kComPortOption)
-            comPort = Option::Refused;
+    case TELNET_EV_WILL:
+    case TELNET_EV_WONT:
+        Negotiated(event.type, event.neg.telopt);
         break;
     case TELNET_EV_SUBNEGOTIATION: {
         if (event.sub.telopt != kComPortOption || event.sub.size < 1)
@@ -220,6 +217,45 @@ void Rfc2217Port::Handle(const telnet_event_t& event) {
     }
 }
 
+// Answers only what changes an option's state, so that two sides never answer each other forever.
+void Rfc2217Port::Negotiated(int verb, unsigned char option) {
+    switch (verb) {
+    case TELNET_EV_DO:
+        if (!Wanted(option))
+            telnet_negotiate(telnet, TELNET_WONT, option);
+        else if (!willOption.test(option))
+            telnet_negotiate(telnet, TELNET_WILL, option);
+        if (Wanted(option))
+            willOption.set(option);
+        if (option == kComPortOption)
+            comPort = Option::Agreed;
+        break;
+    case TELNET_EV_DONT:
+        if (willOption.test(option))
+            telnet_negotiate(telnet, TELNET_WONT, option);
+        willOption.reset(option);
+        if (option == kComPortOption)
+            comPort = Option::Refused;
+        break;
+    case TELNET_EV_WILL:
+        // The server's own port control and echo are not wanted: echo would send our bytes back.
+        if (!Wanted(option) || option == kComPortOption)
+            telnet_negotiate(telnet, TELNET_DONT, option);
+        else if (!doOption.test(option))
+            telnet_negotiate(telnet, TELNET_DO, option);
+        if (Wanted(option) && option != kComPortOption)
+            doOption.set(option);
+        break;
+    case TELNET_EV_WONT:
+        if (doOption.test(option))
+            telnet_negotiate(telnet, TELNET_DONT, option);
+        doOption.reset(option);
+        break;
+    default:
+        break;
+    }
+}
+
 bool Rfc2217Port::Negotiate(int& error, std::string& reason) {
     const std::int64_t sent = NowUs();
     {
@@ -229,6 +265,10 @@ bool Rfc2217Port::Negotiate(int& error, std::string& reason) {
         telnet_negotiate(telnet, TELNET_DO, TELNET_TELOPT_BINARY);
         telnet_negotiate(telnet, TELNET_WILL, TELNET_TELOPT_SGA);
         telnet_negotiate(telnet, TELNET_DO, TELNET_TELOPT_SGA);
+        for (int option : {int{kComPortOption}, TELNET_TELOPT_BINARY, TELNET_TELOPT_SGA})
+            willOption.set(option);
+        doOption.set(TELNET_TELOPT_BINARY);
+        doOption.set(TELNET_TELOPT_SGA);
         if (!Flush(error)) {
             reason = "the port server closed the connection";
             return false;
@@ -304,8 +344,7 @@ int Rfc2217Port::Pump(std::int64_t waitUs, int& error) {
     return -1;
 }
 
-template <class Ready>
-bool Rfc2217Port::WaitUntil(Ready ready, std::int64_t deadlineUs, int& error) {
+template <class Ready> bool Rfc2217Port::WaitUntil(Ready ready, std::int64_t deadlineUs, int& error) {
     for (;;) {
         {
             std::lock_guard guard(lock);
@@ -381,7 +420,8 @@ bool Rfc2217Port::ReadState(int& error) {
 
 bool Rfc2217Port::ApplySettings(std::uint32_t newRate, int& error) {
     if (!SetByteSetting(kSetDataSize, 8, error) || !SetByteSetting(kSetParity, kParityNone, error) ||
-        !SetByteSetting(kSetStopSize, kOneStopBit, error) || !SetByteSetting(kSetControl, kNoFlowControl, error))
+        !SetByteSetting(kSetStopSize, kOneStopBit, error) ||
+        !SetByteSetting(kSetControl, kNoFlowControl, error))
         return false;
     // What an earlier holder of the far port left in its buffers is not the board's answer to us.
     // Servers that do not know the request ignore it, so its answer is not waited for.

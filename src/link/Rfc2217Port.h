@@ -3,6 +3,7 @@
 #include "link/SerialPort.h"
 
 #include <atomic>
+#include <bitset>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -71,17 +72,17 @@ private:
 
     static void OnEvent(telnet_t* telnet, telnet_event_t* event, void* self);
     void Handle(const telnet_event_t& event);
+    void Negotiated(int verb, unsigned char option);
     bool Negotiate(int& error, std::string& reason);
     // Sends a control request and waits for its answer; false with `error` when none came or the
     // connection failed. `answer` receives the value the server reported.
-    bool Request(std::uint8_t command, const std::vector<std::uint8_t>& value, std::vector<std::uint8_t>& answer,
-                 int& error);
+    bool Request(std::uint8_t command, const std::vector<std::uint8_t>& value,
+                 std::vector<std::uint8_t>& answer, int& error);
     // Sends a control request whose answer is not needed.
     bool Send(std::uint8_t command, const std::vector<std::uint8_t>& value, int& error);
     bool SetByteSetting(std::uint8_t command, std::uint8_t value, int& error);
     // Waits until `ready` holds, reading the connection, until `deadlineUs`; false when it did not.
-    template <class Ready>
-    bool WaitUntil(Ready ready, std::int64_t deadlineUs, int& error);
+    template <class Ready> bool WaitUntil(Ready ready, std::int64_t deadlineUs, int& error);
     // Takes what the socket has (waiting at most `waitUs` for it) into the telnet parser; -1 when the
     // connection failed, else the number of bytes received.
     int Pump(std::int64_t waitUs, int& error);
@@ -99,6 +100,8 @@ private:
     // The latest answer to each control request, by its request code.
     std::map<std::uint8_t, std::vector<std::uint8_t>> answers;
     enum class Option { Asked, Agreed, Refused } comPort = Option::Asked;
+    // The options this side has agreed to use itself (WILL) and asked the server to use (DO).
+    std::bitset<256> willOption, doOption;
     bool failed = false;
     int failure = 0;
     std::uint32_t lineState = 0;

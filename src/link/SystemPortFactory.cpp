@@ -35,10 +35,11 @@ std::unique_ptr<SerialPort> SystemPortFactory::OpenSerialPort(const std::string&
 }
 
 std::unique_ptr<SerialPort> SystemPortFactory::OpenNetworkPort(const std::string& portName,
-                                                             const NetworkPortAddress& address) {
+                                                               const NetworkPortAddress& address) {
     lastError = 0;
     std::string reason;
-    std::unique_ptr<SerialPort> port = Rfc2217Port::Connect(portName, address.host, address.port, lastError, reason);
+    std::unique_ptr<SerialPort> port =
+        Rfc2217Port::Connect(portName, address.host, address.port, lastError, reason);
     lastReason = port ? std::string() : reason;
     return port;
 }
