@@ -330,6 +330,12 @@ int Rfc2217Port::Pump(std::int64_t waitUs, int& error) {
     char buffer[4096];
     const ssize_t n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
     if (n > 0) {
+        // Acknowledge at once: a server that holds the rest of a reply until its first part is
+        // acknowledged (Nagle's rule) would otherwise wait for the system's delayed acknowledgement,
+        // tens of milliseconds on every reply longer than one piece. The system clears the flag after
+        // each use, so it is set again on every read.
+        const int on = 1;
+        setsockopt(fd, IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
         telnet_recv(telnet, buffer, static_cast<std::size_t>(n));
         // Answers the parser made on its own (to the server's option requests) go out at once.
         if (!outgoing.empty())

@@ -69,7 +69,7 @@ std::string Ser2netServer::Program() {
     return {};
 }
 
-bool Ser2netServer::Start(const std::string& device, std::uint32_t rate, std::string& error) {
+bool Ser2netServer::Start(const std::string& device, std::uint32_t rate, std::string& error, bool charDelay) {
     const std::string program = Program();
     if (program.empty()) {
         error = "ser2net is not installed (scripts/install-deps.sh installs it)";
@@ -81,7 +81,8 @@ bool Ser2netServer::Start(const std::string& device, std::uint32_t rate, std::st
                           << "    accepter: telnet(rfc2217),tcp,127.0.0.1," << port << "\n"
                           << "    connector: serialdev," << device << "," << rate << "n81,local\n"
                           << "    options:\n"
-                          << "      kickolduser: true\n";
+                          << "      kickolduser: true\n"
+                          << "      chardelay: " << (charDelay ? "true" : "false") << "\n";
     const std::string log = (folder / "ser2net.log").string();
     const std::string pidFile = (folder / "ser2net.pid").string();
     std::vector<std::string> args = {program, "-n", "-u", "-c", config, "-P", pidFile};

@@ -21,8 +21,10 @@ public:
     static std::string Program();
 
     // Serves `device` (8N1 at `rate` until the client sets its own) and waits until the server takes
-    // connections; false with a text saying why.
-    bool Start(const std::string& device, std::uint32_t rate, std::string& error);
+    // connections; false with a text saying why. `charDelay` keeps ser2net's default of holding what the
+    // line sends for about two character times before passing it on; without it, as the example
+    // configuration of packaging/ says, every reply goes on at once.
+    bool Start(const std::string& device, std::uint32_t rate, std::string& error, bool charDelay = false);
     // Ends the server at once, as a host that goes away: its connections reset.
     void Kill();
     bool Running() const { return pid > 0; }
