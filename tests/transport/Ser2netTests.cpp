@@ -171,8 +171,10 @@ TEST_F(Ser2netTest, CliInfoThroughSer2netIdentifiesMovesAndReadsTheBusConfig) {
     EXPECT_NE(info.Out().find("Model: Osprey-1\n"), std::string::npos) << info.Out();
     EXPECT_NE(info.Out().find("Bus Mode: PCI\n"), std::string::npos) << info.Out();
     EXPECT_EQ(info.Err(), "");
+    // The board moved to 57600, and it hears only while its line runs at its own rate: the bus
+    // configuration it gave after the move came over a line that ser2net had moved too. (Once the client
+    // has gone, ser2net puts the line back as it found it, so the line's rate is not looked at now.)
     EXPECT_EQ(board->Rate(), 57600u);
-    EXPECT_EQ(server->LineRate(), 57600u);
 }
 
 // The listing of a capture taken over ser2net and of one taken over the local pseudo-terminal, each on a
