@@ -30,6 +30,9 @@ CSetupDialog::CSetupDialog(analyzer::AnalyzerLink& link, platform::Profile& prof
     network = new QLineEdit(QString::fromStdString(SetupNetworkText(profile)), group);
     network->setObjectName("networkPort");
     network->setPlaceholderText(kNetworkPortHint);
+    // Wide enough for a host name of a lab network with its port, so the name is read whole.
+    network->setMinimumWidth(
+        network->fontMetrics().horizontalAdvance("rfc2217://analyzer-03.rack.lab:65535 "));
     auto* form = new QFormLayout(group);
     form->addRow("Port", ports);
     form->addRow("Network Port", network);
