@@ -52,7 +52,8 @@ int SetupRateIndex(const std::vector<int>& rates, int storedRate) {
 std::uint32_t PortDriverMaxRate(const std::string& port) {
     if (port == analyzer::kSimPortName)
         return analyzer::TermiosPort::kAnyRate;
-    if (analyzer::ClassifyPort(port) != analyzer::PortKind::Serial)
+    // The driver of a line on another machine is not known here.
+    if (analyzer::ClassifyPort(port) != analyzer::PortKind::Serial || analyzer::IsNetworkPort(port))
         return 0;
     return analyzer::TermiosPort::DriverMaxRate(analyzer::SerialDevicePath(port));
 }

@@ -2,7 +2,6 @@
 // the control requests and the checks of their answers, the escape byte in both directions, line
 // errors the server reports, and a connection that goes away.
 
-#include "link/LinkTimeout.h"
 #include "link/PortName.h"
 #include "link/Rfc2217Port.h"
 #include "support/Eventually.h"
@@ -11,6 +10,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -90,6 +90,8 @@ public:
 
     bool refuseComPort = false;
     bool echo = false;
+    // How long each answer takes to come back: a server a few switches away.
+    int latencyMs = 0;
     Answer answer;
 
 private:
@@ -105,6 +107,9 @@ private:
                     return;
                 continue;
             }
+            // What the client sent in one go is answered one round trip later.
+            if (latencyMs > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(latencyMs));
             std::lock_guard guard(lock);
             for (ssize_t i = 0; i < n; ++i)
                 Take(buffer[i]);
@@ -314,6 +319,23 @@ TEST(Rfc2217Port, TheEscapeByteCrossesUnchangedBothWays) {
     EXPECT_EQ(ReadSome(*port, 3), (Bytes{0xFF, 0x2A, 0xFF}));
 }
 
+TEST(Rfc2217Port, ReadsWaitTheRoundTripMeasuredAtConnect) {
+    ScriptedServer server;
+    server.latencyMs = 150; // longer than a local line's read waits for a reply
+    server.echo = true;
+    int error = 0;
+    std::string reason;
+    auto port = Connect(server, error, reason);
+    ASSERT_TRUE(port) << reason;
+    EXPECT_GE(port->RoundTripMs(), 150);
+    // One read, as the rate probe makes it, sees the reply that comes a round trip later.
+    const std::uint8_t frame = 0x0A;
+    ASSERT_TRUE(port->Write(&frame, 1, error));
+    std::uint8_t reply[10];
+    EXPECT_EQ(port->Read(reply, sizeof reply, error), 1);
+    EXPECT_EQ(reply[0], 0x0A);
+}
+
 TEST(Rfc2217Port, LineErrorsTheServerReportsAreClearedOnRead) {
     ScriptedServer server;
     int error = 0;
@@ -412,16 +434,6 @@ TEST(NetworkPortName, HostAndPortAreParsed) {
             EXPECT_EQ(address.port, c.port) << c.name;
         }
     }
-}
-
-TEST(NetworkPortName, TheRoundTripWidensEveryReplyLimit) {
-    using analyzer::LinkCommandId;
-    using analyzer::TransportKind;
-    // 2 s base at 57600 for a short reply; a slow network adds its round trip on top.
-    EXPECT_EQ(analyzer::TimeoutSeconds(TransportKind::Stream, 57600, false, LinkCommandId::ReadBlock, 3), 2);
-    EXPECT_EQ(
-        analyzer::TimeoutSeconds(TransportKind::Stream, 57600, false, LinkCommandId::ReadBlock, 3, 1500), 4);
-    EXPECT_EQ(analyzer::TimeoutSeconds(TransportKind::Stream, 0, false, LinkCommandId::ReadBlock, 3, 600), 3);
 }
 
 } // namespace
