@@ -285,6 +285,16 @@ bool Rfc2217Port::Negotiate(int& error, std::string& reason) {
         reason = "the port server does not offer serial port control (RFC 2217)";
         return false;
     }
+    // Asking for the far line's rate (rate 0 asks without changing it) shows whether the server could
+    // open its serial device: a server that cannot closes the connection instead of answering.
+    std::vector<std::uint8_t> answer;
+    if (!Request(kSetBaudRate, BigEndian(0), answer, error)) {
+        reason = error == ETIMEDOUT ? "the port server did not answer a request for its line's rate"
+                                    : "the port server closed the connection (is its serial device there?)";
+        return false;
+    }
+    std::lock_guard guard(lock);
+    serverRate = FromBigEndian(answer);
     return true;
 }
 

@@ -89,6 +89,7 @@ public:
     }
 
     bool refuseComPort = false;
+    bool hangUpOnRequest = false;
     bool echo = false;
     // How long each answer takes to come back: a server a few switches away.
     int latencyMs = 0;
@@ -183,6 +184,10 @@ private:
     void Request() {
         if (sub.size() < 2 || sub[0] != kComPort)
             return;
+        if (hangUpOnRequest) {
+            ::shutdown(server, SHUT_RDWR);
+            return;
+        }
         const std::uint8_t request = sub[1];
         const Bytes value(sub.begin() + 2, sub.end());
         requests.push_back({request, value});
@@ -249,8 +254,9 @@ TEST(Rfc2217Port, NegotiatesAndSendsTheLineSettingsWithEachAnswerChecked) {
     for (const auto& request : server.Requests())
         if (request.first != 10 && request.first != 12) // the mask and the purge are not line settings
             settings.push_back(request);
+    // The rate asked for at connect (0: no change), then the settings.
     const std::vector<std::pair<std::uint8_t, Bytes>> wanted = {
-        {2, {8}}, {3, {1}}, {4, {1}}, {5, {1}}, {1, {0x00, 0x00, 0x4B, 0x00}}};
+        {1, {0, 0, 0, 0}}, {2, {8}}, {3, {1}}, {4, {1}}, {5, {1}}, {1, {0x00, 0x00, 0x4B, 0x00}}};
     EXPECT_EQ(settings, wanted);
     EXPECT_EQ(port->ServerRate(), 19200u);
     EXPECT_GE(port->RoundTripMs(), 0);
@@ -288,13 +294,26 @@ TEST(Rfc2217Port, WhatTheServerRefusesFailsAsADriverRefusal) {
     }
 }
 
-TEST(Rfc2217Port, AServerWithoutPortControlIsNoLine) {
-    ScriptedServer server;
-    server.refuseComPort = true;
-    int error = 0;
-    std::string reason;
-    EXPECT_FALSE(Connect(server, error, reason));
-    EXPECT_EQ(reason, "the port server does not offer serial port control (RFC 2217)");
+TEST(Rfc2217Port, AServerThatCannotServeTheLineIsNoLine) {
+    struct Case {
+        bool refuseComPort;
+        bool hangUpOnRequest;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {true, false, "the port server does not offer serial port control (RFC 2217)"},
+        // As ser2net does when its serial device cannot be opened.
+        {false, true, "the port server closed the connection (is its serial device there?)"},
+    };
+    for (const Case& c : cases) {
+        ScriptedServer server;
+        server.refuseComPort = c.refuseComPort;
+        server.hangUpOnRequest = c.hangUpOnRequest;
+        int error = 0;
+        std::string reason;
+        EXPECT_FALSE(Connect(server, error, reason));
+        EXPECT_EQ(reason, c.reason);
+    }
 }
 
 TEST(Rfc2217Port, TheEscapeByteCrossesUnchangedBothWays) {
