@@ -320,7 +320,9 @@ bool Rfc2217Port::Flush(int& error) {
         }
         const std::int64_t left = lastProgress + kWriteStallMs * 1000LL - NowUs();
         if (left <= 0 || WaitFor(fd, POLLOUT, left, error) < 0) {
-            error = left <= 0 ? ETIMEDOUT : error;
+            // Part of a telnet sequence may have gone out: the stream cannot be trusted any more.
+            failed = true;
+            failure = error = left <= 0 ? ETIMEDOUT : error;
             break;
         }
     }
