@@ -3,6 +3,7 @@
 #include "CaptureCommand.h"
 #include "InfoCommand.h"
 #include "ListCommand.h"
+#include "StimulusCommand.h"
 #include "records/RecordFileWriter.h"
 
 #include <cstdio>
@@ -30,7 +31,12 @@ void Usage() {
         "      send the trace setup, capture (stopping after SECONDS, default 60, -1 never), upload every\n"
         "      sample and save the trace data file. On the port SIM, --model, --sim-buffer-k\n"
         "      (buffer size in K samples) and --sim-speed (samples per second) set up the\n"
-        "      simulated board.\n");
+        "      simulated board.\n"
+        "  stimulus --port PORT --file FILE.stm [--timeout SECONDS]\n"
+        "      send the stimulus program, run it and print the level the status shows at each change,\n"
+        "      until the program stops or SECONDS (default 60) pass; exits 0 when it stopped by itself,\n"
+        "      1 on a failure and 3 on the time limit. On the port SIM, --model and --sim-speed (bus\n"
+        "      clocks per second) set up the simulated board.\n");
 }
 
 } // namespace
@@ -50,6 +56,8 @@ int main(int argc, char** argv) {
         return cli::RunList(args);
     if (command == "capture")
         return cli::RunCapture(args);
+    if (command == "stimulus")
+        return cli::RunStimulus(args);
     if (command == "--help" || command == "-h" || command == "help") {
         Usage();
         return 0;

@@ -6,6 +6,7 @@
 #include "shell/DocumentTypes.h"
 #include "shell/ui/HelpPages.h"
 #include "shell/ui/Shell.h"
+#include "stimulus/ui/StimulusWindows.h"
 #include "trace/ui/TraceWindows.h"
 
 #include <QApplication>
@@ -66,6 +67,7 @@ void CQuillonApp::RebuildCatalogs() {
 CQuillonApp::~CQuillonApp() {
     // A subsystem's windows go before the shell they registered with.
     traceWindows.reset();
+    stimulusWindows.reset();
     frame.reset();
     link.Close();
 }
@@ -94,6 +96,8 @@ bool CQuillonApp::Start() {
     traceWindows = std::make_unique<trace::ui::TraceWindows>(
         trace::ui::TraceWindowServices{link, profile, messages, waiter, clock, catalogs}, frame->Shell(),
         folders, shell::kTraceDoc);
+    stimulusWindows = std::make_unique<stimulus::ui::StimulusWindows>(
+        stimulus::ui::StimulusWindowServices{link, messages, catalogs}, frame->Shell(), shell::kStimulusDoc);
 
     paintWatch = std::make_unique<PaintWatch>([this] { firstPaintMs = Since(); });
     frame->installEventFilter(paintWatch.get());
