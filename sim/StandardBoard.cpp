@@ -3,6 +3,7 @@
 #include "sim/SimBoard.h"
 #include "sim/SimCapture.h"
 #include "sim/SimPciDevice.h"
+#include "sim/SimPerformance.h"
 #include "sim/SimStimulus.h"
 
 namespace sim {
@@ -41,6 +42,7 @@ void AddCards(SimBus& bus) {
 void EquipStandardBoard(SimBoard& board) {
     auto guard = board.Lock();
     board.Add<SimCapture>();
+    board.Add<SimPerformance>();
     board.Add<SimStimulus>();
     AddCards(board.Bus());
 }

@@ -2,6 +2,7 @@
 
 #include "app/ui/CMainFrame.h"
 #include "app/ui/DialogTitleRoom.h"
+#include "performance/ui/PerformanceWindows.h"
 #include "platform/ProfileKeys.h"
 #include "shell/DocumentTypes.h"
 #include "shell/ui/HelpPages.h"
@@ -66,6 +67,7 @@ void CQuillonApp::RebuildCatalogs() {
 
 CQuillonApp::~CQuillonApp() {
     // A subsystem's windows go before the shell they registered with.
+    performanceWindows.reset();
     traceWindows.reset();
     stimulusWindows.reset();
     frame.reset();
@@ -96,6 +98,10 @@ bool CQuillonApp::Start() {
     traceWindows = std::make_unique<trace::ui::TraceWindows>(
         trace::ui::TraceWindowServices{link, profile, messages, waiter, clock, catalogs}, frame->Shell(),
         folders, shell::kTraceDoc);
+    performanceWindows = std::make_unique<performance::ui::PerformanceWindows>(
+        performance::ui::PerformanceWindowServices{link, profile, messages, clock,
+                                                   folders.WorkingDirectory()},
+        frame->Shell(), shell::kPerformanceDoc);
     stimulusWindows = std::make_unique<stimulus::ui::StimulusWindows>(
         stimulus::ui::StimulusWindowServices{link, messages, catalogs}, frame->Shell(), shell::kStimulusDoc);
 
