@@ -23,8 +23,9 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             const std::size_t start = arg.find_first_not_of('-');
             if (start != std::string::npos)
                 result.instanceName = arg.substr(start);
+        } else if (!arg.empty()) {
+            result.files.push_back(arg);
         }
-        // Words without a leading '-' (file names) are ignored: nothing is opened at start.
     }
     return result;
 }
@@ -37,7 +38,7 @@ std::string ApplicationName(const std::string& instanceName) {
 
 std::string UsageText(const std::string& programName) {
     return "Usage: " + programName +
-           " [-INSTANCE] [--port NAME] [--help] [--version]\n"
+           " [-INSTANCE] [--port NAME] [--help] [--version] [FILE...]\n"
            "\n"
            "The workstation program of the Quillon! bus analyzers.\n"
            "\n"
@@ -47,7 +48,8 @@ std::string UsageText(const std::string& programName) {
            "               a serial line on the network (rfc2217://HOST:PORT),\n"
            "               SIM (the simulated board) or <None>\n"
            "  --help       show this text\n"
-           "  --version    show the version\n";
+           "  --version    show the version\n"
+           "  FILE         open the file (a trace .tra, a setup .tsp, any document the program opens)\n";
 }
 
 } // namespace app

@@ -4,14 +4,18 @@
 #include "app/ui/DialogTitleRoom.h"
 #include "performance/ui/PerformanceWindows.h"
 #include "platform/ProfileKeys.h"
+#include "platform/ui/WindowManager.h"
 #include "shell/DocumentTypes.h"
 #include "shell/ui/HelpPages.h"
 #include "shell/ui/Shell.h"
 #include "stimulus/ui/StimulusWindows.h"
+#include "trace/ui/CChildFrame.h"
 #include "trace/ui/TraceWindows.h"
 
 #include <QApplication>
 #include <QEvent>
+
+#include <filesystem>
 
 #if __has_include("link/SystemPortFactory.h")
 #include "link/SystemPortFactory.h"
@@ -56,6 +60,9 @@ CQuillonApp::CQuillonApp(const CommandLine& commandLine, std::string dir)
       ports({}, systemPorts.get()), link(profile, messages, clock, waiter) {
     if (!commandLine.port.empty())
         profile.SetString(platform::keys::kSetup, platform::keys::kComPort, commandLine.port);
+    // File names count from the folder the program was started in, as a shell user expects.
+    for (const std::string& file : commandLine.files)
+        startFiles.push_back((std::filesystem::path(dir) / file).lexically_normal().string());
     link.SetPortFactory(&ports);
     // In demo mode a new bus configuration changes the bus kind without a board to report it.
     link.SetDemoBusConfigListener([this] { ui.Post([this] { RebuildCatalogs(); }); });
@@ -72,6 +79,18 @@ CQuillonApp::~CQuillonApp() {
     stimulusWindows.reset();
     frame.reset();
     link.Close();
+}
+
+void CQuillonApp::OpenAtStart(const std::string& path) {
+    // A trace setup file is no document of its own: it becomes the setup of a new live trace window.
+    if (std::filesystem::path(path).extension() == ".tsp") {
+        trace::ui::CChildFrame* window = traceWindows->New(trace::TraceViewKind::State);
+        if (window)
+            window->Document().ChooseSetupFile(path, std::filesystem::path(path).filename().string(),
+                                               catalogs, messages);
+        return;
+    }
+    frame->Shell().Windows().OpenPath(path);
 }
 
 double CQuillonApp::Since() const {
@@ -112,6 +131,14 @@ bool CQuillonApp::Start() {
     QApplication::processEvents();
     frame->RunConnectSequence();
     connectedMs = Since();
+    for (const std::string& file : startFiles)
+        OpenAtStart(file);
+    if (!startFiles.empty()) {
+        // The windows of the files painted, for the start-up benchmark.
+        frame->repaint();
+        QApplication::processEvents();
+        openedMs = Since();
+    }
     return true;
 }
 
