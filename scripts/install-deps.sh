@@ -15,6 +15,7 @@ packages=(
     clang-format
     pci.ids
     python3 poppler-utils desktop-file-utils
+    libtelnet-dev ser2net
 )
 
 missing=()
