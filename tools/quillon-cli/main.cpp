@@ -1,8 +1,8 @@
 // quillon-cli: the command-line companion of Quillon! for scripted work without windows.
 
 #include "CaptureCommand.h"
-#include "ComplianceCommand.h"
 #include "CompareCommand.h"
+#include "ComplianceCommand.h"
 #include "DryRunCommand.h"
 #include "ExerciserCommand.h"
 #include "ExportCommand.h"
