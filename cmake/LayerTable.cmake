@@ -43,5 +43,13 @@ set(QUILLON_USES_app_ui app trace_ui display_ui shell_ui sim)
 # The command-line programs use the model and the simulated board, never the windows.
 set(QUILLON_USES_tools app sim)
 
+# Protocol checking: anomaly detection and the backplane test, model and windows. The command-line
+# programs run both and name the simulated backplane's faults by the boards' signal lists.
+list(APPEND QUILLON_LAYERS checks checks_ui)
+set(QUILLON_USES_checks signals)
+set(QUILLON_USES_checks_ui checks shell_ui)
+list(APPEND QUILLON_USES_app_ui checks_ui)
+list(APPEND QUILLON_USES_tools checks)
+
 # Layers whose folder does not exist yet: their libraries are placeholders without sources.
 set(QUILLON_RESERVED_LAYERS)

@@ -26,6 +26,15 @@ void SignalSlot::Put(std::uint8_t* record, std::uint64_t value) const {
         records::PutSampleBits(record, first + (count - 1 - k), 1, value >> k & 1);
 }
 
+std::uint64_t SignalSlot::Get(const std::uint8_t* record) const {
+    if (!reversed)
+        return records::GetSampleBits(record, first, count);
+    std::uint64_t value = 0;
+    for (int k = 0; k < count; ++k)
+        value |= records::GetSampleBits(record, first + (count - 1 - k), 1) << k;
+    return value;
+}
+
 std::unique_ptr<SimTraffic> MakeTraffic(const TrafficOptions& options) {
     switch (options.kind) {
     case signals::BusKind::Vme:

@@ -23,6 +23,8 @@ public:
 
     // Writes the signal's bit k from bit k of `value`.
     void Put(std::uint8_t* record, std::uint64_t value) const;
+    // The signal's value as Put wrote it.
+    std::uint64_t Get(const std::uint8_t* record) const;
     bool Present() const { return count > 0; }
     int Bits() const { return count; }
 

@@ -1,5 +1,7 @@
 #include "sim/StandardBoard.h"
 
+#include "sim/SimAnomalyDetection.h"
+#include "sim/SimBackplane.h"
 #include "sim/SimBoard.h"
 #include "sim/SimCapture.h"
 #include "sim/SimPciDevice.h"
@@ -40,6 +42,8 @@ void AddCards(SimBus& bus) {
 void EquipStandardBoard(SimBoard& board) {
     auto guard = board.Lock();
     board.Add<SimCapture>();
+    board.Add<SimAnomalyDetection>();
+    board.Add<SimBackplane>();
     AddCards(board.Bus());
 }
 

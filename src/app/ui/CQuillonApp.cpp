@@ -2,6 +2,7 @@
 
 #include "app/ui/CMainFrame.h"
 #include "app/ui/DialogTitleRoom.h"
+#include "checks/ui/ChecksWindows.h"
 #include "platform/ProfileKeys.h"
 #include "shell/DocumentTypes.h"
 #include "shell/ui/HelpPages.h"
@@ -66,6 +67,7 @@ void CQuillonApp::RebuildCatalogs() {
 CQuillonApp::~CQuillonApp() {
     // A subsystem's windows go before the shell they registered with.
     traceWindows.reset();
+    checksWindows.reset();
     frame.reset();
     link.Close();
 }
@@ -94,6 +96,9 @@ bool CQuillonApp::Start() {
     traceWindows = std::make_unique<trace::ui::TraceWindows>(
         trace::ui::TraceWindowServices{link, profile, messages, waiter, clock, catalogs}, frame->Shell(),
         folders, shell::kTraceDoc);
+    checksWindows = std::make_unique<checks::ui::ChecksWindows>(
+        checks::ui::ChecksWindowServices{link, messages}, frame->Shell(), shell::kAnomalyDetectionDoc,
+        shell::kBackplaneTestDoc);
 
     paintWatch = std::make_unique<PaintWatch>([this] { firstPaintMs = Since(); });
     frame->installEventFilter(paintWatch.get());

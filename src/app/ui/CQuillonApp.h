@@ -22,6 +22,9 @@ class PortFactory;
 namespace trace::ui {
 class TraceWindows;
 }
+namespace checks::ui {
+class ChecksWindows;
+}
 
 namespace app::ui {
 
@@ -66,6 +69,7 @@ private:
     platform::DocTemplateRegistry templates;
     signals::SignalCatalogs catalogs;
     std::unique_ptr<trace::ui::TraceWindows> traceWindows;
+    std::unique_ptr<checks::ui::ChecksWindows> checksWindows;
     std::unique_ptr<CMainFrame> frame;
     std::unique_ptr<QObject> paintWatch;
     std::unique_ptr<QObject> dialogTitleRoom;
