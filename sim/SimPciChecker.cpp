@@ -71,6 +71,12 @@ bool SimPciChecker::ParityOk(const std::uint8_t* r, const Lines& l) const {
 
 void SimPciChecker::Look(const std::uint8_t* record, std::vector<int>& found) {
     const Lines c = Read(record);
+    // Watching starts at an idle bus: a transaction already under way has no beginning to judge it by.
+    if (!synced) {
+        synced = !c.frame && !c.irdy;
+        last = c;
+        return;
+    }
     const Lines& p = last;
     const bool addressPhase = c.frame && !p.frame;
     if (addressPhase) {

@@ -33,6 +33,7 @@ private:
     signals::SignalCatalogs catalogs;
     SignalSlot ad, cbe, frame, irdy, trdy, devsel, stop, gnt, req, par, adrData, rst, perr, serr, clk;
     Lines last;
+    bool synced = false;
     bool dataMoved = false; // a data phase of the transaction under way completed
 };
 

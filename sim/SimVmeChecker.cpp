@@ -56,6 +56,12 @@ SimVmeChecker::Lines SimVmeChecker::Read(const std::uint8_t* r) const {
 
 void SimVmeChecker::Look(const std::uint8_t* record, std::vector<int>& found) {
     const Lines c = Read(record);
+    // Watching starts at an idle bus, between cycles.
+    if (!synced) {
+        synced = c.as && c.ds == 3;
+        last = c;
+        return;
+    }
     const Lines& p = last;
     if (p.as && !c.as && Reserved(c.am))
         found.push_back(kReservedModifier);

@@ -32,6 +32,7 @@ private:
     SignalSlot ad, am, as, ds, lword, dtack, berr, write, iack, iacki, irq, bbsy, bclr, sysreset, retry, resp,
         fail, acfail, clk;
     Lines last;
+    bool synced = false;
 };
 
 } // namespace sim
