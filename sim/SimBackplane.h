@@ -23,7 +23,7 @@ public:
     static constexpr std::uint32_t kBlockBytes = 28;
     static constexpr int kLines = 112;
     static constexpr std::uint8_t kBusy = 0x80;
-    static constexpr std::int64_t kSignalTestMs = 5;
+    static constexpr std::int64_t kSignalTestMs = 1;
 
     // Two lines wired together; `threshold` is the sensitivity value (0 normal, 1 high, 2 low) from
     // which a marginal short is seen.

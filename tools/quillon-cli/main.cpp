@@ -1,5 +1,7 @@
 // quillon-cli: the command-line companion of Quillon! for scripted work without windows.
 
+#include "AnomalyCommand.h"
+#include "BackplaneCommand.h"
 #include "CaptureCommand.h"
 #include "InfoCommand.h"
 #include "ListCommand.h"
@@ -29,7 +31,14 @@ void Usage() {
         "      send the trace setup, capture (stopping after SECONDS, default 60, -1 never), upload every\n"
         "      sample and save the trace data file. On the port SIM, --model, --sim-buffer-k\n"
         "      (buffer size in K samples) and --sim-speed (samples per second) set up the\n"
-        "      simulated board.\n");
+        "      simulated board.\n"
+        "  anomaly --port PORT [--checks 1,2,...|--all] [--seconds N]\n"
+        "      run anomaly detection for N seconds (default 10) with the checks named enabled (default\n"
+        "      all) and print each violation as it is found; exit 1 when any was found.\n"
+        "  backplane --port PORT [--signals NAME,...|--all] [--sensitivity normal|high|low]\n"
+        "      test the named backplane signals (default all) and print the result lines; exit 1 on\n"
+        "      any fault. On the port SIM, for both: --model, --violations LIST, --violation-rate N,\n"
+        "      --shorts A=B,... and --open NAME,... set up the simulated board (see quillon-sim --help).\n");
 }
 
 } // namespace
@@ -49,6 +58,10 @@ int main(int argc, char** argv) {
         return cli::RunList(args);
     if (command == "capture")
         return cli::RunCapture(args);
+    if (command == "anomaly")
+        return cli::RunAnomaly(args);
+    if (command == "backplane")
+        return cli::RunBackplane(args);
     if (command == "--help" || command == "-h" || command == "help") {
         Usage();
         return 0;

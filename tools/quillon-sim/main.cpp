@@ -2,6 +2,7 @@
 // the path to open as the serial port; the board then answers until the program is interrupted,
 // terminated, or its parent exits.
 
+#include "SimChecksFaults.h"
 #include "sim/PtyBoardServer.h"
 #include "sim/SimBoard.h"
 #include "sim/SimBoardConfig.h"
@@ -45,7 +46,14 @@ void Usage() {
                  "                    the probe's bytes included): the board hears and answers nothing\n"
                  "  --hang-up-at N    the line hangs up at the host's byte N: the board side closes\n"
                  "  --log-functions   print each function the host runs, with the host bytes taken so\n"
-                 "                    far, on standard error (to place --silent-at and --hang-up-at)\n");
+                 "                    far, on standard error (to place --silent-at and --hang-up-at)\n"
+                 "  --violations LIST plant protocol violations of these checks (numbers of the board's\n"
+                 "                    anomaly checklist, for instance 1,9,35) in the bus traffic\n"
+                 "  --violation-rate N  planted violations a second (default 1)\n"
+                 "  --shorts LIST     backplane lines wired together, by the board's signal names:\n"
+                 "                    FRAME=TRDY,AD0=AD1; NAME=NAME@high (normal, low) is a marginal short\n"
+                 "                    seen only from that sensitivity up\n"
+                 "  --open LIST       backplane lines the board cannot drive, for instance REQ64\n");
 }
 
 bool ParseInt(const char* text, long low, long high, int& value) {
@@ -65,6 +73,7 @@ int main(int argc, char** argv) {
     int variant = -1, buffer = -1, serial = -1, rate = 57600, silent = 0, faultAt = 0;
     sim::PtyBoardServer::LineFault fault = sim::PtyBoardServer::LineFault::None;
     bool pace = false, dropByte = false, wrongAck = false, logFunctions = false;
+    simtool::SimChecksFaults checkFaults;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         auto value = [&](long low, long high, int& out) {
@@ -91,6 +100,14 @@ int main(int argc, char** argv) {
             value(0, 2147483647, faultAt);
             fault = option == "--silent-at" ? sim::PtyBoardServer::LineFault::Silent
                                             : sim::PtyBoardServer::LineFault::HangUp;
+        } else if ((option == "--violations" || option == "--violation-rate" || option == "--shorts" ||
+                    option == "--open") &&
+                   i + 1 < argc) {
+            std::string& text = option == "--violations"       ? checkFaults.violations
+                                : option == "--violation-rate" ? checkFaults.rate
+                                : option == "--shorts"         ? checkFaults.shorts
+                                                               : checkFaults.open;
+            text = argv[++i];
         } else if (option == "--log-functions") {
             logFunctions = true;
         } else if (option == "--pace")
@@ -126,6 +143,11 @@ int main(int argc, char** argv) {
         board->StaySilentFor(silent);
     // The board's functions (the capture among them) and the cards on its bus.
     sim::EquipStandardBoard(*board);
+    std::string faultError;
+    if (!simtool::ApplySimChecksFaults(*board, checkFaults, faultError)) {
+        std::fprintf(stderr, "quillon-sim: %s\n", faultError.c_str());
+        return 2;
+    }
 
     // Ends with the process that started it, so a test or script that dies leaves nothing behind.
     const pid_t parent = getppid();

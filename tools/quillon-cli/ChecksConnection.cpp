@@ -1,0 +1,55 @@
+#include "ChecksConnection.h"
+
+#include "app/ConnectSequence.h"
+#include "platform/ProfileKeys.h"
+
+#include <cstdio>
+
+namespace cli {
+
+std::vector<std::string> ChecksConnection::Options() {
+    return {"--port", "--baud", "--model", "--violations", "--violation-rate", "--shorts", "--open"};
+}
+
+bool ChecksConnection::Open(const char* command, const CliArguments& options, int& exitCode) {
+    std::string error;
+    int baud = 0;
+    int modelId = 0;
+    exitCode = 2;
+    if (!GetRate(options, "--baud", platform::keys::kDefaultBaudRate, baud, error) ||
+        !GetModel(options, modelId, error)) {
+        std::fprintf(stderr, "quillon-cli %s: %s\n", command, error.c_str());
+        return false;
+    }
+    const std::string port = options.Get("--port", platform::keys::kDefaultComPort);
+    profile.SetString(platform::keys::kSetup, platform::keys::kComPort, port);
+    profile.SetInt(platform::keys::kSetup, platform::keys::kBaudRate, baud);
+
+    systemPorts = std::make_unique<analyzer::SystemPortFactory>(&profile);
+    ports = std::make_unique<sim::SimPortFactory>(
+        sim::SimBoardConfig::ForModel(options.Get("--model", "Osprey")), systemPorts.get());
+    const simtool::SimChecksFaults faults{options.Get("--violations"), options.Get("--violation-rate"),
+                                          options.Get("--shorts"), options.Get("--open")};
+    if (!simtool::ApplySimChecksFaults(ports->Board(), faults, error)) {
+        std::fprintf(stderr, "quillon-cli %s: %s\n", command, error.c_str());
+        return false;
+    }
+
+    exitCode = 1;
+    link = std::make_unique<analyzer::AnalyzerLink>(profile, messages, clock, waiter);
+    link->SetPortFactory(ports.get());
+    app::ConnectSequence(*link, profile, waiter).Run();
+    if (link->IsDemoMode() || !link->IsConnected()) {
+        std::fprintf(stderr, "quillon-cli %s: no analyzer answered on the port \"%s\".\n", command,
+                     port.c_str());
+        return false;
+    }
+    if (link->BusConfigFailed()) {
+        std::fprintf(stderr, "quillon-cli %s: the bus configuration could not be read from the analyzer.\n",
+                     command);
+        return false;
+    }
+    return true;
+}
+
+} // namespace cli
