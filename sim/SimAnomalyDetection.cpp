@@ -71,7 +71,7 @@ void SimAnomalyDetection::Start() {
         found.clear();
         checker->Look(record, found);
         for (int check : found)
-            if (Enabled(check) && waiting.size() < kMaxWaiting)
+            if (Enabled(check) && std::find(waiting.begin(), waiting.end(), check) == waiting.end())
                 waiting.push_back(check);
     });
     running = true;

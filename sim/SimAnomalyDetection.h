@@ -17,9 +17,10 @@ class SimBoard;
 // Makes a simulated board watch its bus for protocol violations. While the detection runs it runs the
 // bus forward with the board's clock (kClocksPerMs bus clocks a millisecond) and its protocol checker
 // looks at every clock the bus runs, whoever runs it. A violation of a check that the host's disable
-// mask at 1532 leaves enabled is queued; each read of the result byte at 1548 hands out the oldest one
-// (0 when none is waiting). Violations can be planted: cycles that break chosen checks, put on the bus
-// between the traffic's own cycles at a chosen rate, one check after the other.
+// mask at 1532 leaves enabled is queued, unless its check is waiting already, so that a check broken
+// often (the warnings of a busy bus) cannot bury the others; each read of the result byte at 1548 hands
+// out the oldest one (0 when none is waiting). Violations can be planted: cycles that break chosen checks,
+// put on the bus between the traffic's own cycles at a chosen rate, one check after the other.
 class SimAnomalyDetection : public SimFunction {
 public:
     static constexpr std::uint32_t kChecklistAddress = 1532;
@@ -28,7 +29,6 @@ public:
     static constexpr int kClocksPerMs = 100;
     // The longest stretch a read catches up with: a host that looks after a long pause sees the last of it.
     static constexpr std::int64_t kMaxCatchUpMs = 5000;
-    static constexpr std::size_t kMaxWaiting = 4096;
 
     explicit SimAnomalyDetection(SimBoard& board);
 

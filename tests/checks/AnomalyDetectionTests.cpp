@@ -202,7 +202,9 @@ TEST_F(AnomalyRunTest, APlantedViolationIsFoundOnlyWhileItsCheckIsEnabled) {
     EXPECT_FALSE(detection->Running());
 
     EXPECT_GT(detection->Planted(1), 0);
-    EXPECT_EQ(found, std::vector<int>(static_cast<std::size_t>(detection->Planted(9)), 9));
+    EXPECT_GT(detection->Planted(9), 0);
+    // Check 9 was broken in every second, and waits once however often it was broken since the last look.
+    EXPECT_EQ(found, std::vector<int>(5, 9));
     EXPECT_EQ(doc.Violations().size(), found.size());
     EXPECT_TRUE(messages.Messages().empty());
     // The board heard the mask and the start and stop functions.
@@ -235,8 +237,7 @@ TEST_F(AnomalyRunTest, EveryPlantableCheckIsFoundAloneInTraffic) {
             const std::vector<int> found = RunFor(run, 3);
             run.Stop();
             EXPECT_GT(detection->Planted(check), 0) << c.model << " " << check;
-            EXPECT_EQ(found, std::vector<int>(static_cast<std::size_t>(detection->Planted(check)), check))
-                << c.model << " " << check;
+            EXPECT_EQ(found, std::vector<int>(3, check)) << c.model << " " << check;
         }
         link->Close();
         MakeLink(realClock, waiter);
@@ -251,9 +252,7 @@ TEST_F(AnomalyRunTest, CleanTrafficBreaksNoRuleAndWarnsOfItsOwnRetries) {
     const std::vector<int> found = RunFor(run, 6);
     run.Stop();
     // Six seconds of traffic: no violation, only the target retries and disconnects it has.
-    EXPECT_FALSE(found.empty());
-    for (int check : found)
-        EXPECT_TRUE(check == 112 || check == 113) << check;
+    EXPECT_EQ(std::set<int>(found.begin(), found.end()), (std::set<int>{112, 113}));
 
     // With the warnings disabled a clean bus reports nothing at all.
     doc.ReadBackBoxes(AllBut(doc.List(), {112, 113, 114}));

@@ -325,9 +325,12 @@ TEST_F(ChecksWindowTest, Showcase) {
     wiring.shorts = {{72, 73, false, 0}, {0, 1, false, 0}};
     wiring.open = {84};
     Board().Find<sim::SimBackplane>()->SetWiring(wiring);
-    frame->resize(1560, 960);
+    frame->move(0, 0);
+    frame->resize(1600, 1000);
     frame->show();
     auto* anomaly = New<CAnomalyDetectionChild>(CommandId::NewAnomalyDetection);
+    // The warnings of the traffic's own retries off, so the planted violations show.
+    Item(anomaly->View()->Panel(), "Warnings")->setCheckState(0, Qt::Unchecked);
     anomaly->View()->StartDetection();
     for (int s = 0; s < 3; ++s) {
         Board().Clock().AdvanceMs(1000);
@@ -337,10 +340,11 @@ TEST_F(ChecksWindowTest, Showcase) {
     auto* backplane = New<CBackplaneTestChild>(CommandId::NewBackplaneTest);
     backplane->View()->StartTest();
     Pump([&] { return !backplane->View()->Running(); }, 60000);
+    backplane->View()->Panel()->Results()->scrollToTop();
     anomaly->move(0, 0);
-    backplane->move(780, 0);
-    backplane->resize(760, 560);
-    anomaly->resize(760, 560);
+    backplane->move(795, 0);
+    backplane->resize(795, 620);
+    anomaly->resize(795, 620);
     Pump([] { return false; }, 500);
     QGuiApplication::primaryScreen()->grabWindow(0).save(dir + "/checks-windows.png");
     anomaly->View()->StopDetection();
