@@ -43,6 +43,8 @@ public:
     // was done at once), or kNoTick once the last signal was evaluated and the test stopped.
     int Tick();
     void Stop();
+    // What to wait before the first tick after Start: nothing when the first signal was done at once.
+    int FirstWaitMs() const { return finished ? 0 : kResultsPeriodMs; }
     bool Running() const { return currentEntry >= 0; }
     // The entry index of the signal under test, -1 when none.
     int CurrentEntry() const { return currentEntry; }

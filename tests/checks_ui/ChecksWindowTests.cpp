@@ -134,9 +134,8 @@ TEST_F(ChecksWindowTest, AnomalyDetectionFindsThePlantedViolationsOfTheEnabledCh
         for (int i = 0; i < 6; ++i)
             view->ResultsTick();
     }
-    const QStringList found = Results(panel);
-    EXPECT_GE(found.size(), 8);
-    EXPECT_EQ(found.filter("9 - IRDY asserted during turnaround cycle").size(), found.size());
+    // Check 9 broken in each of the four seconds, never check 1.
+    EXPECT_EQ(Results(panel), QStringList(4, "9 - IRDY asserted during turnaround cycle"));
     child->ToolBar()->StopButton()->click();
     EXPECT_FALSE(view->Running());
     EXPECT_FALSE(child->ToolBar()->ShowsRunning());

@@ -95,8 +95,7 @@ int RunBackplane(const std::vector<std::string>& args) {
     run.SetSensitivity(static_cast<checks::BackplaneSensitivity>(sensitivity));
     if (!run.Start())
         return 2;
-    for (int wait = checks::BackplaneTestRun::kResultsPeriodMs; wait != checks::BackplaneTestRun::kNoTick;
-         wait = run.Tick())
+    for (int wait = run.FirstWaitMs(); wait != checks::BackplaneTestRun::kNoTick; wait = run.Tick())
         connection.Clock().SleepMs(wait);
     connection.Link().Close();
     return printer.faults ? 1 : 0;

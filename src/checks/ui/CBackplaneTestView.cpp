@@ -56,7 +56,7 @@ void CBackplaneTestView::StartTest() {
     if (!run.Start())
         return;
     Q_EMIT RunningChanged(true);
-    results.start(BackplaneTestRun::kResultsPeriodMs);
+    results.start(run.FirstWaitMs());
 }
 
 void CBackplaneTestView::StopTest() {
