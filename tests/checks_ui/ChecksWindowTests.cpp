@@ -7,6 +7,7 @@
 
 #include "checks/ui/CAnomalyDetectionChild.h"
 #include "checks/ui/CAnomalyDetectionView.h"
+#include "checks/ui/CBackplaneOptionsDialog.h"
 #include "checks/ui/CBackplaneTestChild.h"
 #include "checks/ui/CBackplaneTestView.h"
 #include "checks/ui/CRunToolBar.h"
@@ -17,6 +18,7 @@
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QRadioButton>
 #include <QScreen>
 
 #include <filesystem>
@@ -134,8 +136,10 @@ TEST_F(ChecksWindowTest, AnomalyDetectionFindsThePlantedViolationsOfTheEnabledCh
         for (int i = 0; i < 6; ++i)
             view->ResultsTick();
     }
-    // Check 9 broken in each of the four seconds, never check 1.
-    EXPECT_EQ(Results(panel), QStringList(4, "9 - IRDY asserted during turnaround cycle"));
+    // Check 9 broken in each of the four seconds (and in the real time the test took), never check 1.
+    const QStringList found = Results(panel);
+    EXPECT_GE(found.size(), 4);
+    EXPECT_EQ(found, QStringList(found.size(), "9 - IRDY asserted during turnaround cycle"));
     child->ToolBar()->StopButton()->click();
     EXPECT_FALSE(view->Running());
     EXPECT_FALSE(child->ToolBar()->ShowsRunning());
@@ -347,6 +351,19 @@ TEST_F(ChecksWindowTest, Showcase) {
     Pump([] { return false; }, 500);
     QGuiApplication::primaryScreen()->grabWindow(0).save(dir + "/checks-windows.png");
     anomaly->View()->StopDetection();
+}
+
+} // namespace
+
+namespace {
+
+TEST(BackplaneOptionsDialogTest, OpensOnTheSensitivityAndGivesTheChoice) {
+    checks::ui::CBackplaneOptionsDialog dialog(2);
+    EXPECT_EQ(dialog.windowTitle(), "Backplane Options");
+    EXPECT_TRUE(dialog.Choice(2)->isChecked());
+    EXPECT_EQ(dialog.Choice(1)->text(), "High");
+    dialog.Choice(1)->click();
+    EXPECT_EQ(dialog.Sensitivity(), 1);
 }
 
 } // namespace
