@@ -53,11 +53,7 @@ int RunAnomaly(const std::vector<std::string>& args) {
     int seconds = 0;
     std::vector<std::string> known = ChecksConnection::Options();
     known.insert(known.end(), {"--checks", "--all", "--seconds"});
-    std::vector<std::string> withValues = args;
-    // --all takes no value.
-    for (std::size_t i = 0; i < withValues.size(); ++i)
-        if (withValues[i] == "--all")
-            withValues.insert(withValues.begin() + static_cast<std::ptrdiff_t>(++i), "yes");
+    const std::vector<std::string> withValues = ChecksConnection::WithFlagValues(args, {"--all"});
     if (!options.Parse(withValues, known, error) ||
         !options.GetInt("--seconds", 10, 1, 86400, seconds, error)) {
         std::fprintf(stderr, "quillon-cli anomaly: %s\n", error.c_str());

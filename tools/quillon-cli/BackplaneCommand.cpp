@@ -56,10 +56,7 @@ int RunBackplane(const std::vector<std::string>& args) {
     std::string error;
     std::vector<std::string> known = ChecksConnection::Options();
     known.insert(known.end(), {"--signals", "--all", "--sensitivity"});
-    std::vector<std::string> withValues = args;
-    for (std::size_t i = 0; i < withValues.size(); ++i)
-        if (withValues[i] == "--all")
-            withValues.insert(withValues.begin() + static_cast<std::ptrdiff_t>(++i), "yes");
+    const std::vector<std::string> withValues = ChecksConnection::WithFlagValues(args, {"--all"});
     int sensitivity = 0;
     if (!options.Parse(withValues, known, error)) {
         std::fprintf(stderr, "quillon-cli backplane: %s\n", error.c_str());

@@ -3,12 +3,21 @@
 #include "app/ConnectSequence.h"
 #include "platform/ProfileKeys.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace cli {
 
 std::vector<std::string> ChecksConnection::Options() {
     return {"--port", "--baud", "--model", "--violations", "--violation-rate", "--shorts", "--open"};
+}
+
+std::vector<std::string> ChecksConnection::WithFlagValues(std::vector<std::string> args,
+                                                          const std::vector<std::string>& flags) {
+    for (std::size_t i = 0; i < args.size(); ++i)
+        if (std::find(flags.begin(), flags.end(), args[i]) != flags.end())
+            args.insert(args.begin() + static_cast<std::ptrdiff_t>(++i), "yes");
+    return args;
 }
 
 bool ChecksConnection::Open(const char* command, const CliArguments& options, int& exitCode) {

@@ -21,6 +21,10 @@ class ChecksConnection {
 public:
     // The options every such command takes besides its own.
     static std::vector<std::string> Options();
+    // The arguments with "yes" after each word of `flags`, so that an option without a value (--all)
+    // parses as the others do.
+    static std::vector<std::string> WithFlagValues(std::vector<std::string> args,
+                                                   const std::vector<std::string>& flags);
 
     // False with a message on standard error (naming `command`) when the options are wrong or no
     // analyzer answered; `exitCode` is then what the command returns.
