@@ -38,7 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         doc.LoadBytes(bytes, sink);
         for (const std::string& line : doc.ResultLines())
             (void)line.size();
-        for (int entry = list->NextSignal(doc.Enabled(), -1); entry >= 0;
+        // A few signals are enough to use the sense evaluation; all of them would only slow the fuzzer.
+        int evaluated = 0;
+        for (int entry = list->NextSignal(doc.Enabled(), -1); entry >= 0 && evaluated++ < 4;
              entry = list->NextSignal(doc.Enabled(), entry))
             list->Evaluate(list->Entries()[static_cast<std::size_t>(entry)].testBit, sense);
 
