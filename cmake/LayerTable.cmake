@@ -18,11 +18,13 @@
 #   app            start-up, board utilities: where every subsystem meets                    (no Qt)
 #   sim            the simulated board; it knows the wire, the sample record and the
 #                  catalogs' bit maps, never the host's documents
+#   stimulus       stimulus programs: the document, its file, blocks and run             (no Qt)
 #   platform_ui .. app_ui   the Qt halves, each above the model half of its own folder
 set(QUILLON_LAYERS
     platform link records signals trace display shell app sim
     platform_ui shell_ui display_ui trace_ui app_ui
-    tools)
+    tools
+    stimulus stimulus_ui)
 
 set(QUILLON_USES_platform "")
 set(QUILLON_USES_link platform)
@@ -33,15 +35,17 @@ set(QUILLON_USES_display trace)
 set(QUILLON_USES_shell platform)
 set(QUILLON_USES_app display shell)
 set(QUILLON_USES_sim signals)
+set(QUILLON_USES_stimulus trace)
+set(QUILLON_USES_stimulus_ui stimulus trace_ui display_ui shell_ui)
 
 set(QUILLON_USES_platform_ui platform)
 set(QUILLON_USES_shell_ui shell platform_ui)
 set(QUILLON_USES_display_ui display shell_ui)
 set(QUILLON_USES_trace_ui display_ui trace shell_ui)
-set(QUILLON_USES_app_ui app trace_ui display_ui shell_ui sim)
+set(QUILLON_USES_app_ui app trace_ui display_ui shell_ui sim stimulus_ui)
 
 # The command-line programs use the model and the simulated board, never the windows.
-set(QUILLON_USES_tools app sim)
+set(QUILLON_USES_tools app sim stimulus)
 
 # Protocol checking: anomaly detection and the backplane test, model and windows. The command-line
 # programs run both and name the simulated backplane's faults by the boards' signal lists.

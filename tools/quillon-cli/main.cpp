@@ -5,6 +5,7 @@
 #include "CaptureCommand.h"
 #include "InfoCommand.h"
 #include "ListCommand.h"
+#include "StimulusCommand.h"
 #include "records/RecordFileWriter.h"
 
 #include <cstdio>
@@ -32,6 +33,11 @@ void Usage() {
         "      sample and save the trace data file. On the port SIM, --model, --sim-buffer-k\n"
         "      (buffer size in K samples) and --sim-speed (samples per second) set up the\n"
         "      simulated board.\n"
+        "  stimulus --port PORT --file FILE.stm [--timeout SECONDS]\n"
+        "      send the stimulus program, run it and print the level the status shows at each change,\n"
+        "      until the program stops or SECONDS (default 60) pass; exits 0 when it stopped by itself,\n"
+        "      1 on a failure and 3 on the time limit. On the port SIM, --model and --sim-speed (bus\n"
+        "      clocks per second) set up the simulated board.\n"
         "  anomaly --port PORT [--checks 1,2,...|--all] [--seconds N]\n"
         "      run anomaly detection for N seconds (default 10) with the checks named enabled (default\n"
         "      all) and print each violation as it is found; exit 1 when any was found.\n"
@@ -58,6 +64,8 @@ int main(int argc, char** argv) {
         return cli::RunList(args);
     if (command == "capture")
         return cli::RunCapture(args);
+    if (command == "stimulus")
+        return cli::RunStimulus(args);
     if (command == "anomaly")
         return cli::RunAnomaly(args);
     if (command == "backplane")

@@ -7,6 +7,7 @@
 #include "shell/DocumentTypes.h"
 #include "shell/ui/HelpPages.h"
 #include "shell/ui/Shell.h"
+#include "stimulus/ui/StimulusWindows.h"
 #include "trace/ui/TraceWindows.h"
 
 #include <QApplication>
@@ -67,6 +68,7 @@ void CQuillonApp::RebuildCatalogs() {
 CQuillonApp::~CQuillonApp() {
     // A subsystem's windows go before the shell they registered with.
     traceWindows.reset();
+    stimulusWindows.reset();
     checksWindows.reset();
     frame.reset();
     link.Close();
@@ -96,6 +98,8 @@ bool CQuillonApp::Start() {
     traceWindows = std::make_unique<trace::ui::TraceWindows>(
         trace::ui::TraceWindowServices{link, profile, messages, waiter, clock, catalogs}, frame->Shell(),
         folders, shell::kTraceDoc);
+    stimulusWindows = std::make_unique<stimulus::ui::StimulusWindows>(
+        stimulus::ui::StimulusWindowServices{link, messages, catalogs}, frame->Shell(), shell::kStimulusDoc);
     checksWindows = std::make_unique<checks::ui::ChecksWindows>(
         checks::ui::ChecksWindowServices{link, messages}, frame->Shell(), shell::kAnomalyDetectionDoc,
         shell::kBackplaneTestDoc);

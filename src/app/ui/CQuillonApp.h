@@ -22,6 +22,9 @@ class PortFactory;
 namespace trace::ui {
 class TraceWindows;
 }
+namespace stimulus::ui {
+class StimulusWindows;
+}
 namespace checks::ui {
 class ChecksWindows;
 }
@@ -46,6 +49,8 @@ public:
     signals::SignalCatalogs& Catalogs() { return catalogs; }
     // The trace documents and their windows.
     trace::ui::TraceWindows* TraceWindows() const { return traceWindows.get(); }
+    // The stimulus documents and their windows.
+    stimulus::ui::StimulusWindows* StimulusWindows() const { return stimulusWindows.get(); }
 
     // Milliseconds from `origin` to the first paint of the main window and to the end of the connect
     // sequence; -1 until they happen.
@@ -69,6 +74,7 @@ private:
     platform::DocTemplateRegistry templates;
     signals::SignalCatalogs catalogs;
     std::unique_ptr<trace::ui::TraceWindows> traceWindows;
+    std::unique_ptr<stimulus::ui::StimulusWindows> stimulusWindows;
     std::unique_ptr<checks::ui::ChecksWindows> checksWindows;
     std::unique_ptr<CMainFrame> frame;
     std::unique_ptr<QObject> paintWatch;

@@ -11,6 +11,7 @@
 #include "trace/ui/COccurrenceCountDialog.h"
 #include "trace/ui/CTraceConditionDialog.h"
 #include "trace/ui/CTraceExpressionDialog.h"
+#include "trace/ui/CTraceWizardDialog.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -51,10 +52,8 @@ CTraceSetupDialog::CTraceSetupDialog(CVantorDoc& document, const TraceWindowServ
     files->addWidget(open);
     files->addWidget(save);
     files->addWidget(remove);
-    // The setup wizard is not part of this dialog yet.
     auto* wizard = new QPushButton("Setup &Wizard", this);
     wizard->setObjectName("wizard");
-    wizard->setEnabled(false);
     files->addWidget(wizard);
     files->addWidget(statusBox);
     files->addStretch();
@@ -127,6 +126,7 @@ CTraceSetupDialog::CTraceSetupDialog(CVantorDoc& document, const TraceWindowServ
     layout->addWidget(buttons);
 
     connect(open, &QPushButton::clicked, this, &CTraceSetupDialog::OpenFile);
+    connect(wizard, &QPushButton::clicked, this, &CTraceSetupDialog::RunWizard);
     connect(save, &QPushButton::clicked, this, &CTraceSetupDialog::SaveFile);
     connect(remove, &QPushButton::clicked, this, &CTraceSetupDialog::DeleteFile);
     connect(clockList, &QComboBox::activated, this, [this] {
@@ -216,6 +216,14 @@ void CTraceSetupDialog::OpenFile() {
     doc.Setup().ApplyClockRule(doc.Context().board, analyzer::ModelName(doc.Context().board.ModelId()),
                                services.messages);
     path = file.toStdString();
+    modified = true;
+    RefreshControls();
+}
+
+void CTraceSetupDialog::RunWizard() {
+    CTraceWizardDialog dialog(doc.Setup(), services.catalogs, doc.Context().board, services.messages, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
     modified = true;
     RefreshControls();
 }

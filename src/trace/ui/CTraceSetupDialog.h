@@ -44,6 +44,8 @@ private:
     void RefreshLevel(int level);
     void EditLevel(int level, int which);
     void OpenFile();
+    // The setup wizard rewrites the setup; the controls then show what it built.
+    void RunWizard();
     void SaveFile();
     void DeleteFile();
     void TakeFields();
