@@ -2,10 +2,10 @@
 // backplane wiring options: none may crash, hang or read outside what it allocated, and a document
 // read from any bytes must give its mask, its result lines and a sense evaluation without fault.
 #include "checks/BackplaneSignalList.h"
-#include "checks/BackplaneWiring.h"
 #include "checks/CAnomalyDetectionDoc.h"
 #include "checks/CBackplaneTestDoc.h"
 #include "platform/RecordingMessageSink.h"
+#include "sim/SimFaultOptions.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -44,11 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
              entry = list->NextSignal(doc.Enabled(), entry))
             list->Evaluate(list->Entries()[static_cast<std::size_t>(entry)].testBit, sense);
 
-        std::vector<checks::BackplaneShort> shorts;
+        const auto bitOf = [list](const std::string& name) { return list->TestBitOf(name); };
+        std::vector<sim::SimBackplane::Short> shorts;
         std::vector<int> open;
         std::string error;
-        checks::ParseBackplaneShorts(*list, bytes, shorts, error);
-        checks::ParseBackplaneOpen(*list, bytes, open, error);
+        sim::ParseBackplaneShorts(bytes, bitOf, shorts, error);
+        sim::ParseBackplaneOpen(bytes, bitOf, open, error);
     }
     return 0;
 }

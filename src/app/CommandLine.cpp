@@ -18,6 +18,15 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             } else {
                 result.error = "--port needs an interface name";
             }
+        } else if (std::string* sim = arg == "--sim-violations"       ? &result.simViolations
+                                      : arg == "--sim-violation-rate" ? &result.simViolationRate
+                                      : arg == "--sim-shorts"         ? &result.simShorts
+                                      : arg == "--sim-open"           ? &result.simOpen
+                                                                      : nullptr) {
+            if (i + 1 < args.size())
+                *sim = args[++i];
+            else
+                result.error = arg + " needs a value";
         } else if (arg.size() > 1 && arg[0] == '-') {
             // Any other flag word names the instance; with several the last one counts.
             const std::size_t start = arg.find_first_not_of('-');
@@ -45,6 +54,10 @@ std::string UsageText(const std::string& programName) {
            "  --port NAME  use this interface and store it in the instance's settings:\n"
            "               USB, USB2, COM1..COM8, a device path such as /dev/ttyUSB0,\n"
            "               SIM (the simulated board) or <None>\n"
+           "  --sim-violations LIST, --sim-violation-rate N\n"
+           "               the simulated board plants protocol violations of these checks, N a second\n"
+           "  --sim-shorts A=B,...[@high|normal|low], --sim-open NAME,...\n"
+           "               the simulated board's backplane wiring faults, by the board's signal names\n"
            "  --help       show this text\n"
            "  --version    show the version\n";
 }

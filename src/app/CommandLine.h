@@ -13,6 +13,8 @@ struct CommandLine {
     bool help = false;
     bool version = false;
     std::string error; // an option that needs a value and has none
+    // Faults of the simulated board SIM: --sim-violations, --sim-violation-rate, --sim-shorts, --sim-open.
+    std::string simViolations, simViolationRate, simShorts, simOpen;
 
     static CommandLine Parse(const std::vector<std::string>& args);
 };

@@ -393,6 +393,11 @@ int BackplaneSignalList::FindLoosely(const std::string& name) const {
     return -1;
 }
 
+int BackplaneSignalList::TestBitOf(const std::string& name) const {
+    const int entry = FindLoosely(name);
+    return entry < 0 ? -1 : entries[static_cast<std::size_t>(entry)].testBit;
+}
+
 std::string BackplaneSignalList::NameOfBit(int bit) const {
     for (const BackplaneEntry& entry : entries)
         if (entry.level == 1 && entry.testBit == bit)

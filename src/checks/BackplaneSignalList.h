@@ -42,6 +42,8 @@ public:
     // The first signal whose name is `name` with brackets ignored and in any case ("ad0" finds
     // "AD[0]"), or -1: how a person types a signal on a command line.
     int FindLoosely(const std::string& name) const;
+    // The test bit of the signal FindLoosely finds, or -1.
+    int TestBitOf(const std::string& name) const;
     // The name of the first signal with test bit `bit`, or empty.
     std::string NameOfBit(int bit) const;
 

@@ -17,6 +17,16 @@ const char* Failure(Id command) {
 
 } // namespace
 
+bool ParseSensitivity(const std::string& text, BackplaneSensitivity& value) {
+    static const char* const kNames[] = {"normal", "high", "low"};
+    for (int i = 0; i < 3; ++i)
+        if (text == kNames[i]) {
+            value = static_cast<BackplaneSensitivity>(i);
+            return true;
+        }
+    return false;
+}
+
 BackplaneTestRun::BackplaneTestRun(analyzer::AnalyzerLink& link, platform::MessageSink& messages,
                                    CBackplaneTestDoc& doc)
     : commands(link), messages(messages), doc(doc) {}

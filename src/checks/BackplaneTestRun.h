@@ -3,6 +3,7 @@
 #include "checks/CheckCommands.h"
 
 #include <cstdint>
+#include <string>
 
 namespace platform {
 class MessageSink;
@@ -14,6 +15,8 @@ class CBackplaneTestDoc;
 
 // How strongly the analyzer senses a line: what a marginal short shows depends on it.
 enum class BackplaneSensitivity : int { Normal = 0, High = 1, Low = 2 };
+// "normal", "high" or "low"; false for anything else.
+bool ParseSensitivity(const std::string& text, BackplaneSensitivity& value);
 
 // One backplane test: the ticked signals one after the other, each driven alone (sensitivity, drive
 // block, start), its status polled until the analyzer is done, then its sense block read and turned

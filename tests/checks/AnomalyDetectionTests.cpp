@@ -5,6 +5,7 @@
 
 #include "checks/AnomalyDetectionRun.h"
 #include "checks/CAnomalyDetectionDoc.h"
+#include "sim/SimFaultOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -269,6 +270,27 @@ TEST_F(AnomalyRunTest, ABoardPlantsOnlyWhatItsBusCanShow) {
     EXPECT_NE(error.find("check 70"), std::string::npos) << error;
     Connect("Kite");
     EXPECT_FALSE(detection->PlantViolations({1}, 1, error));
+
+    // The command-line options: numbers, a rate, and the rate only with violations.
+    struct Case {
+        sim::SimFaultOptions options;
+        const char* says; // empty: accepted
+    };
+    const Case cases[] = {
+        {{"1,9", "2.5", "", ""}, ""},
+        {{"1,x", "", "", ""}, "not \"x\""},
+        {{"1", "0", "", ""}, "--violation-rate"},
+        {{"", "3", "", ""}, "needs --violations"},
+        {{"0", "", "", ""}, "not \"0\""},
+    };
+    Connect();
+    const auto noSignals = [](const std::string&) { return -1; };
+    for (const Case& c : cases) {
+        error.clear();
+        EXPECT_EQ(sim::ApplyFaultOptions(*board, c.options, noSignals, error), !*c.says)
+            << c.options.violations;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
 }
 
 TEST_F(AnomalyRunTest, AResultIsTheTextOfTheCheckOfTheBoardsList) {

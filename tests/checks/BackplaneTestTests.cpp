@@ -5,8 +5,8 @@
 #include "ChecksFixture.h"
 
 #include "checks/BackplaneTestRun.h"
-#include "checks/BackplaneWiring.h"
 #include "checks/CBackplaneTestDoc.h"
+#include "sim/SimFaultOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -110,17 +110,18 @@ TEST(BackplaneListTest, NextSignalSkipsHeadingsAndUntickedSignals) {
 
 TEST(BackplaneWiringTest, NamesFromTheBoardsList) {
     const BackplaneSignalList& pci = BackplaneSignalList::Pci();
-    std::vector<checks::BackplaneShort> shorts;
+    const auto bitOf = [&pci](const std::string& name) { return pci.TestBitOf(name); };
+    std::vector<sim::SimBackplane::Short> shorts;
     std::vector<int> open;
     std::string error;
-    ASSERT_TRUE(checks::ParseBackplaneShorts(pci, "FRAME=TRDY,AD0=AD[1]@high", shorts, error)) << error;
+    ASSERT_TRUE(sim::ParseBackplaneShorts("FRAME=TRDY,AD0=AD[1]@high", bitOf, shorts, error)) << error;
     ASSERT_EQ(shorts.size(), 2u);
     EXPECT_EQ(shorts[0].first, 72);
     EXPECT_EQ(shorts[0].second, 73);
     EXPECT_FALSE(shorts[0].marginal);
     EXPECT_TRUE(shorts[1].marginal);
     EXPECT_EQ(shorts[1].threshold, 1);
-    ASSERT_TRUE(checks::ParseBackplaneOpen(pci, "REQ64", open, error));
+    ASSERT_TRUE(sim::ParseBackplaneOpen("REQ64", bitOf, open, error));
     EXPECT_EQ(open, std::vector<int>{84});
 
     struct Bad {
@@ -135,10 +136,10 @@ TEST(BackplaneWiringTest, NamesFromTheBoardsList) {
     };
     for (const Bad& b : bad) {
         shorts.clear();
-        EXPECT_FALSE(checks::ParseBackplaneShorts(pci, b.shorts, shorts, error)) << b.shorts;
+        EXPECT_FALSE(sim::ParseBackplaneShorts(b.shorts, bitOf, shorts, error)) << b.shorts;
         EXPECT_NE(error.find(b.says), std::string::npos) << error;
     }
-    EXPECT_FALSE(checks::ParseBackplaneOpen(pci, "REQ65", open, error));
+    EXPECT_FALSE(sim::ParseBackplaneOpen("REQ65", bitOf, open, error));
 }
 
 class BackplaneRunTest : public checkstest::ChecksFixture {
@@ -154,25 +155,18 @@ protected:
                 ++*atOnce;
         }
     }
-    static void SetWiring(sim::SimBackplane& backplane, const BackplaneSignalList& list,
-                          const std::string& shorts, const std::string& open) {
-        std::vector<checks::BackplaneShort> s;
-        sim::SimBackplane::Wiring wiring;
+    // Wires the board as the command-line options do.
+    void SetWiring(const BackplaneSignalList& list, const std::string& shorts, const std::string& open) {
+        const auto bitOf = [&list](const std::string& name) { return list.TestBitOf(name); };
         std::string error;
-        ASSERT_TRUE(checks::ParseBackplaneShorts(list, shorts, s, error)) << error;
-        if (!open.empty()) {
-            ASSERT_TRUE(checks::ParseBackplaneOpen(list, open, wiring.open, error)) << error;
-        }
-        for (const auto& f : s)
-            wiring.shorts.push_back({f.first, f.second, f.marginal, f.threshold});
-        backplane.SetWiring(wiring);
+        ASSERT_TRUE(sim::ApplyFaultOptions(*board, {"", "", shorts, open}, bitOf, error)) << error;
     }
 };
 
 TEST_F(BackplaneRunTest, AllSignalsOfABoardWithTwoShortsAndAnOpenLine) {
     Connect();
     const BackplaneSignalList& pci = BackplaneSignalList::Pci();
-    SetWiring(*backplane, pci, "FRAME=TRDY,AD0=AD1", "REQ64");
+    SetWiring(pci, "FRAME=TRDY,AD0=AD1", "REQ64");
     CBackplaneTestDoc doc(pci);
     BackplaneTestRun run(*link, messages, doc);
     ASSERT_TRUE(run.Start());
@@ -217,7 +211,7 @@ TEST_F(BackplaneRunTest, TheSensitivityDecidesWhatAMarginalShortShows) {
         {"low", S::Low, shorted},
     };
     for (const Case& c : cases) {
-        SetWiring(*backplane, pci, std::string("FRAME=TRDY@") + c.threshold, "");
+        SetWiring(pci, std::string("FRAME=TRDY@") + c.threshold, "");
         CBackplaneTestDoc doc(pci);
         doc.SetAll(false);
         doc.ReadBackBoxes(Only(pci, {"FRAME"}));

@@ -2,7 +2,6 @@
 
 #include "ChecksConnection.h"
 #include "checks/BackplaneTestRun.h"
-#include "checks/BackplaneWiring.h"
 #include "checks/CBackplaneTestDoc.h"
 
 #include <cstdio>
@@ -57,7 +56,7 @@ int RunBackplane(const std::vector<std::string>& args) {
     std::vector<std::string> known = ChecksConnection::Options();
     known.insert(known.end(), {"--signals", "--all", "--sensitivity"});
     const std::vector<std::string> withValues = ChecksConnection::WithFlagValues(args, {"--all"});
-    int sensitivity = 0;
+    checks::BackplaneSensitivity sensitivity = checks::BackplaneSensitivity::Normal;
     if (!options.Parse(withValues, known, error)) {
         std::fprintf(stderr, "quillon-cli backplane: %s\n", error.c_str());
         return 2;
@@ -89,7 +88,7 @@ int RunBackplane(const std::vector<std::string>& args) {
     ResultPrinter printer(doc);
     doc.AddView(printer);
     checks::BackplaneTestRun run(connection.Link(), connection.Messages(), doc);
-    run.SetSensitivity(static_cast<checks::BackplaneSensitivity>(sensitivity));
+    run.SetSensitivity(sensitivity);
     if (!run.Start())
         return 2;
     for (int wait = run.FirstWaitMs(); wait != checks::BackplaneTestRun::kNoTick; wait = run.Tick())

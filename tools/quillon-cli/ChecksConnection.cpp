@@ -1,7 +1,10 @@
 #include "ChecksConnection.h"
 
 #include "app/ConnectSequence.h"
+#include "checks/BackplaneSignalList.h"
 #include "platform/ProfileKeys.h"
+#include "sim/SimBoard.h"
+#include "sim/SimFaultOptions.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -37,9 +40,12 @@ bool ChecksConnection::Open(const char* command, const CliArguments& options, in
     systemPorts = std::make_unique<analyzer::SystemPortFactory>(&profile);
     ports = std::make_unique<sim::SimPortFactory>(
         sim::SimBoardConfig::ForModel(options.Get("--model", "Osprey")), systemPorts.get());
-    const simtool::SimChecksFaults faults{options.Get("--violations"), options.Get("--violation-rate"),
-                                          options.Get("--shorts"), options.Get("--open")};
-    if (!simtool::ApplySimChecksFaults(ports->Board(), faults, error)) {
+    const sim::SimFaultOptions faults{options.Get("--violations"), options.Get("--violation-rate"),
+                                      options.Get("--shorts"), options.Get("--open")};
+    const checks::BackplaneSignalList& list =
+        checks::BackplaneSignalList::For(ports->Board().BusSetting().caps);
+    const auto bitOf = [&list](const std::string& name) { return list.TestBitOf(name); };
+    if (!sim::ApplyFaultOptions(ports->Board(), faults, bitOf, error)) {
         std::fprintf(stderr, "quillon-cli %s: %s\n", command, error.c_str());
         return false;
     }

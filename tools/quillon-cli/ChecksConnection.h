@@ -1,7 +1,6 @@
 #pragma once
 
 #include "CliArguments.h"
-#include "SimChecksFaults.h"
 #include "link/AnalyzerLink.h"
 #include "link/SystemPortFactory.h"
 #include "platform/MemoryProfile.h"

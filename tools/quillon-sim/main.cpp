@@ -2,10 +2,11 @@
 // the path to open as the serial port; the board then answers until the program is interrupted,
 // terminated, or its parent exits.
 
-#include "SimChecksFaults.h"
+#include "checks/BackplaneSignalList.h"
 #include "sim/PtyBoardServer.h"
 #include "sim/SimBoard.h"
 #include "sim/SimBoardConfig.h"
+#include "sim/SimFaultOptions.h"
 #include "sim/StandardBoard.h"
 
 #include <cerrno>
@@ -73,7 +74,7 @@ int main(int argc, char** argv) {
     int variant = -1, buffer = -1, serial = -1, rate = 57600, silent = 0, faultAt = 0;
     sim::PtyBoardServer::LineFault fault = sim::PtyBoardServer::LineFault::None;
     bool pace = false, dropByte = false, wrongAck = false, logFunctions = false;
-    simtool::SimChecksFaults checkFaults;
+    sim::SimFaultOptions checkFaults;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         auto value = [&](long low, long high, int& out) {
@@ -144,7 +145,10 @@ int main(int argc, char** argv) {
     // The board's functions (the capture among them) and the cards on its bus.
     sim::EquipStandardBoard(*board);
     std::string faultError;
-    if (!simtool::ApplySimChecksFaults(*board, checkFaults, faultError)) {
+    const checks::BackplaneSignalList& signalList =
+        checks::BackplaneSignalList::For(board->BusSetting().caps);
+    const auto bitOf = [&signalList](const std::string& name) { return signalList.TestBitOf(name); };
+    if (!sim::ApplyFaultOptions(*board, checkFaults, bitOf, faultError)) {
         std::fprintf(stderr, "quillon-sim: %s\n", faultError.c_str());
         return 2;
     }

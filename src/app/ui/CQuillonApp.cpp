@@ -2,16 +2,21 @@
 
 #include "app/ui/CMainFrame.h"
 #include "app/ui/DialogTitleRoom.h"
+#include "checks/BackplaneSignalList.h"
 #include "checks/ui/ChecksWindows.h"
 #include "platform/ProfileKeys.h"
 #include "shell/DocumentTypes.h"
 #include "shell/ui/HelpPages.h"
 #include "shell/ui/Shell.h"
+#include "sim/SimBoard.h"
+#include "sim/SimFaultOptions.h"
 #include "stimulus/ui/StimulusWindows.h"
 #include "trace/ui/TraceWindows.h"
 
 #include <QApplication>
 #include <QEvent>
+
+#include <cstdio>
 
 #if __has_include("link/SystemPortFactory.h")
 #include "link/SystemPortFactory.h"
@@ -57,6 +62,15 @@ CQuillonApp::CQuillonApp(const CommandLine& commandLine, std::string dir)
     if (!commandLine.port.empty())
         profile.SetString(platform::keys::kSetup, platform::keys::kComPort, commandLine.port);
     link.SetPortFactory(&ports);
+    // The simulated board's planted violations and backplane faults, named by its own signal list.
+    const sim::SimFaultOptions faults{commandLine.simViolations, commandLine.simViolationRate,
+                                      commandLine.simShorts, commandLine.simOpen};
+    const checks::BackplaneSignalList& signalList =
+        checks::BackplaneSignalList::For(ports.Board().BusSetting().caps);
+    std::string faultError;
+    if (!sim::ApplyFaultOptions(
+            ports.Board(), faults, [&](const std::string& n) { return signalList.TestBitOf(n); }, faultError))
+        std::fprintf(stderr, "quillon: %s\n", faultError.c_str());
     // In demo mode a new bus configuration changes the bus kind without a board to report it.
     link.SetDemoBusConfigListener([this] { ui.Post([this] { RebuildCatalogs(); }); });
 }
