@@ -14,6 +14,7 @@
 #   signals        signal catalogs, signal lists and their files, display settings           (no Qt)
 #   trace          trace setup, capture and upload, the trace document and its files         (no Qt)
 #   display        the panes' arithmetic and texts; the panes draw a trace document          (no Qt)
+#   performance    performance setup, measurement, result store and performance file        (no Qt)
 #   shell          the document shell's model half, shared by every subsystem's windows      (no Qt)
 #   app            start-up, board utilities: where every subsystem meets                    (no Qt)
 #   sim            the simulated board; it knows the wire, the sample record and the
@@ -21,8 +22,8 @@
 #   stimulus       stimulus programs: the document, its file, blocks and run             (no Qt)
 #   platform_ui .. app_ui   the Qt halves, each above the model half of its own folder
 set(QUILLON_LAYERS
-    platform link records signals trace display shell app sim
-    platform_ui shell_ui display_ui trace_ui app_ui
+    platform link records signals trace display performance shell app sim
+    platform_ui shell_ui display_ui trace_ui performance_ui app_ui
     tools
     stimulus stimulus_ui)
 
@@ -32,6 +33,7 @@ set(QUILLON_USES_records platform)
 set(QUILLON_USES_signals records link)
 set(QUILLON_USES_trace signals)
 set(QUILLON_USES_display trace)
+set(QUILLON_USES_performance display)
 set(QUILLON_USES_shell platform)
 set(QUILLON_USES_app display shell)
 set(QUILLON_USES_sim signals)
@@ -42,10 +44,11 @@ set(QUILLON_USES_platform_ui platform)
 set(QUILLON_USES_shell_ui shell platform_ui)
 set(QUILLON_USES_display_ui display shell_ui)
 set(QUILLON_USES_trace_ui display_ui trace shell_ui)
-set(QUILLON_USES_app_ui app trace_ui display_ui shell_ui sim stimulus_ui)
+set(QUILLON_USES_performance_ui display_ui performance shell_ui)
+set(QUILLON_USES_app_ui app trace_ui display_ui shell_ui sim stimulus_ui performance_ui)
 
 # The command-line programs use the model and the simulated board, never the windows.
-set(QUILLON_USES_tools app sim stimulus)
+set(QUILLON_USES_tools app sim stimulus performance)
 
 # Protocol checking: anomaly detection and the backplane test, model and windows. The command-line
 # programs run both and name the simulated backplane's faults by the boards' signal lists.

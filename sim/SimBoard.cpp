@@ -71,6 +71,7 @@ SimBoard::SimBoard(const SimBoardConfig& config, platform::Clock* time)
     memory.Write(kBusConfigAddress, config.busConfig.data(), config.busConfig.size());
     memory.Set(kBaudCodeAddress, analyzer::CommandSet::BaudCode(config.rate));
     bus.Configure(BusSetting().Traffic());
+    bus.SetLoad(config.loadPercent);
 }
 
 SimBoard::~SimBoard() = default;

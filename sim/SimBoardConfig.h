@@ -19,6 +19,8 @@ struct SimBoardConfig {
     analyzer::BusConfigRegister busConfig{0, 33};
     // The rate the board answers at over a serial line.
     std::uint32_t rate = 57600;
+    // The share of bus clocks the traffic keeps busy, in percent; 0: the generator's own pace.
+    int loadPercent = 0;
 
     // A plausible board of the named model (case-blind); the Osprey for an unknown name.
     static SimBoardConfig ForModel(const std::string& name);

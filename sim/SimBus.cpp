@@ -17,7 +17,15 @@ SimResponse SimBus::Cycle(SimCycle& cycle) {
 }
 
 void SimBus::Configure(const TrafficOptions& value) {
+    const int load = options.loadPercent;
     options = value;
+    options.loadPercent = load;
+}
+
+void SimBus::SetLoad(int percent) {
+    options.loadPercent = percent;
+    if (traffic)
+        traffic->SetLoad(percent);
 }
 
 void SimBus::RestartTraffic() {

@@ -51,6 +51,10 @@ public:
     // Writes the next clock into `record` (all 18 bytes; the time stamp bits are left 0) and tells the
     // taps; true when the clock moves an address or data.
     bool NextClock(std::uint8_t* record);
+    // The share of clocks the traffic keeps busy, in percent, from now on and after each restart; 0
+    // leaves the generator's own pace.
+    void SetLoad(int percent);
+    int Load() const { return options.loadPercent; }
     // Clocks run since the bus was made.
     std::uint64_t Clocks() const { return clocks; }
 

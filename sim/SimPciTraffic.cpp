@@ -80,6 +80,9 @@ void SimPciTraffic::Emit(const Lines& l, bool transfer) {
     clk.Put(r, 1);
     ext.Put(r, extValue);
     vigilor.Put(r, static_cast<std::uint64_t>(l.checkCode));
+    if (!l.frame || !l.irdy)
+        ++busyClocks;
+    ++plannedClocks;
     Push(record, transfer);
 }
 
@@ -152,7 +155,9 @@ void SimPciTraffic::PlanCycle() {
     extValue = static_cast<std::uint8_t>(extValue + 1);
 
     // Idle clocks, the initiator's request and the arbiter's grant.
-    const int idle = random.Chance(10) ? 6 + random.Below(24) : random.Below(4);
+    busyClocks = plannedClocks = 0;
+    const bool loaded = options.loadPercent > 0 && options.loadPercent <= 100;
+    const int idle = loaded ? 0 : random.Chance(10) ? 6 + random.Below(24) : random.Below(4);
     for (int i = 0; i < idle; ++i)
         Emit(l, false);
     l.req = false;
@@ -271,6 +276,13 @@ void SimPciTraffic::PlanCycle() {
     idleLines.ad = lastAd;
     idleLines.gnt = false;
     Emit(idleLines, false);
+    if (loaded) {
+        const double owed = busyClocks * 100.0 / options.loadPercent - plannedClocks + idleCarry;
+        const int extra = owed > 0 ? static_cast<int>(owed) : 0;
+        idleCarry = owed - extra;
+        for (int i = 0; i < extra; ++i)
+            Emit(idleLines, false);
+    }
 }
 
 } // namespace sim

@@ -16,6 +16,9 @@ public:
     static constexpr std::uint32_t kDoorbellAddress = 0x80001000;
 
     explicit SimPciTraffic(const TrafficOptions& options);
+    // With a load, the idle clocks after each transaction make its busy clocks (FRAME# or IRDY#
+    // asserted) that share of all clocks, in place of the generator's own idle times.
+    void SetLoad(int percent) override { options.loadPercent = percent; }
 
 private:
     // The lines of one bus clock, at their electrical levels.
@@ -43,6 +46,9 @@ private:
     int tag = 0;
     int transactions = 0;
     std::uint8_t extValue = 0;
+    int busyClocks = 0;    // of the transaction being planned
+    int plannedClocks = 0; // of the transaction being planned
+    double idleCarry = 0;  // the fraction of an idle clock the load still owes
 };
 
 } // namespace sim

@@ -23,7 +23,7 @@ public:
 
     // Writes the signal's bit k from bit k of `value`.
     void Put(std::uint8_t* record, std::uint64_t value) const;
-    // The signal's value as Put wrote it.
+    // The signal's value in `record`, bit k from the signal's bit k.
     std::uint64_t Get(const std::uint8_t* record) const;
     bool Present() const { return count > 0; }
     int Bits() const { return count; }
@@ -64,6 +64,9 @@ public:
     // True when the next clock starts a bus cycle of its own, so that a cycle put on the bus from
     // elsewhere can go out there without breaking one of the generator's.
     virtual bool BetweenCycles() const { return true; }
+    // The share of bus clocks, in percent, that the traffic keeps busy from now on; 0 leaves the
+    // generator's own pace. Kinds without a load of their own ignore it.
+    virtual void SetLoad(int percent) { (void)percent; }
 };
 
 struct TrafficOptions {
@@ -71,6 +74,7 @@ struct TrafficOptions {
     bool pciX = false;
     bool wide = false; // a 64-bit bus
     std::uint32_t seed = 1;
+    int loadPercent = 0; // busy clocks in percent; 0: the generator's own pace
 };
 
 std::unique_ptr<SimTraffic> MakeTraffic(const TrafficOptions& options);

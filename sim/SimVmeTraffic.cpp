@@ -21,7 +21,8 @@ constexpr Modifier kModifiers[] = {
 
 } // namespace
 
-SimVmeTraffic::SimVmeTraffic(const TrafficOptions& options) : random(options.seed) {
+SimVmeTraffic::SimVmeTraffic(const TrafficOptions& options)
+    : random(options.seed), loadPercent(options.loadPercent) {
     catalogs.BuildCatalogs(options.kind == signals::BusKind::Kestrel ? signals::BusKind::Kestrel
                                                                      : signals::BusKind::Vme);
     ad = SignalSlot(catalogs, "AD");
@@ -75,13 +76,18 @@ void SimVmeTraffic::Emit(const Lines& l, bool transfer) {
     clk.Put(r, 1);
     ext.Put(r, static_cast<std::uint64_t>(cycles & 0xFF));
     vigilor.Put(r, static_cast<std::uint64_t>(l.checkCode));
+    if (!l.as)
+        ++busyClocks;
+    ++plannedClocks;
     Push(record, transfer);
 }
 
 void SimVmeTraffic::PlanCycle() {
     Lines& l = bus;
     l.checkCode = 0;
-    const int idle = random.Below(4);
+    busyClocks = plannedClocks = 0;
+    const bool loaded = loadPercent > 0 && loadPercent <= 100;
+    const int idle = loaded ? 0 : random.Below(4);
     for (int i = 0; i < idle; ++i)
         Emit(l, false);
 
@@ -163,6 +169,13 @@ void SimVmeTraffic::PlanCycle() {
     l.irq = 0x7F;
     l.bbsy = true;
     Emit(l, false);
+    if (loaded) {
+        const double owed = busyClocks * 100.0 / loadPercent - plannedClocks + idleCarry;
+        const int extra = owed > 0 ? static_cast<int>(owed) : 0;
+        idleCarry = owed - extra;
+        for (int i = 0; i < extra; ++i)
+            Emit(l, false);
+    }
 }
 
 } // namespace sim

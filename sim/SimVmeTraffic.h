@@ -15,6 +15,9 @@ public:
     static constexpr std::uint32_t kMailboxAddress = 0x08001000;
 
     explicit SimVmeTraffic(const TrafficOptions& options);
+    // With a load, the idle clocks after each cycle make its busy clocks (the address strobe asserted)
+    // that share of all clocks, in place of the generator's own idle times.
+    void SetLoad(int percent) override { loadPercent = percent; }
 
 private:
     struct Lines {
@@ -38,6 +41,10 @@ private:
     std::uint32_t streamAddress = 0x08000000;
     std::uint32_t dataValue = 0xCAFE0000;
     int cycles = 0;
+    int loadPercent = 0;
+    int busyClocks = 0;    // of the cycle being planned
+    int plannedClocks = 0; // of the cycle being planned
+    double idleCarry = 0;  // the fraction of an idle clock the load still owes
 };
 
 } // namespace sim

@@ -2,7 +2,8 @@
 
 namespace sim {
 
-SimVsbTraffic::SimVsbTraffic(const TrafficOptions& options) : random(options.seed) {
+SimVsbTraffic::SimVsbTraffic(const TrafficOptions& options)
+    : random(options.seed), loadPercent(options.loadPercent) {
     catalogs.BuildCatalogs(signals::BusKind::Vsb);
     ad = SignalSlot(catalogs, "AD");
     space = SignalSlot(catalogs, "SPACE");
@@ -55,12 +56,17 @@ void SimVsbTraffic::Emit(const Lines& l, bool transfer) {
     ext.Put(r, static_cast<std::uint64_t>(cycles & 0xFF));
     exp.Put(r, 0xFF);
     adrData.Put(r, l.addressPhase);
+    if (!l.pas)
+        ++busyClocks;
+    ++plannedClocks;
     Push(record, transfer);
 }
 
 void SimVsbTraffic::PlanCycle() {
     Lines& l = bus;
-    const int idle = random.Below(3);
+    busyClocks = plannedClocks = 0;
+    const bool loaded = loadPercent > 0 && loadPercent <= 100;
+    const int idle = loaded ? 0 : random.Below(3);
     for (int i = 0; i < idle; ++i)
         Emit(l, false);
     ++cycles;
@@ -120,6 +126,13 @@ void SimVsbTraffic::PlanCycle() {
     l.asack = 3;
     l.busy = true;
     Emit(l, false);
+    if (loaded) {
+        const double owed = busyClocks * 100.0 / loadPercent - plannedClocks + idleCarry;
+        const int extra = owed > 0 ? static_cast<int>(owed) : 0;
+        idleCarry = owed - extra;
+        for (int i = 0; i < extra; ++i)
+            Emit(l, false);
+    }
 }
 
 } // namespace sim

@@ -12,6 +12,9 @@ namespace sim {
 class SimVsbTraffic : public PlannedTraffic {
 public:
     explicit SimVsbTraffic(const TrafficOptions& options);
+    // With a load, the idle clocks after each cycle make its busy clocks (the address strobe asserted)
+    // that share of all clocks, in place of the generator's own idle times.
+    void SetLoad(int percent) override { loadPercent = percent; }
 
 private:
     struct Lines {
@@ -33,6 +36,10 @@ private:
     std::uint32_t streamAddress = 0x00400000;
     std::uint32_t dataValue = 0x5EB00000;
     int cycles = 0;
+    int loadPercent = 0;
+    int busyClocks = 0;    // of the cycle being planned
+    int plannedClocks = 0; // of the cycle being planned
+    double idleCarry = 0;  // the fraction of an idle clock the load still owes
 };
 
 } // namespace sim

@@ -5,6 +5,7 @@
 #include "sim/SimBoard.h"
 #include "sim/SimCapture.h"
 #include "sim/SimPciDevice.h"
+#include "sim/SimPerformance.h"
 #include "sim/SimStimulus.h"
 
 namespace sim {
@@ -43,6 +44,7 @@ void AddCards(SimBus& bus) {
 void EquipStandardBoard(SimBoard& board) {
     auto guard = board.Lock();
     board.Add<SimCapture>();
+    board.Add<SimPerformance>();
     board.Add<SimStimulus>();
     board.Add<SimAnomalyDetection>();
     board.Add<SimBackplane>();

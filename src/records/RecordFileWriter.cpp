@@ -231,6 +231,10 @@ void RecordFileWriter::WriteLine(const std::string& text) {
     Write("\r\n", 2);
 }
 
+void RecordFileWriter::WriteText(const std::string& text) {
+    Write(text.data(), text.size());
+}
+
 void RecordFileWriter::Write(const char* data, std::size_t size) {
     if (file == nullptr) {
         failed = true;

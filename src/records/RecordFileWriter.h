@@ -44,6 +44,8 @@ public:
     void WriteRecord(const std::vector<std::string>& fields);
     // The text as it stands followed by CR LF.
     void WriteLine(const std::string& text);
+    // The text as it stands, with no line end added: for files whose lines end otherwise.
+    void WriteText(const std::string& text);
 
     // Finishes the file and puts it in the target's place. False when anything failed since Create; the
     // target is then unchanged, and with a sink "Error writing file %s." has been shown.

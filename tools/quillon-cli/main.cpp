@@ -5,6 +5,7 @@
 #include "CaptureCommand.h"
 #include "InfoCommand.h"
 #include "ListCommand.h"
+#include "PerfCommand.h"
 #include "StimulusCommand.h"
 #include "records/RecordFileWriter.h"
 
@@ -33,6 +34,11 @@ void Usage() {
         "      sample and save the trace data file. On the port SIM, --model, --sim-buffer-k\n"
         "      (buffer size in K samples) and --sim-speed (samples per second) set up the\n"
         "      simulated board.\n"
+        "  perf --port PORT --kind KIND [--setup FILE.psu] [--interval MS] [--count N] [--csv]\n"
+        "      run a performance measurement and print one line per reading: its number, then the\n"
+        "      measured items A..H (tab-separated, or CSV with --csv), until N readings (default:\n"
+        "      until interrupted). KIND is utilization, transfer-rate, latency, burst-distribution\n"
+        "      or statistics. On the port SIM, --load PERCENT sets the simulated bus's load.\n"
         "  stimulus --port PORT --file FILE.stm [--timeout SECONDS]\n"
         "      send the stimulus program, run it and print the level the status shows at each change,\n"
         "      until the program stops or SECONDS (default 60) pass; exits 0 when it stopped by itself,\n"
@@ -64,6 +70,8 @@ int main(int argc, char** argv) {
         return cli::RunList(args);
     if (command == "capture")
         return cli::RunCapture(args);
+    if (command == "perf")
+        return cli::RunPerf(args);
     if (command == "stimulus")
         return cli::RunStimulus(args);
     if (command == "anomaly")

@@ -40,6 +40,8 @@ void Usage() {
                  "  --serial N        serial number, 0..9999 (default 1234)\n"
                  "  --rate N          the rate the board answers at, bit/s (default 57600)\n"
                  "  --pace            deliver bytes no faster than the line's rate\n"
+                 "  --load PERCENT    the share of bus clocks the traffic keeps busy (default: the\n"
+                 "                    generator's own pace)\n"
                  "  --drop-byte       faults: lose the first reply byte\n"
                  "  --wrong-ack       answer the first acknowledgement with '?'\n"
                  "  --silent N        stay silent for the first N commands\n"
@@ -71,7 +73,7 @@ bool ParseInt(const char* text, long low, long high, int& value) {
 
 int main(int argc, char** argv) {
     std::string model = "Osprey";
-    int variant = -1, buffer = -1, serial = -1, rate = 57600, silent = 0, faultAt = 0;
+    int variant = -1, buffer = -1, serial = -1, rate = 57600, silent = 0, faultAt = 0, load = 0;
     sim::PtyBoardServer::LineFault fault = sim::PtyBoardServer::LineFault::None;
     bool pace = false, dropByte = false, wrongAck = false, logFunctions = false;
     sim::SimFaultOptions checkFaults;
@@ -95,6 +97,8 @@ int main(int argc, char** argv) {
             value(0, 9999, serial);
         else if (option == "--rate")
             value(1, 4000000, rate);
+        else if (option == "--load")
+            value(1, 100, load);
         else if (option == "--silent")
             value(0, 1000000, silent);
         else if (option == "--silent-at" || option == "--hang-up-at") {
@@ -135,6 +139,7 @@ int main(int argc, char** argv) {
     if (serial >= 0)
         config.serialNumber = serial;
     config.rate = static_cast<std::uint32_t>(rate);
+    config.loadPercent = load;
     auto board = std::make_shared<sim::SimBoard>(config);
     if (dropByte)
         board->DropNextReplyByte();

@@ -4,6 +4,7 @@
 #include "app/ui/DialogTitleRoom.h"
 #include "checks/BackplaneSignalList.h"
 #include "checks/ui/ChecksWindows.h"
+#include "performance/ui/PerformanceWindows.h"
 #include "platform/ProfileKeys.h"
 #include "shell/DocumentTypes.h"
 #include "shell/ui/HelpPages.h"
@@ -81,6 +82,7 @@ void CQuillonApp::RebuildCatalogs() {
 
 CQuillonApp::~CQuillonApp() {
     // A subsystem's windows go before the shell they registered with.
+    performanceWindows.reset();
     traceWindows.reset();
     stimulusWindows.reset();
     checksWindows.reset();
@@ -112,6 +114,10 @@ bool CQuillonApp::Start() {
     traceWindows = std::make_unique<trace::ui::TraceWindows>(
         trace::ui::TraceWindowServices{link, profile, messages, waiter, clock, catalogs}, frame->Shell(),
         folders, shell::kTraceDoc);
+    performanceWindows = std::make_unique<performance::ui::PerformanceWindows>(
+        performance::ui::PerformanceWindowServices{link, profile, messages, clock,
+                                                   folders.WorkingDirectory()},
+        frame->Shell(), shell::kPerformanceDoc);
     stimulusWindows = std::make_unique<stimulus::ui::StimulusWindows>(
         stimulus::ui::StimulusWindowServices{link, messages, catalogs}, frame->Shell(), shell::kStimulusDoc);
     checksWindows = std::make_unique<checks::ui::ChecksWindows>(

@@ -22,6 +22,9 @@ class PortFactory;
 namespace trace::ui {
 class TraceWindows;
 }
+namespace performance::ui {
+class PerformanceWindows;
+}
 namespace stimulus::ui {
 class StimulusWindows;
 }
@@ -49,6 +52,8 @@ public:
     signals::SignalCatalogs& Catalogs() { return catalogs; }
     // The trace documents and their windows.
     trace::ui::TraceWindows* TraceWindows() const { return traceWindows.get(); }
+    // The performance documents and their windows.
+    performance::ui::PerformanceWindows* PerformanceWindows() const { return performanceWindows.get(); }
     // The stimulus documents and their windows.
     stimulus::ui::StimulusWindows* StimulusWindows() const { return stimulusWindows.get(); }
 
@@ -74,6 +79,7 @@ private:
     platform::DocTemplateRegistry templates;
     signals::SignalCatalogs catalogs;
     std::unique_ptr<trace::ui::TraceWindows> traceWindows;
+    std::unique_ptr<performance::ui::PerformanceWindows> performanceWindows;
     std::unique_ptr<stimulus::ui::StimulusWindows> stimulusWindows;
     std::unique_ptr<checks::ui::ChecksWindows> checksWindows;
     std::unique_ptr<CMainFrame> frame;
