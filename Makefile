@@ -27,6 +27,7 @@ bench: build
 	$(BUILD)/bench/quillon_bench
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/trace_ui/trace_ui_bench
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/trace_ui/waveform_bench
+	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/trace_ui/print_bench
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/performance_ui/time_graph_bench
 
 clean:

@@ -32,8 +32,9 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             const std::size_t start = arg.find_first_not_of('-');
             if (start != std::string::npos)
                 result.instanceName = arg.substr(start);
+        } else if (!arg.empty()) {
+            result.files.push_back(arg);
         }
-        // Words without a leading '-' (file names) are ignored: nothing is opened at start.
     }
     return result;
 }
@@ -46,7 +47,7 @@ std::string ApplicationName(const std::string& instanceName) {
 
 std::string UsageText(const std::string& programName) {
     return "Usage: " + programName +
-           " [-INSTANCE] [--port NAME] [--help] [--version]\n"
+           " [-INSTANCE] [--port NAME] [--help] [--version] [FILE...]\n"
            "\n"
            "The workstation program of the Quillon! bus analyzers.\n"
            "\n"
@@ -59,7 +60,8 @@ std::string UsageText(const std::string& programName) {
            "  --sim-shorts A=B,...[@high|normal|low], --sim-open NAME,...\n"
            "               the simulated board's backplane wiring faults, by the board's signal names\n"
            "  --help       show this text\n"
-           "  --version    show the version\n";
+           "  --version    show the version\n"
+           "  FILE         open the file (a trace .tra, a setup .tsp, any document the program opens)\n";
 }
 
 } // namespace app

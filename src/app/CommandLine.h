@@ -6,13 +6,14 @@
 namespace app {
 
 // What the command line asks for. A flag word ("-lab2") names an instance whose settings are kept
-// apart; file names are not opened.
+// apart; the other words are files to open once the program has started.
 struct CommandLine {
     std::string instanceName;
     std::string port; // "--port NAME": the interface stored in this instance's settings before connecting
     bool help = false;
     bool version = false;
     std::string error; // an option that needs a value and has none
+    std::vector<std::string> files;
     // Faults of the simulated board SIM: --sim-violations, --sim-violation-rate, --sim-shorts, --sim-open.
     std::string simViolations, simViolationRate, simShorts, simOpen;
 

@@ -19,7 +19,10 @@ void ConnectSequence::Run(const std::function<void()>& afterConnect,
         link.ChangeBaudRate(static_cast<std::uint32_t>(rate));
     }
     link.WaitIdle();
-    waiter.Pause(2000);
+    // Only a board that has just changed its rate needs time to settle before it is spoken to again;
+    // one that answered at the configured rate (or demo mode) goes on at once.
+    if (otherRate)
+        waiter.Pause(kSettleMs);
     link.LoadBusConfig();
     if (afterConnect)
         afterConnect();

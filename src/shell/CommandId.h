@@ -13,6 +13,10 @@ enum class CommandId : int {
     FileSave,
     FileSaveAs,
     FilePrint,
+    FilePrintPreview,
+    FileExportPdf,
+    FileExportVcd,
+    FileExportCsv,
     FileExit,
     // File > New
     NewState,

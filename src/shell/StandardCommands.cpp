@@ -10,6 +10,10 @@ const std::vector<Command>& StandardCommands() {
         {FileSave, "&Save", "Save", "save", StandardKey::Save},
         {FileSaveAs, "Save &As..."},
         {FilePrint, "&Print...", "Print", "print"},
+        {FilePrintPreview, "Print Pre&view"},
+        {FileExportPdf, "Export as P&DF..."},
+        {FileExportVcd, "&VCD..."},
+        {FileExportCsv, "&CSV..."},
         {FileExit, "E&xit"},
 
         {NewState, "&State", "State", "state"},

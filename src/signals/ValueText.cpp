@@ -54,6 +54,26 @@ std::string Blocks(const std::string& text) {
     return out;
 }
 
+// Hexadecimal digits of a value without a mask, in blocks of eight from the left, made in one pass: the
+// listing writes one for every bus of every row.
+std::string HexBlocks(const std::uint8_t* bytes, int bitCount) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    const int count = (bitCount - 1) / 4 + 1;
+    std::string text(static_cast<std::size_t>(count + (count > 8 ? (count - 1) / 8 : 0)), ' ');
+    std::size_t at = 0;
+    for (int d = count - 1; d >= 0; --d) {
+        int value = (bytes[d / 2] >> ((d % 2) * 4)) & 0xF;
+        const int covered = bitCount - d * 4;
+        if (covered < 4)
+            value &= (1 << covered) - 1;
+        text[at++] = kDigits[value];
+        // A blank after every eighth digit from the left, as Blocks puts it.
+        if (count > 8 && d > 0 && (count - d) % 8 == 0)
+            ++at;
+    }
+    return text;
+}
+
 } // namespace
 
 std::string ValueText(const std::uint8_t* bytes, int bitCount, int radix, const std::uint8_t* mask,
@@ -73,6 +93,8 @@ std::string ValueText(const std::uint8_t* bytes, int bitCount, int radix, const 
         return Blocks(text);
     }
     case kHex:
+        if (mask == nullptr)
+            return HexBlocks(bytes, bitCount);
         return Blocks(Digits(bytes, bitCount, 4, mask));
     case kOctal:
         return Digits(bytes, bitCount, 3, mask);

@@ -1,56 +1,134 @@
 #include "trace/StateListing.h"
 
-#include "platform/Format.h"
+#include "records/RecordMask.h"
+#include "signals/DecodeKind.h"
+#include "signals/SignalDef.h"
 #include "trace/CVantorDoc.h"
 #include "trace/ListingValue.h"
 
 #include <algorithm>
+#include <charconv>
 #include <vector>
 
 namespace trace {
 
-int StateListing::Write(CVantorDoc& doc, const std::function<void(const std::string&)>& line,
-                        std::int32_t from, std::int32_t to) {
+namespace {
+
+// The sample indexes of from .. to inside the trace; first > last when none.
+struct IndexRange {
+    std::int64_t first = 0;
+    std::int64_t last = -1;
+};
+
+IndexRange IndexesOf(const CVantorDoc& doc, std::int32_t from, std::int32_t to) {
+    const std::int64_t offset = doc.FirstSampleNumber();
+    IndexRange range;
+    range.first = from == StateListing::kAll ? 0 : std::max<std::int64_t>(0, from - offset);
+    range.last = to == StateListing::kAll ? doc.SampleCount() - 1
+                                          : std::min<std::int64_t>(doc.SampleCount() - 1, to - offset);
+    if (doc.SampleCount() == 0 || doc.LineCount() == 0)
+        range.last = -1;
+    return range;
+}
+
+void NumberInto(std::string& cell, std::int64_t number) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    cell.assign(digits, end);
+}
+
+} // namespace
+
+int StateListing::Rows(CVantorDoc& doc, const RowSink& row, std::int32_t from, std::int32_t to) {
     const signals::SignalList& list = doc.StateList();
     std::vector<const signals::SignalDef*> columns;
-    std::string text = "SAMPLE";
+    std::vector<std::string> cells{"SAMPLE"};
     for (const auto& signal : list) {
         if (signal->EffectiveWidth() <= 0)
             continue;
         columns.push_back(signal.get());
-        text += '\t';
-        text += ListingColumnTitle(*signal);
+        cells.push_back(ListingColumnTitle(*signal));
     }
-    line(text);
+    if (!row(cells))
+        return -1;
 
-    const std::int64_t offset = doc.FirstSampleNumber();
-    const std::int64_t firstIndex = from == kAll ? 0 : std::max<std::int64_t>(0, from - offset);
-    const std::int64_t lastIndex =
-        to == kAll ? doc.SampleCount() - 1 : std::min<std::int64_t>(doc.SampleCount() - 1, to - offset);
-    if (doc.SampleCount() == 0 || doc.LineCount() == 0 || firstIndex > lastIndex)
+    const IndexRange range = IndexesOf(doc, from, to);
+    if (range.first > range.last)
         return 0;
-
+    const std::int64_t offset = doc.FirstSampleNumber();
     ListingContext context = doc.MakeListingContext(list, false);
+    // A cell whose bits are those of the row above has that row's text: most columns of a listing
+    // change in few rows, and the text of the rest is not made again.
+    std::vector<records::RecordMask> reusable(columns.size());
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        const CellBits bits = ListingCellBits(context, *columns[c]);
+        const bool timeUnderFilter = context.filtered && columns[c]->Decoded() != nullptr &&
+                                     columns[c]->Decoded()->decodeKind == signals::DecodeKind::TimeStamp;
+        if (bits.fromRecords && !bits.perSample && !timeUnderFilter)
+            reusable[c] = bits.bits;
+        else
+            reusable[c].words = {~0ull, ~0ull, ~0ull}; // made for every row
+    }
+    const std::uint8_t* before = nullptr;
     int written = 0;
-    for (std::int32_t lineIndex = doc.LineOfSample(static_cast<std::int32_t>(firstIndex));
+    for (std::int32_t lineIndex = doc.LineOfSample(static_cast<std::int32_t>(range.first));
          lineIndex < doc.LineCount(); ++lineIndex) {
         const std::int32_t sample = doc.SampleOfLine(lineIndex);
-        if (sample < 0 || sample < firstIndex)
+        if (sample < 0 || sample < range.first)
             continue;
-        if (sample > lastIndex)
+        if (sample > range.last)
             break;
-        text = platform::Format("%d", static_cast<int>(sample + offset));
-        for (const signals::SignalDef* column : columns) {
-            text += '\t';
-            text += ListingValueText(context, *column, sample);
-        }
-        line(text);
+        NumberInto(cells[0], sample + offset);
+        const std::uint8_t* record = doc.Sample(sample);
+        const records::RecordMask changed = before && record ? records::RecordMask::Diff(before, record)
+                                                             : records::RecordMask{{~0ull, ~0ull, ~0ull}};
+        for (std::size_t c = 0; c < columns.size(); ++c)
+            if (!before || changed.Meets(reusable[c]))
+                cells[c + 1] = ListingValueText(context, *columns[c], sample);
+        before = record;
+        if (!row(cells))
+            return -1;
         context.previousSample = sample;
         ++written;
     }
     return written;
 }
 
+std::int64_t StateListing::RowCount(CVantorDoc& doc, std::int32_t from, std::int32_t to) {
+    const IndexRange range = IndexesOf(doc, from, to);
+    if (range.first > range.last)
+        return 0;
+    if (doc.LinesAreSamples())
+        return range.last - range.first + 1;
+    std::int64_t count = 0;
+    for (std::int32_t line = doc.LineOfSample(static_cast<std::int32_t>(range.first)); line < doc.LineCount();
+         ++line) {
+        const std::int32_t sample = doc.SampleOfLine(line);
+        if (sample > range.last)
+            break;
+        count += sample >= range.first;
+    }
+    return count;
+}
+
+int StateListing::Write(CVantorDoc& doc, const std::function<void(const std::string&)>& line,
+                        std::int32_t from, std::int32_t to) {
+    std::string text;
+    const int rows = Rows(
+        doc,
+        [&](const std::vector<std::string>& cells) {
+            text.clear();
+            for (std::size_t c = 0; c < cells.size(); ++c) {
+                if (c > 0)
+                    text += '\t';
+                text += cells[c];
+            }
+            line(text);
+            return true;
+        },
+        from, to);
+    return rows;
+}
 std::string StateListing::Text(CVantorDoc& doc, std::int32_t from, std::int32_t to) {
     std::string text;
     Write(

@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace trace {
 
@@ -20,6 +21,13 @@ public:
     // Hands each line (without a line end) to `line`. Returns the number of sample lines.
     static int Write(CVantorDoc& doc, const std::function<void(const std::string&)>& line,
                      std::int32_t from = kAll, std::int32_t to = kAll);
+    // The same rows as cells, the title row first: the sample number or "SAMPLE", then one cell per
+    // column. `row` returns false to stop the walk (an export that was cancelled); Rows then returns -1.
+    // The vector is reused from row to row.
+    using RowSink = std::function<bool(const std::vector<std::string>& cells)>;
+    static int Rows(CVantorDoc& doc, const RowSink& row, std::int32_t from = kAll, std::int32_t to = kAll);
+    // The sample lines that Rows would hand out for from .. to (for progress).
+    static std::int64_t RowCount(CVantorDoc& doc, std::int32_t from = kAll, std::int32_t to = kAll);
     // The same lines as one text, each ended by a line feed (what Copy puts on the clipboard).
     static std::string Text(CVantorDoc& doc, std::int32_t from = kAll, std::int32_t to = kAll);
 };

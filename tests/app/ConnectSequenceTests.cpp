@@ -69,13 +69,21 @@ TEST_F(ConnectSequenceTest, ABoardAtAnotherRateIsMovedToTheConfiguredOne) {
 }
 
 TEST_F(ConnectSequenceTest, TheModelIsKnownBeforeTheBoardSettles) {
+    // A board moved to another rate is given 2 s to settle after the model is shown; one that
+    // answered at the configured rate, and demo mode, are not kept waiting.
     const struct {
         const char* port;
+        std::uint32_t boardRate;
         const char* model;
-    } cases[] = {{"SIM", "Osprey-1"}, {"/dev/quillon-no-such-port", "Demo Mode"}};
+        bool settles;
+    } cases[] = {{"SIM", 38400, "Osprey-1", true},
+                 {"SIM", 57600, "Osprey-1", false},
+                 {"/dev/quillon-no-such-port", 57600, "Demo Mode", false}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.port);
-        Connect(sim::SimBoardConfig::ForModel("Osprey"));
+        SCOPED_TRACE(std::string(c.port) + " at " + std::to_string(c.boardRate));
+        sim::SimBoardConfig board = sim::SimBoardConfig::ForModel("Osprey");
+        board.rate = c.boardRate;
+        Connect(board, 57600);
         if (std::string(c.port) != "SIM") {
             profile.SetString(platform::keys::kSetup, platform::keys::kComPort, c.port);
             app::ConnectSequence(*link, profile, fastWaiter)
@@ -86,8 +94,10 @@ TEST_F(ConnectSequenceTest, TheModelIsKnownBeforeTheBoardSettles) {
                      });
         }
         EXPECT_EQ(modelWhenIdentified, c.model);
-        // The 2 s the board is given to settle come after the model is shown.
-        EXPECT_GE(connectedAt - identifiedAt, 2000);
+        if (c.settles)
+            EXPECT_GE(connectedAt - identifiedAt, app::ConnectSequence::kSettleMs);
+        else
+            EXPECT_LT(connectedAt - identifiedAt, app::ConnectSequence::kSettleMs);
     }
 }
 

@@ -79,6 +79,9 @@ TEST(CommandLine, FlagWordNamesTheInstance) {
     EXPECT_EQ(CommandLine::Parse({"--port", "SIM", "-makerun"}).port, "SIM");
     EXPECT_EQ(CommandLine::Parse({"--port=/dev/ttyUSB0"}).port, "/dev/ttyUSB0");
     EXPECT_FALSE(CommandLine::Parse({"--port"}).error.empty());
+    // The other words are the files to open at start, in their order.
+    EXPECT_EQ(CommandLine::Parse({"-lab2", "a.tra", "--port", "SIM", "setup.tsp"}).files,
+              (std::vector<std::string>{"a.tra", "setup.tsp"}));
     EXPECT_EQ(app::ApplicationName(""), "Quillon!");
     EXPECT_EQ(app::ApplicationName("lab2"), "Quillon!-lab2");
 }

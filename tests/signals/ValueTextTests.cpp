@@ -87,5 +87,26 @@ TEST(ValueText, CharactersReservedForAValue) {
         EXPECT_EQ(ValueChars(c.bits, c.radix), c.chars) << c.bits << " " << c.radix;
 }
 
+TEST(ValueText, HexWithoutAMaskReadsAsWithEveryBitCared) {
+    // The unmasked hexadecimal text is made by its own loop: it must give what the masked one gives
+    // with every bit cared for, at every width, with the bits above the width set.
+    std::vector<std::uint8_t> bytes(18);
+    const std::vector<std::uint8_t> allCare(18, 0xFF);
+    std::uint32_t seed = 7;
+    for (int round = 0; round < 20; ++round) {
+        for (auto& b : bytes) {
+            seed = seed * 1103515245u + 12345u;
+            b = static_cast<std::uint8_t>(seed >> 16);
+        }
+        for (int bits = 1; bits <= 144; ++bits)
+            ASSERT_EQ(ValueText(bytes.data(), bits, kHex),
+                      ValueText(bytes.data(), bits, kHex, allCare.data()))
+                << bits << " bits";
+    }
+    const std::uint8_t ad[8] = {0xEF, 0xCD, 0xAB, 0x89, 0x67, 0x45, 0x23, 0x01};
+    EXPECT_EQ(ValueText(ad, 64, kHex), "01234567 89ABCDEF");
+    EXPECT_EQ(ValueText(ad, 36, kHex), "789ABCDE F"); // blocks counted from the left
+}
+
 } // namespace
 } // namespace signals

@@ -46,8 +46,9 @@ TEST_F(TraceUiTest, SampleAxisOfHundredThousandLines) {
     QScrollBar* bar = view->VerticalBar();
     EXPECT_EQ(bar->pageStep(), 4);
     EXPECT_TRUE(bar->isEnabled());
-    // The first view of a document starts at the beginning.
-    EXPECT_EQ(view->FirstShownSample(), 0);
+    // The first view of a saved trace shows its trigger.
+    EXPECT_LE(view->FirstShownSample(), 50000);
+    EXPECT_GT(view->FirstShownSample() + 40, 50000);
 
     bar->setSliderDown(true);
     bar->setSliderPosition(5000);

@@ -16,8 +16,6 @@
 
 namespace cli {
 
-namespace {
-
 // The board whose catalogs decode the trace: the file does not say which board captured it.
 bool BoardFromOptions(const CliArguments& options, analyzer::BoardCapabilities& board, std::string& error) {
     int modelId = 0;
@@ -35,8 +33,6 @@ bool BoardFromOptions(const CliArguments& options, analyzer::BoardCapabilities& 
     board = analyzer::BoardCapabilities(modelId, false, busMode, 0);
     return true;
 }
-
-} // namespace
 
 int RunList(const std::vector<std::string>& args) {
     CliArguments options;
@@ -63,8 +59,14 @@ int RunList(const std::vector<std::string>& args) {
     trace::CVantorDoc doc(context, false);
     if (!trace::TraceDataFile::Read(doc, options.Positional()[0], messages))
         return 1;
+    // A million lines go out as they are, without a format to parse for each.
     trace::StateListing::Write(
-        doc, [](const std::string& line) { std::printf("%s\n", line.c_str()); }, from, to);
+        doc,
+        [](const std::string& line) {
+            std::fwrite(line.data(), 1, line.size(), stdout);
+            std::fputc('\n', stdout);
+        },
+        from, to);
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 

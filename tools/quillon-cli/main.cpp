@@ -3,6 +3,7 @@
 #include "AnomalyCommand.h"
 #include "BackplaneCommand.h"
 #include "CaptureCommand.h"
+#include "ExportCommand.h"
 #include "InfoCommand.h"
 #include "ListCommand.h"
 #include "PerfCommand.h"
@@ -34,6 +35,12 @@ void Usage() {
         "      sample and save the trace data file. On the port SIM, --model, --sim-buffer-k\n"
         "      (buffer size in K samples) and --sim-speed (samples per second) set up the\n"
         "      simulated board.\n"
+        "  export FILE.tra [--vcd OUT.vcd] [--csv OUT.csv] [--from N] [--to M] [--model NAME]\n"
+        "         [--bus MODE] [--decoded names|codes] [--power-zoom]\n"
+        "      write the trace's waveform as a Value Change Dump (every shown signal of the Waveform\n"
+        "      list; decoded signals as pattern names, or with --decoded codes as pattern codes) and\n"
+        "      its state listing as CSV, for samples N to M. --power-zoom exports the power zoom\n"
+        "      records with picosecond times.\n"
         "  perf --port PORT --kind KIND [--setup FILE.psu] [--interval MS] [--count N] [--csv]\n"
         "      run a performance measurement and print one line per reading: its number, then the\n"
         "      measured items A..H (tab-separated, or CSV with --csv), until N readings (default:\n"
@@ -70,6 +77,8 @@ int main(int argc, char** argv) {
         return cli::RunList(args);
     if (command == "capture")
         return cli::RunCapture(args);
+    if (command == "export")
+        return cli::RunExport(args);
     if (command == "perf")
         return cli::RunPerf(args);
     if (command == "stimulus")

@@ -151,6 +151,10 @@ void CMainFrame::BuildMenus() {
         actions.AddToMenu(file, id);
     actions.AddSeparator(file);
     actions.AddToMenu(file, FilePrint);
+    actions.AddToMenu(file, FilePrintPreview);
+    actions.AddToMenu(file, FileExportPdf);
+    for (shell::CommandId id : {FileExportVcd, FileExportCsv})
+        actions.AddToMenu({"&File", "E&xport"}, id);
     actions.AddSeparator(file);
     commandShell->BuildRecentMenu({"&File", "Recent &Files"});
     actions.AddSeparator(file);
@@ -279,6 +283,8 @@ void CMainFrame::ShowKnownIdentity() {
 
 void CMainFrame::RunConnectSequence() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    // Shown while the windows wait for the board; the board's fields replace it once it answered.
+    statusBar()->showMessage(QString::fromUtf8("Connecting\u2026"));
     ConnectSequence(services.link, services.profile, services.waiter)
         .Run(
             [this] {
@@ -287,6 +293,7 @@ void CMainFrame::RunConnectSequence() {
             },
             [this] { ShowKnownIdentity(); });
     QApplication::restoreOverrideCursor();
+    statusBar()->clearMessage();
     UpdateCommandStates();
 }
 

@@ -6,18 +6,21 @@
 #include "checks/ui/ChecksWindows.h"
 #include "performance/ui/PerformanceWindows.h"
 #include "platform/ProfileKeys.h"
+#include "platform/ui/WindowManager.h"
 #include "shell/DocumentTypes.h"
 #include "shell/ui/HelpPages.h"
 #include "shell/ui/Shell.h"
 #include "sim/SimBoard.h"
 #include "sim/SimFaultOptions.h"
 #include "stimulus/ui/StimulusWindows.h"
+#include "trace/ui/CChildFrame.h"
 #include "trace/ui/TraceWindows.h"
 
 #include <QApplication>
 #include <QEvent>
 
 #include <cstdio>
+#include <filesystem>
 
 #if __has_include("link/SystemPortFactory.h")
 #include "link/SystemPortFactory.h"
@@ -62,6 +65,9 @@ CQuillonApp::CQuillonApp(const CommandLine& commandLine, std::string dir)
       ports({}, systemPorts.get()), link(profile, messages, clock, waiter) {
     if (!commandLine.port.empty())
         profile.SetString(platform::keys::kSetup, platform::keys::kComPort, commandLine.port);
+    // File names count from the folder the program was started in, as a shell user expects.
+    for (const std::string& file : commandLine.files)
+        startFiles.push_back((std::filesystem::path(dir) / file).lexically_normal().string());
     link.SetPortFactory(&ports);
     // The simulated board's planted violations and backplane faults, named by its own signal list.
     const sim::SimFaultOptions faults{commandLine.simViolations, commandLine.simViolationRate,
@@ -88,6 +94,18 @@ CQuillonApp::~CQuillonApp() {
     checksWindows.reset();
     frame.reset();
     link.Close();
+}
+
+void CQuillonApp::OpenAtStart(const std::string& path) {
+    // A trace setup file is no document of its own: it becomes the setup of a new live trace window.
+    if (std::filesystem::path(path).extension() == ".tsp") {
+        trace::ui::CChildFrame* window = traceWindows->New(trace::TraceViewKind::State);
+        if (window)
+            window->Document().ChooseSetupFile(path, std::filesystem::path(path).filename().string(),
+                                               catalogs, messages);
+        return;
+    }
+    frame->Shell().Windows().OpenPath(path);
 }
 
 double CQuillonApp::Since() const {
@@ -131,6 +149,14 @@ bool CQuillonApp::Start() {
     QApplication::processEvents();
     frame->RunConnectSequence();
     connectedMs = Since();
+    for (const std::string& file : startFiles)
+        OpenAtStart(file);
+    if (!startFiles.empty()) {
+        // The windows of the files painted, for the start-up benchmark.
+        frame->repaint();
+        QApplication::processEvents();
+        openedMs = Since();
+    }
     return true;
 }
 

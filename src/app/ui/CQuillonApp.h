@@ -15,6 +15,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace analyzer {
 class PortFactory;
@@ -62,9 +63,12 @@ public:
     void SetTimingOrigin(std::chrono::steady_clock::time_point origin) { this->origin = origin; }
     double FirstPaintMs() const { return firstPaintMs; }
     double ConnectedMs() const { return connectedMs; }
+    // ... and to the windows of the files named at start painted; -1 without files.
+    double OpenedMs() const { return openedMs; }
 
 private:
     void RebuildCatalogs();
+    void OpenAtStart(const std::string& path);
     double Since() const;
 
     platform::DataFolders folders;
@@ -88,6 +92,9 @@ private:
     std::chrono::steady_clock::time_point origin = std::chrono::steady_clock::now();
     double firstPaintMs = -1;
     double connectedMs = -1;
+    double openedMs = -1;
+    // The files named on the command line, opened once the program has started.
+    std::vector<std::string> startFiles;
 };
 
 } // namespace app::ui

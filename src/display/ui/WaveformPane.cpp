@@ -307,23 +307,57 @@ void WaveformPane::Render(QImage& target) {
 }
 
 void WaveformPane::Draw(QImage& target, int parts) {
-    const int w = target.width();
-    const int h = target.height();
+    Sync(target.width(), target.height());
+    QPainter p(&target);
+    Paint(p, target.width(), target.height(), parts);
+}
+
+QColor WaveformPane::Ink(std::uint32_t colour) const {
+    return printing ? QColor(Qt::black) : ColourOf(colour);
+}
+
+void WaveformPane::Fill(QPainter& p, const QRect& area, const QColor& colour) const {
+    if (!printing)
+        p.fillRect(area, colour);
+}
+
+void WaveformPane::PrintPage(QPainter& p, int w, int h, const PrintSpan& span) {
+    const wf::Axis shownAxis = axis;
+    const wf::Rows shownRows = rows;
+    printing = true;
     Sync(w, h);
+    // The page's lines fill its trace area; the lines after them and the signals of later pages stay off it.
+    axis.lineCount = std::min(axis.lineCount, span.lastLine + 1);
+    axis.zoom = wf::FitZoom(std::int64_t{span.lastLine} - span.firstLine + 1, axis.traceWidth);
+    axis.firstLine = span.firstLine;
+    axis.pixelOffset = 0;
+    rows.firstSignal = span.firstSignal;
+    rows.signalOffset = 0;
+    for (std::size_t i = span.endSignal; i < rows.heights.size(); ++i)
+        rows.heights[i] = 0;
+    p.save();
+    p.setClipRect(0, 0, w, h);
+    Paint(p, w, h, kAll);
+    p.restore();
+    printing = false;
+    axis = shownAxis;
+    rows = shownRows;
+}
+
+void WaveformPane::Paint(QPainter& p, int w, int h, int parts) {
     const trace::ListingContext context =
         source && (parts & (kTraces | kValues)) ? source->MakeListingContext() : trace::ListingContext{};
-    QPainter p(&target);
     const QColor back = ColourOf(colours.waveformBackground);
     if (parts & kNames) {
-        p.fillRect(0, 0, nameWidth, h, back);
+        Fill(p, QRect(0, 0, nameWidth, h), back);
         DrawNames(p, h);
     }
     if (parts & kValues) {
-        p.fillRect(nameWidth, 0, valueWidth, h, back);
+        Fill(p, QRect(nameWidth, 0, valueWidth, h), back);
         DrawValues(p, context, h);
     }
     if (parts & kTraces) {
-        p.fillRect(axis.traceLeft - 1, 0, std::max(0, w - axis.traceLeft + 1), h, back);
+        Fill(p, QRect(axis.traceLeft - 1, 0, std::max(0, w - axis.traceLeft + 1), h), back);
         DrawHeader(p, context, w);
         p.save();
         p.setClipRect(axis.traceLeft, wf::kHeaderHeight, std::max(0, w - axis.traceLeft),
@@ -378,7 +412,7 @@ void WaveformPane::DrawHeader(QPainter& p, const trace::ListingContext& context,
         if (!axis.ShowsLine(line))
             continue;
         const int x = static_cast<int>(axis.XOfLine(line));
-        const QColor c = ColourOf(colour[i]);
+        const QColor c = Ink(colour[i]);
         p.setPen(c);
         p.setBrush(c);
         if (i == 0) {
@@ -410,7 +444,7 @@ void WaveformPane::DrawHeader(QPainter& p, const trace::ListingContext& context,
     const QRect box((span.left + span.right - textWidth) / 2 - 2, 0, textWidth + 4, wf::kHeaderHeight - 1);
     const QRect inside = box.translated(
         std::clamp(axis.traceLeft - box.left(), 0, headerWidth) - std::max(0, box.right() - right + 1), 0);
-    p.fillRect(inside, ColourOf(colours.waveformBackground));
+    Fill(p, inside, ColourOf(colours.waveformBackground));
     p.setFont(labelFont);
     p.drawText(inside, Qt::AlignCenter, text);
 }
@@ -425,7 +459,8 @@ void WaveformPane::DrawMarkers(QPainter& p, int h) {
         if (!axis.ShowsLine(line))
             continue;
         const int x = static_cast<int>(axis.XOfLine(line));
-        p.setPen(ColourOf(colour[i]));
+        p.setPen(printing ? QPen(Qt::black, 0, i == 0 ? Qt::SolidLine : Qt::DashLine)
+                          : QPen(ColourOf(colour[i])));
         p.drawLine(x, wf::kHeaderHeight, x, h);
     }
 }
@@ -438,8 +473,8 @@ void WaveformPane::DrawTraces(QPainter& p, const trace::ListingContext& context,
     // Row backgrounds first, so the alternate colour shows under a row that has no data yet.
     ForEachRow(h, [&](int i, int top, int rh) {
         if ((i & 1) && colours.waveformAlternate)
-            p.fillRect(axis.traceLeft, top, w - axis.traceLeft, rh,
-                       ColourOf(colours.WaveformRowBackground(i)));
+            Fill(p, QRect(axis.traceLeft, top, w - axis.traceLeft, rh),
+                 ColourOf(colours.WaveformRowBackground(i)));
     });
     const std::int32_t last = axis.LastVisibleLine();
     if (last < 0)
@@ -492,7 +527,7 @@ void WaveformPane::DrawSingle(QPainter& p, const wf::SpanScan& scan, const trace
     levels.reserve(static_cast<qsizetype>(row.levels.size()));
     for (const wf::LevelSegment& s : row.levels)
         levels.push_back(QLine(s.x0, s.high ? high : low, s.x1, s.high ? high : low));
-    const QColor colour = ColourOf(signal.color);
+    const QColor colour = Ink(signal.color);
     p.setPen(colour);
     p.drawLines(levels);
     FillEdges(p, row.edges, high, low, colour);
@@ -506,7 +541,7 @@ void WaveformPane::DrawBus(QPainter& p, const wf::SpanScan& scan, const trace::L
     const wf::BusRow row = wf::ScanBus(scan, context, signal, minPixels);
     if (!row.drawn)
         return;
-    const QColor colour = ColourOf(signal.color);
+    const QColor colour = Ink(signal.color);
     p.setPen(colour);
     const QLine rails[2] = {QLine(axis.traceLeft, high, row.railEnd, high),
                             QLine(axis.traceLeft, low, row.railEnd, low)};
@@ -538,8 +573,13 @@ void WaveformPane::DrawNames(QPainter& p, int h) {
     ForEachRow(h, [&](int i, int top, int rh) {
         const signals::SignalDef& signal = (*list)[static_cast<std::size_t>(i)];
         const QRect cell(0, top, nameWidth - 1, rh);
-        p.fillRect(cell, signal.selected ? QColor(Qt::white) : ColourOf(colours.waveformBackground));
-        RaisedEdge(p, cell, signal.selected);
+        if (printing) {
+            p.setPen(Qt::black);
+            p.drawLine(cell.bottomLeft(), cell.bottomRight());
+        } else {
+            p.fillRect(cell, signal.selected ? QColor(Qt::white) : ColourOf(colours.waveformBackground));
+            RaisedEdge(p, cell, signal.selected);
+        }
         const QString name = QString::fromStdString(signal.grouped ? signal.groupName : signal.name);
         p.setPen(Qt::black);
         const QRect inner = cell.adjusted(3, 0, -3, 0);
@@ -566,14 +606,14 @@ void WaveformPane::DrawValues(QPainter& p, const trace::ListingContext& context,
     ForEachRow(h, [&](int i, int top, int rh) {
         const QRect cell(nameWidth + 1, top, valueWidth - 1, rh);
         if ((i & 1) && colours.waveformAlternate)
-            p.fillRect(cell, ColourOf(colours.WaveformRowBackground(i)));
+            Fill(p, cell, ColourOf(colours.WaveformRowBackground(i)));
         if (!showValues)
             return;
         const signals::SignalDef& signal = (*list)[static_cast<std::size_t>(i)];
         const std::string text = wf::ValueColumnText(context, signal, marker1);
         if (text.empty())
             return;
-        p.setPen(ColourOf(signal.color));
+        p.setPen(Ink(signal.color));
         p.drawText(cell.adjusted(2, 0, -2, 0), Qt::AlignCenter | Qt::TextSingleLine,
                    metrics.elidedText(QString::fromStdString(text), Qt::ElideRight, cell.width() - 4));
     });

@@ -53,6 +53,18 @@ public:
     // benchmarks.
     void Render(QImage& image);
 
+    // What one printed page of the waveform shows: display lines first .. last across the trace area,
+    // and the signals first .. end (one past the last) down.
+    struct PrintSpan {
+        std::int32_t firstLine = 0;
+        std::int32_t lastLine = 0;
+        int firstSignal = 0;
+        std::size_t endSignal = 0;
+    };
+    // Draws the page into `p` over w x h pane units (the painter scales them to the printer), in black
+    // without fills, leaving what the screen shows as it was.
+    void PrintPage(QPainter& p, int w, int h, const PrintSpan& span);
+
     // The zoom: pixels per sample above 0, samples per pixel below.
     int Zoom() const { return axis.zoom; }
     // Sets the zoom, keeping the first line at the left edge.
@@ -136,6 +148,10 @@ private:
     // Calls visit(index, top, height) for each shown row from the first signal down to `height`.
     template <typename Visit> void ForEachRow(int height, Visit&& visit) const;
     void Draw(QImage& target, int parts);
+    void Paint(QPainter& p, int width, int height, int parts);
+    // The colour of a line or text (black on paper), and a fill (none on paper).
+    QColor Ink(std::uint32_t colour) const;
+    void Fill(QPainter& p, const QRect& area, const QColor& colour) const;
     void DrawHeader(QPainter& p, const trace::ListingContext& context, int width);
     void DrawMarkers(QPainter& p, int height);
     void DrawTraces(QPainter& p, const trace::ListingContext& context, int width, int height);
@@ -158,6 +174,7 @@ private:
     int valueWidth = waveform::kDefaultValueWidth;
     int charWidth = 8;
     bool tracesDrawn = false;
+    bool printing = false;
     signals::SignalDef* anchor = nullptr;
     Drag drag = Drag::None;
     signals::SignalDef* dragSignal = nullptr;

@@ -12,8 +12,8 @@ PerformanceWindows::PerformanceWindows(const PerformanceWindowServices& base, sh
                                        int performanceType)
     : services(base), commandShell(&shell), performanceType(performanceType) {
     commands.exportCsv = shell.AddCommand(
-        {shell::CommandId::None, "E&xport Readings...", "Export the readings as comma-separated values"},
-        {"&File"});
+        {shell::CommandId::None, "&Readings as CSV...", "Export the readings as comma-separated values"},
+        {"&File", "E&xport"});
 
     platform::ui::DocumentKind<CPerformanceDoc> kind;
     // The variant of a New item is its chart kind.

@@ -241,15 +241,22 @@ CChildFrame::~CChildFrame() {
 }
 
 bool CChildFrame::Handles(shell::CommandId id) const {
-    return ViewCommand(id).has_value();
+    return ViewCommand(id).has_value() || TraceOutput::Handles(id);
 }
 
 bool CChildFrame::CanRun(shell::CommandId id) const {
+    if (TraceOutput::Handles(id))
+        return view && output.CanRun(*view, id);
     const std::optional<CTraceView::Command> command = ViewCommand(id);
     return command && view && view->CanRun(*command);
 }
 
 void CChildFrame::Run(shell::CommandId id) {
+    if (TraceOutput::Handles(id)) {
+        if (view)
+            output.Run(*view, id, windowTitle(), this);
+        return;
+    }
     if (const std::optional<CTraceView::Command> command = ViewCommand(id); command && view)
         view->Run(*command);
 }

@@ -3,6 +3,7 @@
 #include "platform/ui/DocumentFrame.h"
 #include "shell/CommandTarget.h"
 #include "trace/TraceWindowRules.h"
+#include "trace/ui/TraceOutput.h"
 #include "trace/ui/TracePositionBar.h"
 #include "trace/ui/TraceWindowServices.h"
 
@@ -85,6 +86,8 @@ public:
     bool Handles(shell::CommandId id) const override;
     bool CanRun(shell::CommandId id) const override;
     void Run(shell::CommandId id) override;
+    // Printing and the exports of the window's view.
+    TraceOutput& Output() { return output; }
     // The view tells the menus that what its commands can do may have changed.
     void CommandStateChanged() const { StateChanged(); }
 
@@ -116,6 +119,7 @@ private:
     std::vector<SetupListEntry> entries;
     bool filling = false;
     CaptureDisplayState captureState = CaptureDisplayState::Idle;
+    TraceOutput output{services};
 };
 
 } // namespace trace::ui

@@ -563,8 +563,8 @@ void CTraceView::FirstUpdate() {
         waveformPane->Attach(source);
     if (same)
         ScrollTo(same->FirstShownSample());
-    else if (IsPowerZoom() && trigger >= 0)
-        CenterOn(trigger);
+    else if (trigger >= 0 && (IsPowerZoom() || !doc.IsRealTime()))
+        CenterOn(trigger); // what happened at the trigger is the first question about a saved trace
     else
         ScrollTo(0);
     UpdateScrollBars();
