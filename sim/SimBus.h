@@ -62,6 +62,8 @@ public:
     int AddTap(Tap tap);
     void RemoveTap(int id);
     void Inject(const std::vector<Clock>& cycle);
+    // Clocks injected that have not gone out yet.
+    std::size_t InjectedWaiting() const { return injected.size(); }
     void Drive(const Record& mask, const Record& levels);
     void Release();
 

@@ -3,6 +3,7 @@
 #include "AnomalyCommand.h"
 #include "BackplaneCommand.h"
 #include "CaptureCommand.h"
+#include "ExerciserCommand.h"
 #include "ExportCommand.h"
 #include "InfoCommand.h"
 #include "ListCommand.h"
@@ -51,6 +52,12 @@ void Usage() {
         "      until the program stops or SECONDS (default 60) pass; exits 0 when it stopped by itself,\n"
         "      1 on a failure and 3 on the time limit. On the port SIM, --model and --sim-speed (bus\n"
         "      clocks per second) set up the simulated board.\n"
+        "  master --port PORT --file FILE.mst [--out FILE.dat]\n"
+        "      run the master file's command, one line per transfer (address, length, status, results);\n"
+        "      --out writes a Read's data. Exits 1 when any transfer did not pass.\n"
+        "  target --port PORT --file FILE.tgt [--fill VALUE|--from FILE.dat] [--read-to FILE.dat]\n"
+        "      open the target window of the file (enabled), then fill its target memory range with the\n"
+        "      hexadecimal VALUE or a data file, or read the range back into a data file.\n"
         "  anomaly --port PORT [--checks 1,2,...|--all] [--seconds N]\n"
         "      run anomaly detection for N seconds (default 10) with the checks named enabled (default\n"
         "      all) and print each violation as it is found; exit 1 when any was found.\n"
@@ -83,6 +90,10 @@ int main(int argc, char** argv) {
         return cli::RunPerf(args);
     if (command == "stimulus")
         return cli::RunStimulus(args);
+    if (command == "master")
+        return cli::RunMaster(args);
+    if (command == "target")
+        return cli::RunTarget(args);
     if (command == "anomaly")
         return cli::RunAnomaly(args);
     if (command == "backplane")

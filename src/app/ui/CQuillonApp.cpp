@@ -4,6 +4,7 @@
 #include "app/ui/DialogTitleRoom.h"
 #include "checks/BackplaneSignalList.h"
 #include "checks/ui/ChecksWindows.h"
+#include "exerciser/ui/ExerciserWindows.h"
 #include "performance/ui/PerformanceWindows.h"
 #include "platform/ProfileKeys.h"
 #include "platform/ui/WindowManager.h"
@@ -91,6 +92,7 @@ CQuillonApp::~CQuillonApp() {
     performanceWindows.reset();
     traceWindows.reset();
     stimulusWindows.reset();
+    exerciserWindows.reset();
     checksWindows.reset();
     frame.reset();
     link.Close();
@@ -138,6 +140,9 @@ bool CQuillonApp::Start() {
         frame->Shell(), shell::kPerformanceDoc);
     stimulusWindows = std::make_unique<stimulus::ui::StimulusWindows>(
         stimulus::ui::StimulusWindowServices{link, messages, catalogs}, frame->Shell(), shell::kStimulusDoc);
+    exerciserWindows = std::make_unique<exerciser::ui::ExerciserWindows>(
+        exerciser::ui::ExerciserWindowServices{link, profile, messages, ui}, frame->Shell(),
+        shell::kMasterDoc, shell::kTargetDoc);
     checksWindows = std::make_unique<checks::ui::ChecksWindows>(
         checks::ui::ChecksWindowServices{link, messages}, frame->Shell(), shell::kAnomalyDetectionDoc,
         shell::kBackplaneTestDoc);
