@@ -35,6 +35,9 @@ class StimulusWindows;
 namespace exerciser::ui {
 class ExerciserWindows;
 }
+namespace checks::ui {
+class ChecksWindows;
+}
 
 namespace app::ui {
 
@@ -92,6 +95,7 @@ private:
     std::unique_ptr<performance::ui::PerformanceWindows> performanceWindows;
     std::unique_ptr<stimulus::ui::StimulusWindows> stimulusWindows;
     std::unique_ptr<exerciser::ui::ExerciserWindows> exerciserWindows;
+    std::unique_ptr<checks::ui::ChecksWindows> checksWindows;
     std::unique_ptr<CMainFrame> frame;
     std::unique_ptr<QObject> paintWatch;
     std::unique_ptr<QObject> dialogTitleRoom;
