@@ -308,18 +308,23 @@ void CMainFrame::RunConnectSequence() {
 
 void CMainFrame::StartConnectSequence(std::function<void()> whenDone) {
     QApplication::setOverrideCursor(Qt::BusyCursor);
-    statusBar()->showMessage(QString::fromUtf8("Connecting\u2026"));
+    // Also in the prompt pane, which shows again when the pointer's status tips clear the message.
+    const QString text = QString::fromUtf8("Connecting\u2026");
+    statusBar()->showMessage(text);
+    panes[0]->setText(text);
     UpdateCommandStates();
     BackgroundConnect::Steps steps;
     steps.identified = [this] { ShowKnownIdentity(); };
     // The status bar's read of the bus configuration, as RefreshStatusBar makes it, stays part of the
     // sequence's wire traffic; the panes show what it read.
     steps.linkWorkAtEnd = [this] { services.link.ReadBusConfig(); };
-    steps.finished = [this, whenDone = std::move(whenDone)] {
+    steps.finished = [this, text, whenDone = std::move(whenDone)] {
         ShowKnownIdentity();
         services.rebuildCatalogs();
         QApplication::restoreOverrideCursor();
         statusBar()->clearMessage();
+        if (panes[0]->text() == text)
+            panes[0]->clear();
         UpdateCommandStates();
         if (whenDone)
             whenDone();
