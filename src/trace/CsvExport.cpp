@@ -2,6 +2,7 @@
 
 #include "records/RecordFileWriter.h"
 #include "trace/CVantorDoc.h"
+#include "trace/JoinedLine.h"
 
 namespace trace {
 
@@ -31,22 +32,26 @@ bool CsvExport::Write(CVantorDoc& doc, const std::filesystem::path& path, platfo
         return false;
     const std::int64_t total = StateListing::RowCount(doc, from, to);
     std::int64_t done = -1; // the header row comes first
-    std::string line;
-    const int rows = StateListing::Rows(
+    JoinedLine line(',', [](std::string& out, std::string_view cell) { AppendField(out, cell); });
+    // Rows go to the file in large chunks rather than one call each.
+    constexpr std::size_t kChunkBytes = 1 << 18;
+    std::string chunk;
+    chunk.reserve(kChunkBytes + 4096);
+    const int rows = StateListing::ChangedRows(
         doc,
-        [&](const std::vector<std::string>& cells) {
-            line.clear();
-            for (std::size_t c = 0; c < cells.size(); ++c) {
-                if (c > 0)
-                    line += ',';
-                AppendField(line, cells[c]);
+        [&](const std::vector<std::string>& cells, const std::vector<std::uint8_t>& changed) {
+            chunk += line.Update(cells, changed);
+            chunk += "\r\n";
+            if (chunk.size() >= kChunkBytes) {
+                writer.WriteText(chunk);
+                chunk.clear();
             }
-            line += "\r\n";
-            writer.WriteText(line);
             ++done;
             return !writer.Failed() && (done == 0 || progress.Tick(done, total));
         },
         from, to);
+    if (rows >= 0 && !chunk.empty())
+        writer.WriteText(chunk);
     if (rows < 0 && !writer.Failed()) {
         writer.Abandon();
         return false;
