@@ -4,14 +4,26 @@
 #include "trace/CVantorDoc.h"
 #include "trace/JoinedLine.h"
 
+#include <array>
+
 namespace trace {
+
+namespace {
+
+// The characters that make a field quoted wherever they stand.
+constexpr std::array<bool, 256> kQuoted = [] {
+    std::array<bool, 256> quoted{};
+    for (unsigned char c : {',', '"', '\r', '\n'})
+        quoted[c] = true;
+    return quoted;
+}();
+
+} // namespace
 
 void CsvExport::AppendField(std::string& line, std::string_view field) {
     bool quote = !field.empty() && (field.front() == ' ' || field.back() == ' ');
-    for (std::size_t k = 0; k < field.size() && !quote; ++k) {
-        const char c = field[k];
-        quote = c == ',' || c == '"' || c == '\r' || c == '\n';
-    }
+    for (std::size_t k = 0; k < field.size() && !quote; ++k)
+        quote = kQuoted[static_cast<unsigned char>(field[k])];
     if (!quote) {
         line.append(field);
         return;
