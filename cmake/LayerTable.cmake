@@ -16,6 +16,7 @@
 #   display        the panes' arithmetic and texts; the panes draw a trace document          (no Qt)
 #   performance    performance setup, measurement, result store and performance file        (no Qt)
 #   shell          the document shell's model half, shared by every subsystem's windows      (no Qt)
+#   exerciser      master and target commands, their files, blocks and runs                  (no Qt)
 #   app            start-up, board utilities: where every subsystem meets                    (no Qt)
 #   sim            the simulated board; it knows the wire, the sample record and the
 #                  catalogs' bit maps, never the host's documents
@@ -25,7 +26,8 @@ set(QUILLON_LAYERS
     platform link records signals trace display performance shell app sim
     platform_ui shell_ui display_ui trace_ui performance_ui app_ui
     tools
-    stimulus stimulus_ui)
+    stimulus stimulus_ui
+    exerciser exerciser_ui)
 
 set(QUILLON_USES_platform "")
 set(QUILLON_USES_link platform)
@@ -49,6 +51,10 @@ set(QUILLON_USES_app_ui app trace_ui display_ui shell_ui sim stimulus_ui perform
 
 # The command-line programs use the model and the simulated board, never the windows.
 set(QUILLON_USES_tools app sim stimulus performance)
+set(QUILLON_USES_exerciser records link)
+set(QUILLON_USES_exerciser_ui exerciser display_ui shell_ui)
+list(APPEND QUILLON_USES_app_ui exerciser_ui)
+list(APPEND QUILLON_USES_tools exerciser)
 
 # Layers whose folder does not exist yet: their libraries are placeholders without sources.
 set(QUILLON_RESERVED_LAYERS)

@@ -7,6 +7,11 @@ namespace sim {
 
 enum class SimSpace : std::uint8_t { Memory, Io, Config };
 
+// How the device that claimed a cycle ended it: with all its data, with a retry before any data moved
+// (the master tries again), or with a disconnect after `SimCycle::moved` bytes (the master goes on with
+// the rest in a new cycle).
+enum class SimTermination : std::uint8_t { Normal, Retry, Disconnect };
+
 // One cycle a master runs on the simulated bus: a read or write of consecutive bytes in one address
 // space. A configuration address names the function and the header offset as a host bridge's
 // configuration address does (see ConfigAddress).
@@ -16,6 +21,9 @@ struct SimCycle {
     bool write = false;
     // The bytes written; for a read, as many bytes as are read, filled in by the device that answers.
     std::vector<std::uint8_t> data;
+    // Set by the device that answers; Normal unless it retries or disconnects.
+    SimTermination termination = SimTermination::Normal;
+    std::size_t moved = 0; // bytes moved before a disconnect
 
     // Bus number bits 23..16, device 15..11, function 10..8, header offset 7..0.
     static std::uint64_t ConfigAddress(int bus, int device, int function, int offset) {

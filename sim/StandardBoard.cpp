@@ -2,9 +2,12 @@
 
 #include "sim/SimBoard.h"
 #include "sim/SimCapture.h"
+#include "sim/SimMaster.h"
 #include "sim/SimPciDevice.h"
 #include "sim/SimPerformance.h"
 #include "sim/SimStimulus.h"
+#include "sim/SimTarget.h"
+#include "sim/SimWindowDevice.h"
 
 namespace sim {
 
@@ -37,6 +40,25 @@ void AddCards(SimBus& bus) {
     bus.AddDevice(std::make_unique<SimPciDevice>(memory));
 }
 
+// Three 4 KB memory regions that keep what is written but answer slowly: one retries each cycle twice
+// before its data, one disconnects after every 4 bytes, and one never gets ready (a master gives up on
+// it with no target acknowledge).
+void AddSlowRegions(SimBus& bus) {
+    SimWindowDevice::Setup region;
+    region.base = 0xA0000000;
+    region.size = 0x1000;
+    region.retries = 2;
+    bus.AddDevice(std::make_unique<SimWindowDevice>(region));
+    region.base = 0xA0001000;
+    region.retries = 0;
+    region.disconnectAfter = 4;
+    bus.AddDevice(std::make_unique<SimWindowDevice>(region));
+    region.base = 0xA0002000;
+    region.retries = -1;
+    region.disconnectAfter = 0;
+    bus.AddDevice(std::make_unique<SimWindowDevice>(region));
+}
+
 } // namespace
 
 void EquipStandardBoard(SimBoard& board) {
@@ -45,6 +67,9 @@ void EquipStandardBoard(SimBoard& board) {
     board.Add<SimPerformance>();
     board.Add<SimStimulus>();
     AddCards(board.Bus());
+    board.Add<SimMaster>();
+    board.Add<SimTarget>();
+    AddSlowRegions(board.Bus());
 }
 
 } // namespace sim

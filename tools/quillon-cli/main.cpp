@@ -1,6 +1,7 @@
 // quillon-cli: the command-line companion of Quillon! for scripted work without windows.
 
 #include "CaptureCommand.h"
+#include "ExerciserCommand.h"
 #include "ExportCommand.h"
 #include "InfoCommand.h"
 #include "ListCommand.h"
@@ -22,7 +23,8 @@ void Usage() {
         "commands:\n"
         "  info --port PORT [--baud N] [--model NAME] [--sim-rate N]\n"
         "      connect to the analyzer and print its identity and bus configuration.\n"
-        "      PORT is SIM (the simulated board), USB, COM1..COM8 or a device path.\n"
+        "      PORT is SIM (the simulated board), USB, COM1..COM8, a device path or a serial\n"
+        "      line on the network, rfc2217://HOST:PORT (telnet://HOST:PORT the same).\n"
         "      --model and --sim-rate set up the simulated board.\n"
         "  list FILE.tra [--from N] [--to M] [--model NAME] [--bus MODE]\n"
         "      print the trace's state listing, one tab-separated line per sample from sample\n"
@@ -48,7 +50,13 @@ void Usage() {
         "      send the stimulus program, run it and print the level the status shows at each change,\n"
         "      until the program stops or SECONDS (default 60) pass; exits 0 when it stopped by itself,\n"
         "      1 on a failure and 3 on the time limit. On the port SIM, --model and --sim-speed (bus\n"
-        "      clocks per second) set up the simulated board.\n");
+        "      clocks per second) set up the simulated board.\n"
+        "  master --port PORT --file FILE.mst [--out FILE.dat]\n"
+        "      run the master file's command, one line per transfer (address, length, status, results);\n"
+        "      --out writes a Read's data. Exits 1 when any transfer did not pass.\n"
+        "  target --port PORT --file FILE.tgt [--fill VALUE|--from FILE.dat] [--read-to FILE.dat]\n"
+        "      open the target window of the file (enabled), then fill its target memory range with the\n"
+        "      hexadecimal VALUE or a data file, or read the range back into a data file.\n");
 }
 
 } // namespace
@@ -74,6 +82,10 @@ int main(int argc, char** argv) {
         return cli::RunPerf(args);
     if (command == "stimulus")
         return cli::RunStimulus(args);
+    if (command == "master")
+        return cli::RunMaster(args);
+    if (command == "target")
+        return cli::RunTarget(args);
     if (command == "--help" || command == "-h" || command == "help") {
         Usage();
         return 0;

@@ -2,6 +2,7 @@
 // the path to open as the serial port; the board then answers until the program is interrupted,
 // terminated, or its parent exits.
 
+#include "RegionOption.h"
 #include "sim/PtyBoardServer.h"
 #include "sim/SimBoard.h"
 #include "sim/SimBoardConfig.h"
@@ -15,6 +16,7 @@
 #include <string>
 #include <sys/prctl.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -46,6 +48,9 @@ void Usage() {
                  "  --silent-at N     the line falls silent from the host's byte N on (counting from 0,\n"
                  "                    the probe's bytes included): the board hears and answers nothing\n"
                  "  --hang-up-at N    the line hangs up at the host's byte N: the board side closes\n"
+                 "  --region BASE,SIZE[,retry|disconnect|stall]\n"
+                 "                    a memory region on the bus that keeps what is written, answering\n"
+                 "                    at once or slowly (repeatable; BASE and SIZE as 0x... or decimal)\n"
                  "  --log-functions   print each function the host runs, with the host bytes taken so\n"
                  "                    far, on standard error (to place --silent-at and --hang-up-at)\n");
 }
@@ -67,6 +72,7 @@ int main(int argc, char** argv) {
     int variant = -1, buffer = -1, serial = -1, rate = 57600, silent = 0, faultAt = 0, load = 0;
     sim::PtyBoardServer::LineFault fault = sim::PtyBoardServer::LineFault::None;
     bool pace = false, dropByte = false, wrongAck = false, logFunctions = false;
+    std::vector<sim::SimWindowDevice::Setup> regions;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         auto value = [&](long low, long high, int& out) {
@@ -97,6 +103,13 @@ int main(int argc, char** argv) {
                                             : sim::PtyBoardServer::LineFault::HangUp;
         } else if (option == "--log-functions") {
             logFunctions = true;
+        } else if (option == "--region" && i + 1 < argc) {
+            const auto region = simtool::ParseRegion(argv[++i]);
+            if (!region) {
+                std::fprintf(stderr, "quillon-sim: --region needs BASE,SIZE[,retry|disconnect|stall]\n");
+                return 2;
+            }
+            regions.push_back(*region);
         } else if (option == "--pace")
             pace = true;
         else if (option == "--drop-byte")
@@ -131,6 +144,8 @@ int main(int argc, char** argv) {
         board->StaySilentFor(silent);
     // The board's functions (the capture among them) and the cards on its bus.
     sim::EquipStandardBoard(*board);
+    for (const auto& region : regions)
+        board->Bus().AddDevice(std::make_unique<sim::SimWindowDevice>(region));
 
     // Ends with the process that started it, so a test or script that dies leaves nothing behind.
     const pid_t parent = getppid();

@@ -2,6 +2,7 @@
 
 #include "app/ui/CMainFrame.h"
 #include "app/ui/DialogTitleRoom.h"
+#include "exerciser/ui/ExerciserWindows.h"
 #include "performance/ui/PerformanceWindows.h"
 #include "platform/ProfileKeys.h"
 #include "platform/ui/WindowManager.h"
@@ -78,6 +79,7 @@ CQuillonApp::~CQuillonApp() {
     performanceWindows.reset();
     traceWindows.reset();
     stimulusWindows.reset();
+    exerciserWindows.reset();
     frame.reset();
     link.Close();
 }
@@ -133,6 +135,9 @@ bool CQuillonApp::Start() {
         frame->Shell(), shell::kPerformanceDoc);
     stimulusWindows = std::make_unique<stimulus::ui::StimulusWindows>(
         stimulus::ui::StimulusWindowServices{link, messages, catalogs}, frame->Shell(), shell::kStimulusDoc);
+    exerciserWindows = std::make_unique<exerciser::ui::ExerciserWindows>(
+        exerciser::ui::ExerciserWindowServices{link, profile, messages, ui}, frame->Shell(),
+        shell::kMasterDoc, shell::kTargetDoc);
 
     paintWatch = std::make_unique<PaintWatch>([this] { firstPaintMs = Since(); });
     frame->installEventFilter(paintWatch.get());

@@ -30,6 +30,9 @@ class PerformanceWindows;
 namespace stimulus::ui {
 class StimulusWindows;
 }
+namespace exerciser::ui {
+class ExerciserWindows;
+}
 
 namespace app::ui {
 
@@ -85,6 +88,7 @@ private:
     std::unique_ptr<trace::ui::TraceWindows> traceWindows;
     std::unique_ptr<performance::ui::PerformanceWindows> performanceWindows;
     std::unique_ptr<stimulus::ui::StimulusWindows> stimulusWindows;
+    std::unique_ptr<exerciser::ui::ExerciserWindows> exerciserWindows;
     std::unique_ptr<CMainFrame> frame;
     std::unique_ptr<QObject> paintWatch;
     std::unique_ptr<QObject> dialogTitleRoom;
