@@ -51,7 +51,7 @@ bool CsvExport::Write(CVantorDoc& doc, const std::filesystem::path& path, platfo
     chunk.reserve(kChunkBytes + 4096);
     const int rows = StateListing::ChangedRows(
         doc,
-        [&](const std::vector<std::string>& cells, const std::vector<std::uint8_t>& changed) {
+        [&](const std::vector<std::string>& cells, const std::vector<std::size_t>& changed) {
             chunk += line.Update(cells, changed);
             chunk += "\r\n";
             if (chunk.size() >= kChunkBytes) {

@@ -29,7 +29,7 @@ void JoinedLine::Join() {
 }
 
 const std::string& JoinedLine::Update(const std::vector<std::string>& cells,
-                                      const std::vector<std::uint8_t>& changed) {
+                                      const std::vector<std::size_t>& changed) {
     if (fields.size() != cells.size()) {
         fields.resize(cells.size());
         for (std::size_t c = 0; c < cells.size(); ++c)
@@ -37,9 +37,7 @@ const std::string& JoinedLine::Update(const std::vector<std::string>& cells,
         Join();
         return line;
     }
-    for (std::size_t c = 0; c < cells.size(); ++c) {
-        if (!changed[c])
-            continue;
+    for (const std::size_t c : changed) {
         EncodeInto(scratch, cells[c]);
         std::swap(scratch, fields[c]);
         const std::string& field = fields[c];

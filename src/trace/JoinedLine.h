@@ -20,9 +20,9 @@ public:
     explicit JoinedLine(char separator, Encode encode = {})
         : separator(separator), encode(std::move(encode)) {}
 
-    // The line of `cells`, where `changed` flags those made again since the last call.
-    const std::string& Update(const std::vector<std::string>& cells,
-                              const std::vector<std::uint8_t>& changed);
+    // The line of `cells`, where `changed` holds the indexes, in order, of those made again since the
+    // last call (the first call takes them all).
+    const std::string& Update(const std::vector<std::string>& cells, const std::vector<std::size_t>& changed);
 
 private:
     void EncodeInto(std::string& field, const std::string& cell) const;

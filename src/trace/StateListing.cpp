@@ -43,9 +43,7 @@ void NumberInto(std::string& cell, std::int64_t number) {
 int StateListing::Rows(CVantorDoc& doc, const RowSink& row, std::int32_t from, std::int32_t to) {
     return ChangedRows(
         doc,
-        [&row](const std::vector<std::string>& cells, const std::vector<std::uint8_t>&) {
-            return row(cells);
-        },
+        [&row](const std::vector<std::string>& cells, const std::vector<std::size_t>&) { return row(cells); },
         from, to);
 }
 
@@ -59,7 +57,9 @@ int StateListing::ChangedRows(CVantorDoc& doc, const ChangeSink& row, std::int32
         columns.push_back(signal.get());
         cells.push_back(ListingColumnTitle(*signal));
     }
-    std::vector<std::uint8_t> changed(cells.size(), 1);
+    std::vector<std::size_t> changed(cells.size());
+    for (std::size_t c = 0; c < changed.size(); ++c)
+        changed[c] = c;
     if (!row(cells, changed))
         return -1;
 
@@ -93,11 +93,12 @@ int StateListing::ChangedRows(CVantorDoc& doc, const ChangeSink& row, std::int32
         const std::uint8_t* record = doc.Sample(sample);
         const records::RecordMask bitsChanged = before && record ? records::RecordMask::Diff(before, record)
                                                                  : records::RecordMask{{~0ull, ~0ull, ~0ull}};
+        changed.assign(1, 0);
         for (std::size_t c = 0; c < columns.size(); ++c) {
-            const bool again = !before || bitsChanged.Meets(reusable[c]);
-            if (again)
-                cells[c + 1] = ListingValueText(context, *columns[c], sample);
-            changed[c + 1] = again;
+            if (before && !bitsChanged.Meets(reusable[c]))
+                continue;
+            cells[c + 1] = ListingValueText(context, *columns[c], sample);
+            changed.push_back(c + 1);
         }
         before = record;
         if (!row(cells, changed))
@@ -130,7 +131,7 @@ int StateListing::Write(CVantorDoc& doc, const std::function<void(const std::str
     JoinedLine joined('\t');
     return ChangedRows(
         doc,
-        [&](const std::vector<std::string>& cells, const std::vector<std::uint8_t>& changed) {
+        [&](const std::vector<std::string>& cells, const std::vector<std::size_t>& changed) {
             line(joined.Update(cells, changed));
             return true;
         },
@@ -144,7 +145,7 @@ int StateListing::WriteChunks(CVantorDoc& doc, const std::function<void(std::str
     JoinedLine line('\t');
     const int rows = ChangedRows(
         doc,
-        [&](const std::vector<std::string>& cells, const std::vector<std::uint8_t>& changed) {
+        [&](const std::vector<std::string>& cells, const std::vector<std::size_t>& changed) {
             text += line.Update(cells, changed);
             text += '\n';
             if (text.size() >= chunkBytes) {

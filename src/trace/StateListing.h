@@ -32,10 +32,10 @@ public:
     // The vector is reused from row to row.
     using RowSink = std::function<bool(const std::vector<std::string>& cells)>;
     static int Rows(CVantorDoc& doc, const RowSink& row, std::int32_t from = kAll, std::int32_t to = kAll);
-    // The same, with a flag per cell that is set where the cell was made again for this row (all of
-    // them in the title row and the first sample row); a cell not flagged is the row above's.
+    // The same, with the indexes, in order, of the cells made again for this row (all of them in the
+    // title row and the first sample row); every other cell is the row above's.
     using ChangeSink =
-        std::function<bool(const std::vector<std::string>& cells, const std::vector<std::uint8_t>& changed)>;
+        std::function<bool(const std::vector<std::string>& cells, const std::vector<std::size_t>& changed)>;
     static int ChangedRows(CVantorDoc& doc, const ChangeSink& row, std::int32_t from = kAll,
                            std::int32_t to = kAll);
     // The sample lines that Rows would hand out for from .. to (for progress).

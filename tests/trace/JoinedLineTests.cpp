@@ -40,10 +40,10 @@ TEST(JoinedLineTest, EveryRowEqualsTheCellsJoinedAfresh) {
         trace::JoinedLine line(csv ? ',' : '\t', encode);
         std::vector<std::string> previous;
         for (const auto& cells : rows) {
-            std::vector<std::uint8_t> changed(cells.size(), 1);
-            if (!previous.empty())
-                for (std::size_t c = 0; c < cells.size(); ++c)
-                    changed[c] = cells[c] != previous[c];
+            std::vector<std::size_t> changed;
+            for (std::size_t c = 0; c < cells.size(); ++c)
+                if (previous.empty() || cells[c] != previous[c])
+                    changed.push_back(c);
             EXPECT_EQ(line.Update(cells, changed), Joined(cells, csv ? ',' : '\t', csv));
             previous = cells;
         }
