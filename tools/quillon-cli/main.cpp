@@ -1,11 +1,15 @@
 // quillon-cli: the command-line companion of Quillon! for scripted work without windows.
 
 #include "CaptureCommand.h"
+#include "CompareCommand.h"
+#include "ComplianceCommand.h"
+#include "DryRunCommand.h"
 #include "ExerciserCommand.h"
 #include "ExportCommand.h"
 #include "InfoCommand.h"
 #include "ListCommand.h"
 #include "PerfCommand.h"
+#include "ScanCommand.h"
 #include "StimulusCommand.h"
 #include "records/RecordFileWriter.h"
 
@@ -26,7 +30,7 @@ void Usage() {
         "      PORT is SIM (the simulated board), USB, COM1..COM8, a device path or a serial\n"
         "      line on the network, rfc2217://HOST:PORT (telnet://HOST:PORT the same).\n"
         "      --model and --sim-rate set up the simulated board.\n"
-        "  list FILE.tra [--from N] [--to M] [--model NAME] [--bus MODE]\n"
+        "  list FILE.tra [--from N] [--to M] [--model NAME] [--bus MODE] [--width 32|64]\n"
         "      print the trace's state listing, one tab-separated line per sample from sample\n"
         "      number N to M (default: all). --model and --bus name the board whose signals\n"
         "      decode the trace (default: Osprey, PCI).\n"
@@ -35,12 +39,29 @@ void Usage() {
         "      sample and save the trace data file. On the port SIM, --model, --sim-buffer-k\n"
         "      (buffer size in K samples) and --sim-speed (samples per second) set up the\n"
         "      simulated board.\n"
+        "  scan --port PORT [-v] [--json] [--devices FILE] [--pci-ids FILE]\n"
+        "      walk the bus with the configuration scan and print every device found as lspci -nn does;\n"
+        "      -v adds the decoded command and status registers, --json prints JSON. On the port SIM,\n"
+        "      --devices loads the simulated bus from lspci -x output. Names come from the system's\n"
+        "      PCI ID database (/usr/share/misc/pci.ids, or --pci-ids FILE).\n"
+        "  compliance --port PORT [--device BB:DD.F] [--tests ID,ID,...] [--out FILE.cpl]\n"
+        "             [--checklist FILE] [--devices FILE]\n"
+        "      run the checklist's compliance tests (all, or those named) against the first device or\n"
+        "      the one at BB:DD.F; instructions are printed and answered Continue. Exits 1 when a\n"
+        "      test fails.\n"
         "  export FILE.tra [--vcd OUT.vcd] [--csv OUT.csv] [--from N] [--to M] [--model NAME]\n"
         "         [--bus MODE] [--decoded names|codes] [--power-zoom]\n"
         "      write the trace's waveform as a Value Change Dump (every shown signal of the Waveform\n"
         "      list; decoded signals as pattern names, or with --decoded codes as pattern codes) and\n"
         "      its state listing as CSV, for samples N to M. --power-zoom exports the power zoom\n"
         "      records with picosecond times.\n"
+        "  compare A.tra B.tra [--json] [--timing NS] [--model NAME] [--bus MODE] [--width 32|64]\n"
+        "      compare two traces by their bus transactions and print the differences; exits 1 when\n"
+        "      there are any. --timing also flags transactions whose duration or spacing changed by\n"
+        "      more than NS.\n"
+        "  dryrun --setup FILE.tsp FILE.tra [--model NAME] [--bus MODE] [--width 32|64]\n"
+        "      run the setup's trigger sequencer over the saved trace: where each level is entered,\n"
+        "      where the trigger falls (or that it never fires) and how many samples it stores.\n"
         "  perf --port PORT --kind KIND [--setup FILE.psu] [--interval MS] [--count N] [--csv]\n"
         "      run a performance measurement and print one line per reading: its number, then the\n"
         "      measured items A..H (tab-separated, or CSV with --csv), until N readings (default:\n"
@@ -76,8 +97,16 @@ int main(int argc, char** argv) {
         return cli::RunList(args);
     if (command == "capture")
         return cli::RunCapture(args);
+    if (command == "scan")
+        return cli::RunScan(args);
+    if (command == "compliance")
+        return cli::RunCompliance(args);
     if (command == "export")
         return cli::RunExport(args);
+    if (command == "compare")
+        return cli::RunCompare(args);
+    if (command == "dryrun")
+        return cli::RunDryRun(args);
     if (command == "perf")
         return cli::RunPerf(args);
     if (command == "stimulus")
