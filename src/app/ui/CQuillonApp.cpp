@@ -23,6 +23,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 
 #if __has_include("link/SystemPortFactory.h")
 #include "link/SystemPortFactory.h"
@@ -103,6 +104,8 @@ CQuillonApp::~CQuillonApp() {
 void CQuillonApp::OpenAtStart(const std::string& path) {
     // A trace setup file is no document of its own: it becomes the setup of a new live trace window.
     if (std::filesystem::path(path).extension() == ".tsp") {
+        // A live window is made for the board as it answered.
+        frame->WaitForConnect();
         trace::ui::CChildFrame* window = traceWindows->New(trace::TraceViewKind::State);
         if (window)
             window->Document().ChooseSetupFile(path, std::filesystem::path(path).filename().string(),
@@ -110,6 +113,13 @@ void CQuillonApp::OpenAtStart(const std::string& path) {
         return;
     }
     frame->Shell().Windows().OpenPath(path);
+}
+
+void CQuillonApp::WhenConnected(std::function<void()> work) {
+    if (connectedMs >= 0)
+        work();
+    else
+        whenConnected = std::move(work);
 }
 
 double CQuillonApp::Since() const {
@@ -155,10 +165,13 @@ bool CQuillonApp::Start() {
     paintWatch = std::make_unique<PaintWatch>([this] { firstPaintMs = Since(); });
     frame->installEventFilter(paintWatch.get());
     frame->show();
-    // Paint the window before the connect sequence holds the thread.
     QApplication::processEvents();
-    frame->RunConnectSequence();
-    connectedMs = Since();
+    // The board comes up behind the windows: the files named at start open meanwhile.
+    frame->StartConnectSequence([this] {
+        connectedMs = Since();
+        if (whenConnected)
+            std::exchange(whenConnected, nullptr)();
+    });
     for (const std::string& file : startFiles)
         OpenAtStart(file);
     if (!startFiles.empty()) {
