@@ -9,13 +9,23 @@ namespace {
 // Check numbers of the PCI anomaly checklist.
 enum Check : int {
     kFrameBeforeIrdy = 1,
+    kFrameHeldAfterStop = 3,
+    kNoIrdyAfterFrame = 6,
     kInvalidCommand = 7,
     kIrdyInTurnaround = 9,
     kAddressParity = 10,
+    kIrdyDroppedEarly = 11,
     kFrameBeforeGnt = 12,
+    kStopOnIdleBus = 13,
     kIrdyWithoutFrame = 16,
     kTrdyBeforeDevsel = 17,
+    kUnalignedInvalidate = 19,
+    kDevselDroppedEarly = 25,
+    kStopHeldAfterEnd = 26,
+    kStopBeforeDevsel = 32,
     kDataParity = 35,
+    kPerrInSpecialCycle = 39,
+    kPerrInAddressPhase = 40,
     kTargetRetry = 112,
     kTargetDisconnect = 113,
     kTargetAbort = 114,
@@ -23,7 +33,12 @@ enum Check : int {
 
 constexpr std::uint32_t kPlantAddress = 0x80002000;
 constexpr std::uint32_t kPlantData = 0x5A5A0F0F;
-constexpr std::uint8_t kMemWrite = 0x7;
+constexpr std::uint8_t kSpecialCycle = 0x1, kMemWrite = 0x7, kMemWriteInvalidate = 0xF;
+// Clocks FRAME may wait for the first IRDY, and for its own release once the target asserted STOP.
+constexpr int kIrdyLatency = 8;
+constexpr int kStopToFrameRelease = 3;
+// Clocks an initiator waits for DEVSEL before it may end the transaction as a master abort.
+constexpr int kDevselTimeout = 5;
 
 bool Reserved(std::uint8_t command) {
     return command == 0x4 || command == 0x5 || command == 0x8 || command == 0x9;
@@ -59,6 +74,7 @@ SimPciChecker::Lines SimPciChecker::Read(const std::uint8_t* r) const {
     l.devsel = devsel.Get(r) == 0;
     l.stop = stop.Get(r) == 0;
     l.gnt = gnt.Get(r) == 0;
+    l.perr = perr.Get(r) == 0;
     l.ad = static_cast<std::uint32_t>(ad.Get(r));
     l.cbe = static_cast<std::uint8_t>(cbe.Get(r));
     return l;
@@ -80,36 +96,87 @@ void SimPciChecker::Look(const std::uint8_t* record, std::vector<int>& found) {
     const Lines& p = last;
     const bool addressPhase = c.frame && !p.frame;
     if (addressPhase) {
-        dataMoved = false;
-        if (!c.gnt)
-            found.push_back(kFrameBeforeGnt);
-        if (Reserved(c.cbe & 0x0F))
-            found.push_back(kInvalidCommand);
-        if (!ParityOk(record, c))
-            found.push_back(kAddressParity);
+        dataMoved = irdySeen = devselSeen = false;
+        command = c.cbe & 0x0F;
+        sinceAddress = irdyWait = stopWithFrame = 0;
+        LookAtAddress(record, c, found);
+    } else {
+        ++sinceAddress;
     }
+    LookAtInitiator(c, found);
+    LookAtTarget(c, found);
+    if (c.irdy && c.trdy && !ParityOk(record, c))
+        found.push_back(kDataParity);
+    if (c.perr && command == kSpecialCycle && !addressPhase && (c.frame || c.irdy))
+        found.push_back(kPerrInSpecialCycle);
+    if (c.irdy && c.trdy)
+        dataMoved = true;
+    irdySeen = irdySeen || c.irdy;
+    devselSeen = devselSeen || c.devsel;
+    last = c;
+}
+
+void SimPciChecker::LookAtAddress(const std::uint8_t* record, const Lines& c, std::vector<int>& found) const {
+    if (!c.gnt)
+        found.push_back(kFrameBeforeGnt);
+    if (Reserved(command))
+        found.push_back(kInvalidCommand);
+    if (!ParityOk(record, c))
+        found.push_back(kAddressParity);
+    // Memory Write and Invalidate moves whole cache lines, so it starts at a doubleword.
+    if (command == kMemWriteInvalidate && (c.ad & 3) != 0)
+        found.push_back(kUnalignedInvalidate);
+    if (c.perr)
+        found.push_back(kPerrInAddressPhase);
+}
+
+void SimPciChecker::LookAtInitiator(const Lines& c, std::vector<int>& found) {
+    const Lines& p = last;
     if (p.frame && !c.frame && !c.irdy)
         found.push_back(kFrameBeforeIrdy);
-    const bool lastPhaseDone = p.irdy && !p.frame && (p.trdy || p.stop);
-    if (lastPhaseDone && c.irdy)
+    if (LastPhaseDone(p) && c.irdy)
         found.push_back(kIrdyInTurnaround);
     if (c.irdy && !c.frame && !p.irdy && !p.frame)
         found.push_back(kIrdyWithoutFrame);
+    if (c.frame && !c.irdy && !irdySeen && sinceAddress > 0 && ++irdyWait == kIrdyLatency + 1)
+        found.push_back(kNoIrdyAfterFrame);
+    // Once ready, the initiator stays ready until the data phase ends, unless no target answered in
+    // time (a master abort). A stray IRDY outside a transaction is a fault of its own.
+    const bool phaseEnded = p.trdy || p.stop;
+    if (p.irdy && p.frame && !c.irdy && !phaseEnded && (devselSeen || sinceAddress < kDevselTimeout))
+        found.push_back(kIrdyDroppedEarly);
+    if (c.stop && c.frame) {
+        if (++stopWithFrame == kStopToFrameRelease + 2)
+            found.push_back(kFrameHeldAfterStop);
+    } else {
+        stopWithFrame = 0;
+    }
+}
+
+void SimPciChecker::LookAtTarget(const Lines& c, std::vector<int>& found) {
+    const Lines& p = last;
+    const bool inTransaction = p.frame || p.irdy;
     if (c.trdy && !c.devsel)
         found.push_back(kTrdyBeforeDevsel);
-    if (c.irdy && c.trdy && !ParityOk(record, c))
-        found.push_back(kDataParity);
+    if (p.devsel && !c.devsel && !c.stop && inTransaction && !LastPhaseDone(p))
+        found.push_back(kDevselDroppedEarly);
+    if (LastPhaseDone(p) && p.stop && c.stop)
+        found.push_back(kStopHeldAfterEnd);
     if (c.stop && !p.stop) {
-        if (!c.devsel)
-            found.push_back(kTargetAbort);
+        if (!c.frame && !c.irdy)
+            found.push_back(kStopOnIdleBus);
+        else if (!c.devsel)
+            // A target abort drops DEVSEL it asserted; a STOP without any DEVSEL claims nothing.
+            found.push_back(devselSeen ? kTargetAbort : kStopBeforeDevsel);
         else if (c.trdy || dataMoved)
             found.push_back(kTargetDisconnect);
         else
             found.push_back(kTargetRetry);
     }
-    if (c.irdy && c.trdy)
-        dataMoved = true;
-    last = c;
+}
+
+bool SimPciChecker::LastPhaseDone(const Lines& l) {
+    return l.irdy && !l.frame && (l.trdy || l.stop);
 }
 
 SimBus::Clock SimPciChecker::Write(const Lines& l, bool transfer, bool address) const {
@@ -128,7 +195,7 @@ SimBus::Clock SimPciChecker::Write(const Lines& l, bool transfer, bool address) 
     par.Put(r, static_cast<std::uint64_t>(l.badParity ? !parity : parity));
     adrData.Put(r, address);
     rst.Put(r, 1);
-    perr.Put(r, 1);
+    perr.Put(r, !l.perr);
     serr.Put(r, 1);
     clk.Put(r, 1);
     clock.transfer = transfer;
@@ -136,9 +203,12 @@ SimBus::Clock SimPciChecker::Write(const Lines& l, bool transfer, bool address) 
 }
 
 std::vector<int> SimPciChecker::Plantable() const {
-    return {kFrameBeforeIrdy, kInvalidCommand,   kIrdyInTurnaround, kAddressParity,
-            kFrameBeforeGnt,  kIrdyWithoutFrame, kTrdyBeforeDevsel, kDataParity,
-            kTargetRetry,     kTargetDisconnect, kTargetAbort};
+    return {kFrameBeforeIrdy,    kFrameHeldAfterStop, kNoIrdyAfterFrame, kInvalidCommand,
+            kIrdyInTurnaround,   kAddressParity,      kIrdyDroppedEarly, kFrameBeforeGnt,
+            kStopOnIdleBus,      kIrdyWithoutFrame,   kTrdyBeforeDevsel, kUnalignedInvalidate,
+            kDevselDroppedEarly, kStopHeldAfterEnd,   kStopBeforeDevsel, kDataParity,
+            kPerrInSpecialCycle, kPerrInAddressPhase, kTargetRetry,      kTargetDisconnect,
+            kTargetAbort};
 }
 
 std::vector<SimBus::Clock> SimPciChecker::Violation(int check) const {
@@ -217,11 +287,125 @@ std::vector<SimBus::Clock> SimPciChecker::Violation(int check) const {
         phase(data, true);
         break;
     }
-    case kTargetAbort:
+    case kTargetAbort: {
+        addressPhase(address);
+        Lines claimed = idle;
+        claimed.frame = claimed.irdy = claimed.devsel = true;
+        phase(claimed, false);
+        data.trdy = data.devsel = false;
+        data.stop = true;
+        phase(data, false);
+        break;
+    }
+    case kStopBeforeDevsel:
         addressPhase(address);
         data.trdy = data.devsel = false;
         data.stop = true;
         phase(data, false);
+        break;
+    default:
+        return MoreViolations(check);
+    }
+    phase(idle, false);
+    return cycle;
+}
+
+} // namespace sim
+
+namespace sim {
+
+// The cycles of the rules that wait a number of clocks, watch PERR, or hold STOP and DEVSEL wrongly.
+std::vector<SimBus::Clock> SimPciChecker::MoreViolations(int check) const {
+    Lines idle;
+    idle.gnt = true;
+    Lines address = idle;
+    address.frame = true;
+    address.ad = kPlantAddress;
+    address.cbe = kMemWrite;
+    // A claimed data phase the initiator is ready for and the target is not yet.
+    Lines waiting = idle;
+    waiting.frame = waiting.irdy = waiting.devsel = true;
+    waiting.ad = kPlantData;
+    Lines lastData = waiting;
+    lastData.frame = false;
+    lastData.trdy = true;
+    Lines retry = waiting;
+    retry.frame = false;
+    retry.stop = true;
+
+    std::vector<SimBus::Clock> cycle{Write(idle, false)};
+    auto phase = [&](const Lines& l, bool transfer) { cycle.push_back(Write(l, transfer)); };
+    auto addressPhase = [&](const Lines& l) { cycle.push_back(Write(l, true, true)); };
+    switch (check) {
+    case kFrameHeldAfterStop: {
+        addressPhase(address);
+        Lines stopped = waiting;
+        stopped.stop = true;
+        for (int i = 0; i < kStopToFrameRelease + 2; ++i)
+            phase(stopped, false);
+        phase(retry, false);
+        break;
+    }
+    case kNoIrdyAfterFrame: {
+        addressPhase(address);
+        Lines alone = idle;
+        alone.frame = true;
+        for (int i = 0; i < kIrdyLatency + 1; ++i)
+            phase(alone, false);
+        phase(waiting, false);
+        phase(lastData, true);
+        break;
+    }
+    case kIrdyDroppedEarly: {
+        addressPhase(address);
+        phase(waiting, false);
+        Lines unready = waiting;
+        unready.irdy = false;
+        phase(unready, false);
+        phase(waiting, false);
+        phase(lastData, true);
+        break;
+    }
+    case kStopOnIdleBus: {
+        Lines stray = idle;
+        stray.stop = true;
+        phase(stray, false);
+        break;
+    }
+    case kUnalignedInvalidate:
+        address.cbe = kMemWriteInvalidate;
+        address.ad |= 2;
+        addressPhase(address);
+        phase(lastData, true);
+        break;
+    case kDevselDroppedEarly: {
+        addressPhase(address);
+        phase(waiting, false);
+        Lines unclaimed = waiting;
+        unclaimed.devsel = false;
+        phase(unclaimed, false);
+        phase(waiting, false);
+        phase(lastData, true);
+        break;
+    }
+    case kStopHeldAfterEnd: {
+        addressPhase(address);
+        phase(retry, false);
+        Lines held = idle;
+        held.devsel = held.stop = true;
+        phase(held, false);
+        break;
+    }
+    case kPerrInSpecialCycle:
+        address.cbe = kSpecialCycle;
+        addressPhase(address);
+        lastData.perr = true;
+        phase(lastData, true);
+        break;
+    case kPerrInAddressPhase:
+        address.perr = true;
+        addressPhase(address);
+        phase(lastData, true);
         break;
     default:
         return {};

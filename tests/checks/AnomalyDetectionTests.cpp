@@ -222,7 +222,9 @@ TEST_F(AnomalyRunTest, EveryPlantableCheckIsFoundAloneInTraffic) {
         std::vector<int> checks;
     };
     // Target retries and disconnects occur in the traffic itself; a target abort does not.
-    const Case cases[] = {{"Osprey", {1, 7, 9, 10, 12, 16, 17, 35, 114}}, {"Harrier", {2, 11, 14}}};
+    const Case cases[] = {
+        {"Osprey", {1, 3, 6, 7, 9, 10, 11, 12, 13, 16, 17, 19, 25, 26, 32, 35, 39, 40, 114}},
+        {"Harrier", {2, 11, 14}}};
     for (const Case& c : cases) {
         Connect(c.model);
         const AnomalyChecklist& list =
