@@ -248,21 +248,36 @@ TEST_F(AnomalyRunTest, EveryPlantableCheckIsFoundAloneInTraffic) {
 }
 
 TEST_F(AnomalyRunTest, CleanTrafficBreaksNoRuleAndWarnsOfItsOwnRetries) {
-    Connect();
-    CAnomalyDetectionDoc doc(AnomalyChecklist::Pci());
-    checks::AnomalyDetectionRun run(*link, messages, doc);
-    run.Start();
-    const std::vector<int> found = RunFor(run, 6);
-    run.Stop();
-    // Six seconds of traffic: no violation, only the target retries and disconnects it has.
-    EXPECT_EQ(std::set<int>(found.begin(), found.end()), (std::set<int>{112, 113}));
+    // Steady traffic, and varied traffic with its slow initiators and targets and other masters. The
+    // board sees the grant of one slot only, so the other masters' transactions show as FRAME before GNT.
+    struct Case {
+        int variation;
+        std::set<int> unwatched;
+    };
+    const Case cases[] = {{0, {}}, {100, {12}}};
+    for (const auto& [variation, unwatched] : cases) {
+        Connect();
+        board->Bus().SetVariation(variation);
+        CAnomalyDetectionDoc doc(AnomalyChecklist::Pci());
+        doc.ReadBackBoxes(AllBut(doc.List(), unwatched));
+        checks::AnomalyDetectionRun run(*link, messages, doc);
+        run.Start();
+        const std::vector<int> found = RunFor(run, 6);
+        run.Stop();
+        // Six seconds of traffic: no violation, only the target retries and disconnects it has.
+        EXPECT_EQ(std::set<int>(found.begin(), found.end()), (std::set<int>{112, 113})) << variation;
 
-    // With the warnings disabled a clean bus reports nothing at all.
-    doc.ReadBackBoxes(AllBut(doc.List(), {112, 113, 114}));
-    run.Start();
-    EXPECT_TRUE(RunFor(run, 6).empty());
-    run.Stop();
-    EXPECT_TRUE(doc.Violations().empty());
+        // With the warnings disabled a clean bus reports nothing at all.
+        std::set<int> quiet = unwatched;
+        quiet.insert({112, 113, 114});
+        doc.ReadBackBoxes(AllBut(doc.List(), quiet));
+        run.Start();
+        EXPECT_TRUE(RunFor(run, 6).empty()) << variation;
+        run.Stop();
+        EXPECT_TRUE(doc.Violations().empty()) << variation;
+        link->Close();
+        MakeLink(realClock, waiter);
+    }
 }
 
 TEST_F(AnomalyRunTest, ABoardPlantsOnlyWhatItsBusCanShow) {
