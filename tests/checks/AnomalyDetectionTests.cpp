@@ -241,6 +241,12 @@ TEST_F(AnomalyRunTest, EveryPlantableCheckIsFoundAloneInTraffic) {
             run.Stop();
             EXPECT_GT(detection->Planted(check), 0) << c.model << " " << check;
             EXPECT_EQ(found, std::vector<int>(3, check)) << c.model << " " << check;
+
+            // With its own check disabled the planted cycle breaks nothing else.
+            doc.ReadBackBoxes(AllBut(list, {112, 113, check}));
+            run.Start();
+            EXPECT_TRUE(RunFor(run, 2).empty()) << c.model << " " << check;
+            run.Stop();
         }
         link->Close();
         MakeLink(realClock, waiter);
@@ -248,33 +254,43 @@ TEST_F(AnomalyRunTest, EveryPlantableCheckIsFoundAloneInTraffic) {
 }
 
 TEST_F(AnomalyRunTest, CleanTrafficBreaksNoRuleAndWarnsOfItsOwnRetries) {
-    // Steady traffic, and varied traffic with its slow initiators and targets and other masters. The
-    // board sees the grant of one slot only, so the other masters' transactions show as FRAME before GNT.
+    // Steady traffic, and varied traffic with its slow masters and slaves and other masters. A PCI board
+    // sees the grant of one slot only, so the other masters' transactions show as FRAME before GNT.
     struct Case {
+        const char* model;
         int variation;
         std::set<int> unwatched;
+        std::set<int> warnings; // what the traffic gives by itself: PCI target retries and disconnects
     };
-    const Case cases[] = {{0, {}}, {100, {12}}};
-    for (const auto& [variation, unwatched] : cases) {
-        Connect();
-        board->Bus().SetVariation(variation);
-        CAnomalyDetectionDoc doc(AnomalyChecklist::Pci());
-        doc.ReadBackBoxes(AllBut(doc.List(), unwatched));
+    const Case cases[] = {
+        {"Osprey", 0, {}, {112, 113}},
+        {"Osprey", 100, {12}, {112, 113}},
+        {"Harrier", 0, {}, {}},
+        {"Harrier", 100, {}, {}},
+    };
+    for (const Case& c : cases) {
+        Connect(c.model);
+        board->Bus().SetVariation(c.variation);
+        const AnomalyChecklist& list =
+            c.model == std::string("Harrier") ? AnomalyChecklist::Vme() : AnomalyChecklist::Pci();
+        CAnomalyDetectionDoc doc(list);
+        doc.ReadBackBoxes(AllBut(list, c.unwatched));
         checks::AnomalyDetectionRun run(*link, messages, doc);
         run.Start();
         const std::vector<int> found = RunFor(run, 6);
         run.Stop();
-        // Six seconds of traffic: no violation, only the target retries and disconnects it has.
-        EXPECT_EQ(std::set<int>(found.begin(), found.end()), (std::set<int>{112, 113})) << variation;
+        // Six seconds of traffic: no violation, only the warnings it has.
+        EXPECT_EQ(std::set<int>(found.begin(), found.end()), c.warnings) << c.model << " " << c.variation;
 
         // With the warnings disabled a clean bus reports nothing at all.
-        std::set<int> quiet = unwatched;
-        quiet.insert({112, 113, 114});
-        doc.ReadBackBoxes(AllBut(doc.List(), quiet));
+        std::set<int> quiet = c.unwatched;
+        if (!c.warnings.empty())
+            quiet.insert({112, 113, 114});
+        doc.ReadBackBoxes(AllBut(list, quiet));
         run.Start();
-        EXPECT_TRUE(RunFor(run, 6).empty()) << variation;
+        EXPECT_TRUE(RunFor(run, 6).empty()) << c.model << " " << c.variation;
         run.Stop();
-        EXPECT_TRUE(doc.Violations().empty()) << variation;
+        EXPECT_TRUE(doc.Violations().empty()) << c.model << " " << c.variation;
         link->Close();
         MakeLink(realClock, waiter);
     }
