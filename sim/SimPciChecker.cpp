@@ -24,6 +24,8 @@ enum Check : int {
     kStopHeldAfterEnd = 26,
     kStopBeforeDevsel = 32,
     kDataParity = 35,
+    kAddressParity64 = 36,
+    kDataParity64 = 37,
     kPerrInSpecialCycle = 39,
     kPerrInAddressPhase = 40,
     kTargetRetry = 112,
@@ -58,6 +60,9 @@ SimPciChecker::SimPciChecker() {
     gnt = SignalSlot(catalogs, "GNT");
     req = SignalSlot(catalogs, "REQ");
     par = SignalSlot(catalogs, "PAR");
+    par64 = SignalSlot(catalogs, "PAR64");
+    req64 = SignalSlot(catalogs, "REQ64");
+    ack64 = SignalSlot(catalogs, "ACK64");
     adrData = SignalSlot(catalogs, "ADR/DATA");
     rst = SignalSlot(catalogs, "RST");
     perr = SignalSlot(catalogs, "PERR");
@@ -75,6 +80,9 @@ SimPciChecker::Lines SimPciChecker::Read(const std::uint8_t* r) const {
     l.stop = stop.Get(r) == 0;
     l.gnt = gnt.Get(r) == 0;
     l.perr = perr.Get(r) == 0;
+    l.req64 = req64.Get(r) == 0;
+    l.ack64 = ack64.Get(r) == 0;
+    l.adHigh = static_cast<std::uint32_t>(ad.Get(r) >> 32);
     l.ad = static_cast<std::uint32_t>(ad.Get(r));
     l.cbe = static_cast<std::uint8_t>(cbe.Get(r));
     return l;
@@ -83,6 +91,14 @@ SimPciChecker::Lines SimPciChecker::Read(const std::uint8_t* r) const {
 bool SimPciChecker::ParityOk(const std::uint8_t* r, const Lines& l) const {
     // Even parity over AD[31:0], C/BE[3:0] and PAR, taken on the clock it covers.
     return (std::popcount(l.ad) + std::popcount(l.cbe & 0x0Fu) + static_cast<int>(par.Get(r))) % 2 == 0;
+}
+
+bool SimPciChecker::Parity64Ok(const std::uint8_t* r, const Lines& l) const {
+    // PAR64 covers the upper half the same way, on the clocks a 64-bit transfer uses it.
+    return (std::popcount(l.adHigh) + std::popcount(static_cast<unsigned>(cbe.Get(r) >> 4) & 0x0Fu) +
+            static_cast<int>(par64.Get(r))) %
+               2 ==
+           0;
 }
 
 void SimPciChecker::Look(const std::uint8_t* record, std::vector<int>& found) {
@@ -107,6 +123,8 @@ void SimPciChecker::Look(const std::uint8_t* record, std::vector<int>& found) {
     LookAtTarget(c, found);
     if (c.irdy && c.trdy && !ParityOk(record, c))
         found.push_back(kDataParity);
+    if (c.irdy && c.trdy && c.ack64 && par64.Present() && !Parity64Ok(record, c))
+        found.push_back(kDataParity64);
     if (c.perr && command == kSpecialCycle && !addressPhase && (c.frame || c.irdy))
         found.push_back(kPerrInSpecialCycle);
     if (c.irdy && c.trdy)
@@ -128,6 +146,8 @@ void SimPciChecker::LookAtAddress(const std::uint8_t* record, const Lines& c, st
         found.push_back(kUnalignedInvalidate);
     if (c.perr)
         found.push_back(kPerrInAddressPhase);
+    if (c.req64 && par64.Present() && !Parity64Ok(record, c))
+        found.push_back(kAddressParity64);
 }
 
 void SimPciChecker::LookAtInitiator(const Lines& c, std::vector<int>& found) {
@@ -182,7 +202,6 @@ bool SimPciChecker::LastPhaseDone(const Lines& l) {
 SimBus::Clock SimPciChecker::Write(const Lines& l, bool transfer, bool address) const {
     SimBus::Clock clock;
     std::uint8_t* r = clock.record.data();
-    ad.Put(r, l.ad);
     cbe.Put(r, l.cbe | 0xF0u);
     frame.Put(r, !l.frame);
     irdy.Put(r, !l.irdy);
@@ -191,8 +210,14 @@ SimBus::Clock SimPciChecker::Write(const Lines& l, bool transfer, bool address) 
     stop.Put(r, !l.stop);
     gnt.Put(r, !l.gnt);
     req.Put(r, 1);
+    ad.Put(r, std::uint64_t{l.adHigh} << 32 | l.ad);
     const int parity = (std::popcount(l.ad) + std::popcount(l.cbe & 0x0Fu)) & 1;
     par.Put(r, static_cast<std::uint64_t>(l.badParity ? !parity : parity));
+    // The upper byte enables stay high (released), so only the upper address or data counts.
+    const int parity64 = (std::popcount(l.adHigh) + 4) & 1;
+    par64.Put(r, static_cast<std::uint64_t>(l.badParity64 ? !parity64 : parity64));
+    req64.Put(r, !l.req64);
+    ack64.Put(r, !l.ack64);
     adrData.Put(r, address);
     rst.Put(r, 1);
     perr.Put(r, !l.perr);
@@ -207,8 +232,8 @@ std::vector<int> SimPciChecker::Plantable() const {
             kIrdyInTurnaround,   kAddressParity,      kIrdyDroppedEarly, kFrameBeforeGnt,
             kStopOnIdleBus,      kIrdyWithoutFrame,   kTrdyBeforeDevsel, kUnalignedInvalidate,
             kDevselDroppedEarly, kStopHeldAfterEnd,   kStopBeforeDevsel, kDataParity,
-            kPerrInSpecialCycle, kPerrInAddressPhase, kTargetRetry,      kTargetDisconnect,
-            kTargetAbort};
+            kPerrInSpecialCycle, kPerrInAddressPhase, kAddressParity64,  kDataParity64,
+            kTargetRetry,        kTargetDisconnect,   kTargetAbort};
 }
 
 std::vector<SimBus::Clock> SimPciChecker::Violation(int check) const {
@@ -405,6 +430,23 @@ std::vector<SimBus::Clock> SimPciChecker::MoreViolations(int check) const {
     case kPerrInAddressPhase:
         address.perr = true;
         addressPhase(address);
+        phase(lastData, true);
+        break;
+    case kAddressParity64:
+        // A 64-bit request whose upper address half has wrong parity.
+        address.req64 = true;
+        address.adHigh = 0x1;
+        address.badParity64 = true;
+        addressPhase(address);
+        lastData.req64 = true;
+        phase(lastData, true);
+        break;
+    case kDataParity64:
+        address.req64 = true;
+        addressPhase(address);
+        lastData.req64 = lastData.ack64 = true;
+        lastData.adHigh = 0xA5A5A5A5;
+        lastData.badParity64 = true;
         phase(lastData, true);
         break;
     default:

@@ -25,13 +25,17 @@ private:
              perr = false;
         std::uint32_t ad = 0;
         std::uint8_t cbe = 0;
-        bool badParity = false; // PAR written wrong, for a planted parity error
+        bool req64 = false, ack64 = false;
+        std::uint32_t adHigh = 0; // AD[63:32]
+        bool badParity = false;   // PAR written wrong, for a planted parity error
+        bool badParity64 = false; // PAR64 likewise
     };
 
     Lines Read(const std::uint8_t* record) const;
     std::vector<SimBus::Clock> MoreViolations(int check) const;
     SimBus::Clock Write(const Lines& lines, bool transfer, bool address = false) const;
     bool ParityOk(const std::uint8_t* record, const Lines& lines) const;
+    bool Parity64Ok(const std::uint8_t* record, const Lines& lines) const;
     void LookAtAddress(const std::uint8_t* record, const Lines& c, std::vector<int>& found) const;
     void LookAtInitiator(const Lines& c, std::vector<int>& found);
     void LookAtTarget(const Lines& c, std::vector<int>& found);
@@ -39,7 +43,8 @@ private:
     static bool LastPhaseDone(const Lines& l);
 
     signals::SignalCatalogs catalogs;
-    SignalSlot ad, cbe, frame, irdy, trdy, devsel, stop, gnt, req, par, adrData, rst, perr, serr, clk;
+    SignalSlot ad, cbe, frame, irdy, trdy, devsel, stop, gnt, req, par, par64, req64, ack64, adrData, rst,
+        perr, serr, clk;
     Lines last;
     bool synced = false;
     bool dataMoved = false;  // a data phase of the transaction under way completed

@@ -223,7 +223,7 @@ TEST_F(AnomalyRunTest, EveryPlantableCheckIsFoundAloneInTraffic) {
     };
     // Target retries and disconnects occur in the traffic itself; a target abort does not.
     const Case cases[] = {
-        {"Osprey", {1, 3, 6, 7, 9, 10, 11, 12, 13, 16, 17, 19, 25, 26, 32, 35, 39, 40, 114}},
+        {"Osprey", {1, 3, 6, 7, 9, 10, 11, 12, 13, 16, 17, 19, 25, 26, 32, 35, 36, 37, 39, 40, 114}},
         {"Harrier", {2, 11, 14, 18, 19, 34}}};
     for (const Case& c : cases) {
         Connect(c.model);
