@@ -261,16 +261,22 @@ TEST_F(AnomalyRunTest, CleanTrafficBreaksNoRuleAndWarnsOfItsOwnRetries) {
         int variation;
         std::set<int> unwatched;
         std::set<int> warnings; // what the traffic gives by itself: PCI target retries and disconnects
+        bool wide = false;      // 64-bit memory transfers with PAR64
     };
     const Case cases[] = {
-        {"Osprey", 0, {}, {112, 113}},
-        {"Osprey", 100, {12}, {112, 113}},
-        {"Harrier", 0, {}, {}},
+        {"Osprey", 0, {}, {112, 113}},     {"Osprey", 0, {}, {112, 113}, true},
+        {"Osprey", 100, {12}, {112, 113}}, {"Harrier", 0, {}, {}},
         {"Harrier", 100, {}, {}},
     };
     for (const Case& c : cases) {
         Connect(c.model);
         board->Bus().SetVariation(c.variation);
+        if (c.wide) {
+            sim::TrafficOptions options = board->BusSetting().Traffic();
+            options.wide = true;
+            board->Bus().Configure(options);
+            board->Bus().RestartTraffic();
+        }
         const AnomalyChecklist& list =
             c.model == std::string("Harrier") ? AnomalyChecklist::Vme() : AnomalyChecklist::Pci();
         CAnomalyDetectionDoc doc(list);
