@@ -7,7 +7,8 @@
 namespace sim {
 
 // The PCI and PCI-X rules that bus clocks show: the master's FRAME and IRDY handshake, commands,
-// address and data parity, the grant, the target's DEVSEL, TRDY and STOP, and the warnings of target
+// address and data parity (PAR and PAR64), PERR where it has no place, the grant, the target's DEVSEL,
+// TRDY and STOP, and the warnings of target
 // retries, disconnects and aborts. Rules that count clocks (a wait for IRDY, FRAME held after STOP) count
 // bus clocks, so they hold whatever the clock period.
 class SimPciChecker : public SimProtocolChecker {
