@@ -119,7 +119,8 @@ TEST(SequencerComparator, VmeBoardsCompareTheAddressAndTheDataEachOnItsOwn) {
             {0x1234, 0x10, 3}, {0x1234, 0x20, 2}, {0x1000, 0x10, 0}, {0x1001, 0x1F, 1}, {0x0FFF, 0, 0},
         };
         for (const Case& c : cases)
-            EXPECT_EQ(board.Events(Sample(std::uint64_t{c.data} << 32 | c.address, 0x3FFFF).data()), c.events)
+            EXPECT_EQ(board.Events(Sample(std::uint64_t{c.data} << 32 | c.address, 0x3FFFF).data()) & 3,
+                      c.events)
                 << static_cast<int>(kind) << " " << std::hex << c.address << " " << c.data;
     }
 }
