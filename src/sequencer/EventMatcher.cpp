@@ -6,13 +6,6 @@ namespace {
 
 constexpr int kPatternBytes = 15;
 
-std::uint64_t Load(const std::uint8_t* bytes, int count) {
-    std::uint64_t value = 0;
-    for (int i = count - 1; i >= 0; --i)
-        value = value << 8 | bytes[i];
-    return value;
-}
-
 } // namespace
 
 std::vector<Comparator> ComparatorsOf(signals::BusKind kind) {
@@ -56,10 +49,7 @@ EventMatcher::EventMatcher(const std::array<std::uint8_t, 30>& pattern,
             bytes.push_back({static_cast<std::uint8_t>(k), care[k], value[k]});
 }
 
-bool EventMatcher::Matches(const std::uint8_t* record) const {
-    for (const CareByte& c : bytes)
-        if ((record[c.index] & c.care) != c.value)
-            return false;
+bool EventMatcher::InRanges(const std::uint8_t* record) const {
     for (const Range& r : ranges) {
         const std::uint64_t sample = Load(record + r.firstByte, r.byteCount) & r.care;
         if (r.greater ? sample <= r.value : sample >= r.value)

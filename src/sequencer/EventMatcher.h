@@ -32,7 +32,13 @@ public:
     EventMatcher() = default;
     EventMatcher(const std::array<std::uint8_t, 30>& pattern, const std::vector<Comparator>& comparators);
 
-    bool Matches(const std::uint8_t* record) const;
+    // Inline: the sequencer asks it for every event of every sample.
+    bool Matches(const std::uint8_t* record) const {
+        for (const CareByte& c : bytes)
+            if ((record[c.index] & c.care) != c.value)
+                return false;
+        return ranges.empty() || InRanges(record);
+    }
 
 private:
     struct CareByte {
@@ -43,6 +49,16 @@ private:
         bool greater; // else less
         std::uint64_t care, value;
     };
+
+    bool InRanges(const std::uint8_t* record) const;
+
+    // `count` bytes from `bytes` on as one number, the first byte lowest.
+    static std::uint64_t Load(const std::uint8_t* bytes, int count) {
+        std::uint64_t value = 0;
+        for (int i = count - 1; i >= 0; --i)
+            value = value << 8 | bytes[i];
+        return value;
+    }
 
     std::vector<CareByte> bytes;
     std::vector<Range> ranges;
