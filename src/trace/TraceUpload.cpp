@@ -341,6 +341,8 @@ void TraceUpload::OnRead(std::unique_ptr<analyzer::LinkCommand> done, std::uint6
             }
             next = ChooseNext();
         }
+        if (!deliveries.empty())
+            ++deliveriesPending;
     }
     if (failed) {
         ReadFailed(*done);
@@ -354,6 +356,10 @@ void TraceUpload::OnRead(std::unique_ptr<analyzer::LinkCommand> done, std::uint6
     if (next)
         link->Submit(std::move(next));
     Deliver(deliveries, keep);
+    if (!deliveries.empty()) {
+        std::lock_guard guard(lock);
+        --deliveriesPending;
+    }
     --readsInFlight;
 }
 
@@ -437,7 +443,7 @@ TraceBlockConsumer* TraceUpload::Consumer() const {
 
 bool TraceUpload::IsUploading() const {
     std::lock_guard guard(lock);
-    return forwardBlock != -1;
+    return forwardBlock != -1 || deliveriesPending > 0;
 }
 
 int TraceUpload::Before() const {

@@ -160,6 +160,9 @@ private:
     std::atomic<bool> stopClaimed{false};
     std::atomic<bool> failed{false};
     std::atomic<int> readsInFlight{0};
+    // Blocks taken from a read but not yet handed to the consumer: the upload is not over until the
+    // last of them has been delivered. Guarded by `lock`.
+    int deliveriesPending = 0;
     std::thread statusThread;
 };
 
