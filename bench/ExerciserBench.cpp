@@ -25,9 +25,15 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
+#include <fcntl.h>
 #include <memory>
 #include <mutex>
+#include <poll.h>
 #include <span>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -64,6 +70,53 @@ struct MasterRig {
     }
 };
 
+// Seconds of one bare exchange over a pseudo-terminal (a 2-byte frame out, a 1-byte answer back, no
+// pacing, no link): what the system itself costs each of the run's exchanges beyond the wire time.
+// A real serial line has no such hop through the kernel's terminal layer on the board's side.
+double PtyRoundTripSeconds() {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
+        return 0;
+    char name[128] = {};
+    const int slave = ptsname_r(master, name, sizeof name) == 0 ? ::open(name, O_RDWR | O_NOCTTY) : -1;
+    if (slave < 0) {
+        ::close(master);
+        return 0;
+    }
+    termios raw{};
+    tcgetattr(slave, &raw);
+    cfmakeraw(&raw);
+    tcsetattr(slave, TCSANOW, &raw);
+    constexpr int kExchanges = 2000;
+    std::thread echo([master] {
+        std::uint8_t frame[2];
+        for (int i = 0; i < kExchanges;) {
+            pollfd ready{master, POLLIN, 0};
+            poll(&ready, 1, 1000);
+            const ssize_t n = ::read(master, frame, sizeof frame);
+            for (ssize_t b = 1; b < n + 1; b += 2, ++i)
+                [[maybe_unused]] ssize_t w = ::write(master, "*", 1);
+            if (n <= 0)
+                break;
+        }
+    });
+    const std::uint8_t frame[2] = {0x0A, 0x00};
+    const auto start = std::chrono::steady_clock::now();
+    int done = 0;
+    for (; done < kExchanges; ++done) {
+        std::uint8_t answer = 0;
+        pollfd ready{slave, POLLIN, 0};
+        if (::write(slave, frame, sizeof frame) != 2 || poll(&ready, 1, 1000) <= 0 ||
+            ::read(slave, &answer, 1) != 1)
+            break;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ::close(slave);
+    echo.join();
+    ::close(master);
+    return done == kExchanges ? seconds / kExchanges : 0;
+}
+
 void BM_MasterRead64KInProcess(benchmark::State& state) {
     MasterRig rig;
     auto board = std::make_shared<sim::SimBoard>();
@@ -96,6 +149,8 @@ void BM_MasterRead64KPaced57600(benchmark::State& state) {
         return;
     }
     rig.link.Attach(std::make_unique<analyzer::SerialTransport>(std::move(port), rig.messages), kRate);
+    const double roundTrip = PtyRoundTripSeconds();
+    const std::uint64_t startBatches = server.BatchesFromHost();
     const std::uint64_t startBytes = server.BytesFromHost() + server.BytesToHost();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
@@ -112,6 +167,12 @@ void BM_MasterRead64KPaced57600(benchmark::State& state) {
         wireBytes / static_cast<double>(state.iterations() * kBytes / 32);
     // Measured time over the wire time of the bytes exchanged: the target is at most 1.1.
     state.counters["ratio"] = measured / wire;
+    // What the same exchanges would take with nothing but the wire and the pseudo-terminal's own hops:
+    // the floor of `ratio` on this machine.
+    const double exchanges = static_cast<double>(server.BatchesFromHost() - startBatches);
+    state.counters["exchanges_per_transfer"] =
+        exchanges / static_cast<double>(state.iterations() * kBytes / 32);
+    state.counters["pty_floor"] = 1.0 + exchanges * roundTrip / wire;
 }
 BENCHMARK(BM_MasterRead64KPaced57600)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
@@ -155,6 +216,8 @@ void BM_MasterCommandsPaced57600Baseline(benchmark::State& state) {
     };
     using Id = analyzer::LinkCommandId;
     constexpr int kTransfers = 256;
+    const double roundTrip = PtyRoundTripSeconds();
+    const std::uint64_t startBatches = server.BatchesFromHost();
     const std::uint64_t startBytes = server.BytesFromHost() + server.BytesToHost();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
@@ -170,6 +233,8 @@ void BM_MasterCommandsPaced57600Baseline(benchmark::State& state) {
     state.counters["wire_bytes_per_transfer"] =
         wireBytes / static_cast<double>(state.iterations() * kTransfers);
     state.counters["ratio"] = measured / (wireBytes * 10.0 / kRate);
+    const double exchanges = static_cast<double>(server.BatchesFromHost() - startBatches);
+    state.counters["pty_floor"] = 1.0 + exchanges * roundTrip / (wireBytes * 10.0 / kRate);
 }
 BENCHMARK(BM_MasterCommandsPaced57600Baseline)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
