@@ -18,7 +18,8 @@ class SimBoard;
 // PCI-X attributes at 924) as cycles on the shared bus, single data phases of the data size or one
 // burst, and judges it the way the status byte at 801 reports it: pass, no device select when nothing
 // claims a cycle, no target acknowledge when a target keeps retrying, no bus grant when no bus request
-// level is set on a VME board, and a data compare error for Verify, Test and Compare. Read data are
+// level is set on a VME board, and a data compare error for Verify, Test and Compare. A split completion
+// (PCI-X) carries the transfer's data to the requester of the attributes at 924. Read data are
 // left at 816. The data of a write come from the value (repeated), the file block the host sent, or
 // the board's target memory from its start. On a PCI or VME bus (the Kestrel's included) every cycle
 // also goes into the bus traffic, so that a capture running at the same time records it. A transfer takes no
@@ -60,7 +61,7 @@ private:
     std::uint8_t Transfer();
     std::vector<std::uint8_t> WriteData(std::uint64_t address, std::uint32_t length) const;
     Outcome Move(SimSpace space, std::uint64_t address, bool write, std::vector<std::uint8_t>& data);
-    bool RequesterPresent();
+    bool Complete(std::uint64_t address, const std::vector<std::uint8_t>& data);
 
     // Puts the cycle on the bus's traffic too, where a capture sees it (PCI, PCI-X, VME, Kestrel).
     void Show(const SimCycle& cycle, SimResponse response);

@@ -69,6 +69,11 @@ bool SimPciDevice::Answer(SimCycle& cycle) {
             std::copy_n(io.begin() + static_cast<std::ptrdiff_t>(offset), n, cycle.data.begin());
         break;
     }
+    case SimSpace::SplitCompletion:
+        if (completions.size() == kCompletionsKept)
+            completions.erase(completions.begin());
+        completions.push_back({static_cast<int>(cycle.address >> 24 & 0x1F), cycle.data});
+        break;
     }
     return true;
 }
@@ -86,6 +91,11 @@ bool SimPciDevice::Claims(const SimCycle& cycle) const {
     case SimSpace::Io:
         return setup.ioSize > 0 && (Command() & kIoEnable) && cycle.address >= IoBase() &&
                cycle.address + n <= std::uint64_t{IoBase()} + setup.ioSize;
+    case SimSpace::SplitCompletion:
+        // The requester takes the completion as data written to it; the tag and low address do not
+        // choose the function.
+        return cycle.write && (cycle.address >> 8 & 0xFFFF) ==
+                                  (SimCycle::ConfigAddress(setup.bus, setup.device, setup.function, 0) >> 8);
     }
     return false;
 }

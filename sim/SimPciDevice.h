@@ -35,6 +35,13 @@ public:
         std::uint32_t ioSize = 0; // a power of two from 4 to 256 bytes; 0 for none
     };
 
+    // A split completion the function took as the requester it names: its tag and its data.
+    struct Completion {
+        int tag = 0;
+        std::vector<std::uint8_t> data;
+    };
+    static constexpr std::size_t kCompletionsKept = 64;
+
     explicit SimPciDevice(const Setup& setup);
 
     bool Answer(SimCycle& cycle) override;
@@ -43,6 +50,8 @@ public:
     std::uint16_t Command() const { return Word(4); }
     std::uint32_t MemoryBase() const { return Dword(0x10) & 0xFFFFFFF0u; }
     std::uint32_t IoBase() const { return Dword(0x14) & 0xFFFFFFFCu; }
+    // The split completions it took, oldest first; the latest kCompletionsKept only.
+    const std::vector<Completion>& Completions() const { return completions; }
 
 private:
     bool Claims(const SimCycle& cycle) const;
@@ -57,6 +66,7 @@ private:
     std::array<std::uint8_t, kHeaderBytes> header{};
     ParamMemory memory;
     std::vector<std::uint8_t> io;
+    std::vector<Completion> completions;
 };
 
 } // namespace sim
