@@ -226,7 +226,12 @@ void SimMaster::Show(const SimCycle& cycle, SimResponse response) {
     case signals::BusKind::Kestrel:
         board.Bus().Inject(kestrelClocks.Of(cycle, response, memory.At(kSetup + 46)));
         break;
-    default: // the Kite's, Shrike's and VSB buses carry no master cycles yet
+    case signals::BusKind::Vsb:
+        board.Bus().Inject(vsbClocks.Of(cycle, response));
+        break;
+    default:
+        // The Kite and the Shrike have no master, and what they capture are the user pins of a
+        // connector, which a VME master cycle does not drive.
         break;
     }
 }

@@ -4,6 +4,7 @@
 #include "sim/SimFunction.h"
 #include "sim/SimPciMasterClocks.h"
 #include "sim/SimVmeMasterClocks.h"
+#include "sim/SimVsbMasterClocks.h"
 
 #include <array>
 #include <cstdint>
@@ -21,9 +22,10 @@ class SimBoard;
 // level is set on a VME board, and a data compare error for Verify, Test and Compare. A split completion
 // (PCI-X) carries the transfer's data to the requester of the attributes at 924. Read data are
 // left at 816. The data of a write come from the value (repeated), the file block the host sent, or
-// the board's target memory from its start. On a PCI or VME bus (the Kestrel's included) every cycle
-// also goes into the bus traffic, so that a capture running at the same time records it. A transfer takes no
-// time on the board's clock unless a test says otherwise, so the first poll after go finds its status final.
+// the board's target memory from its start. On a PCI, VME or VSB bus (the Kestrel's included) every
+// cycle also goes into the bus traffic, so that a capture running at the same time records it. A transfer
+// takes no time on the board's clock unless a test says otherwise, so the first poll after go finds its
+// status final.
 class SimMaster : public SimFunction {
 public:
     static constexpr std::uint32_t kControl = 800;
@@ -63,13 +65,14 @@ private:
     Outcome Move(SimSpace space, std::uint64_t address, bool write, std::vector<std::uint8_t>& data);
     bool Complete(std::uint64_t address, const std::vector<std::uint8_t>& data);
 
-    // Puts the cycle on the bus's traffic too, where a capture sees it (PCI, PCI-X, VME, Kestrel).
+    // Puts the cycle on the bus's traffic too, where a capture sees it (PCI, PCI-X, VME, Kestrel, VSB).
     void Show(const SimCycle& cycle, SimResponse response);
 
     SimBoard& board;
     SimPciMasterClocks pciClocks;
     SimVmeMasterClocks vmeClocks{signals::BusKind::Vme};
     SimVmeMasterClocks kestrelClocks{signals::BusKind::Kestrel};
+    SimVsbMasterClocks vsbClocks;
     std::array<std::uint8_t, 32> hostData{};
     std::uint64_t runStart = 0;
     std::int64_t doneAtMs = 0;

@@ -9,6 +9,7 @@
 #include "sim/SimPciMasterClocks.h"
 #include "sim/SimTarget.h"
 #include "sim/SimVmeMasterClocks.h"
+#include "sim/SimVsbMasterClocks.h"
 #include "sim/SimWindowDevice.h"
 
 #include <fstream>
@@ -461,6 +462,60 @@ TEST_F(VmeMasterRunTest, TheCyclesGoOutOnTheVmeTrafficWithTheirModifier) {
 } // namespace
 
 namespace {
+
+class VsbMasterRunTest : public MasterRunTest {
+protected:
+    sim::SimBoardConfig Config() override { return sim::SimBoardConfig::ForModel("Skua"); }
+};
+
+TEST_F(VsbMasterRunTest, TheCyclesGoOutOnTheVsbTraffic) {
+    const analyzer::BoardCapabilities vsb{13, false, 9, 32};
+    ASSERT_TRUE(board->BusSetting().caps.IsVsb());
+    struct Case {
+        const char* name;
+        MasterOperation op;
+        std::uint64_t address;
+        int space; // Sys, I/O, Alt
+        sim::SimSpace simSpace;
+        sim::SimResponse response;
+    };
+    const Case cases[] = {
+        {"system write", MasterOperation::Write, kMemory + 0x20, 0, sim::SimSpace::Memory,
+         sim::SimResponse::Completed},
+        {"read where nothing answers", MasterOperation::Read, 0x70000000, 0, sim::SimSpace::Memory,
+         sim::SimResponse::MasterAbort},
+        {"I/O write", MasterOperation::Write, 0x1000, 1, sim::SimSpace::Io, sim::SimResponse::Completed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            auto guard = board->Lock();
+            board->Bus().RestartTraffic();
+        }
+        MasterCommand command = Op(c.op, c.address, c.address + 3);
+        command.addressSpace = c.space;
+        command.dataValue = 0xA1B2C3D4;
+        ASSERT_TRUE(RunMaster(command, vsb));
+        sim::SimCycle cycle;
+        cycle.space = c.simSpace;
+        cycle.address = c.address;
+        cycle.write = c.op == MasterOperation::Write;
+        cycle.data = cycle.write ? Bytes{0xD4, 0xC3, 0xB2, 0xA1} : Bytes(4, 0xFF);
+        const auto expected = sim::SimVsbMasterClocks().Of(cycle, c.response);
+        auto guard = board->Lock();
+        std::vector<sim::SimBus::Record> seen;
+        for (int i = 0; i < 20000; ++i) {
+            sim::SimBus::Record record{};
+            board->Bus().NextClock(record.data());
+            seen.push_back(record);
+        }
+        // From the address strobe through the end of the one beat.
+        const auto found = std::search(
+            seen.begin(), seen.end(), std::next(expected.begin()), std::prev(expected.end()),
+            [](const sim::SimBus::Record& a, const sim::SimBus::Clock& b) { return a == b.record; });
+        EXPECT_NE(found, seen.end());
+    }
+}
 
 class PciXMasterRunTest : public MasterRunTest {
 protected:
