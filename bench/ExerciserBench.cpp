@@ -1,8 +1,8 @@
 // A 64 KB master read (2048 transfers of 32 bytes: control, address, go, status poll and data read
 // each) through the link to the simulated board: in-process, and over a real pseudo-terminal paced at
 // 57600 bit/s, where the figure is the measured time over the wire time of every byte the protocol
-// moved in both directions (10 bit times a byte). 1.0 is a perfect line; the run's own steps add what
-// lies above it.
+// moved in both directions (10 bit times a byte). 1.0 is a perfect line; above it lie the run's own
+// steps and the pseudo-terminal's own hops through the kernel, which `pty_floor` measures apart.
 
 #include "exerciser/ClockTimer.h"
 #include "exerciser/MasterBlocks.h"
@@ -89,15 +89,18 @@ double PtyRoundTripSeconds() {
     tcsetattr(slave, TCSANOW, &raw);
     constexpr int kExchanges = 2000;
     std::thread echo([master] {
+        // A frame at a time, each answered at once, as many as the host sends.
         std::uint8_t frame[2];
-        for (int i = 0; i < kExchanges;) {
-            pollfd ready{master, POLLIN, 0};
-            poll(&ready, 1, 1000);
-            const ssize_t n = ::read(master, frame, sizeof frame);
-            for (ssize_t b = 1; b < n + 1; b += 2, ++i)
-                [[maybe_unused]] ssize_t w = ::write(master, "*", 1);
-            if (n <= 0)
-                break;
+        for (int i = 0; i < kExchanges; ++i) {
+            std::size_t got = 0;
+            while (got < sizeof frame) {
+                const ssize_t n = ::read(master, frame + got, sizeof frame - got);
+                if (n <= 0)
+                    return;
+                got += static_cast<std::size_t>(n);
+            }
+            if (::write(master, "*", 1) != 1)
+                return;
         }
     });
     const std::uint8_t frame[2] = {0x0A, 0x00};
