@@ -12,6 +12,8 @@
 #   records        what every document shares below the subsystems: the sample record, the
 #                  record file reader and writer, the time texts                             (no Qt)
 #   signals        signal catalogs, signal lists and their files, display settings           (no Qt)
+#   sequencer      the trigger sequencer's evaluation over sample records, shared by the
+#                  simulated board and the dry run over a saved trace                       (no Qt)
 #   trace          trace setup, capture and upload, the trace document and its files         (no Qt)
 #   display        the panes' arithmetic and texts; the panes draw a trace document          (no Qt)
 #   performance    performance setup, measurement, result store and performance file        (no Qt)
@@ -23,7 +25,7 @@
 #   stimulus       stimulus programs: the document, its file, blocks and run             (no Qt)
 #   platform_ui .. app_ui   the Qt halves, each above the model half of its own folder
 set(QUILLON_LAYERS
-    platform link records signals trace display performance shell app sim
+    platform link records signals sequencer trace display performance shell app sim
     platform_ui shell_ui display_ui trace_ui performance_ui app_ui
     tools
     stimulus stimulus_ui
@@ -33,12 +35,13 @@ set(QUILLON_USES_platform "")
 set(QUILLON_USES_link platform)
 set(QUILLON_USES_records platform)
 set(QUILLON_USES_signals records link)
-set(QUILLON_USES_trace signals)
+set(QUILLON_USES_sequencer records)
+set(QUILLON_USES_trace signals sequencer)
 set(QUILLON_USES_display trace)
 set(QUILLON_USES_performance display)
 set(QUILLON_USES_shell platform)
 set(QUILLON_USES_app display shell)
-set(QUILLON_USES_sim signals)
+set(QUILLON_USES_sim signals sequencer)
 set(QUILLON_USES_stimulus trace)
 set(QUILLON_USES_stimulus_ui stimulus trace_ui display_ui shell_ui)
 

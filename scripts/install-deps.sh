@@ -14,6 +14,7 @@ packages=(
     clang libclang-rt-14-dev
     clang-format
     python3 poppler-utils desktop-file-utils
+    libtelnet-dev ser2net
 )
 
 missing=()

@@ -18,8 +18,16 @@ SimResponse SimBus::Cycle(SimCycle& cycle) {
 
 void SimBus::Configure(const TrafficOptions& value) {
     const int load = options.loadPercent;
+    const int variation = options.variation;
     options = value;
     options.loadPercent = load;
+    options.variation = variation;
+}
+
+void SimBus::SetVariation(int percent) {
+    options.variation = percent;
+    if (traffic)
+        traffic->SetVariation(percent);
 }
 
 void SimBus::SetLoad(int percent) {

@@ -55,6 +55,10 @@ public:
     // leaves the generator's own pace.
     void SetLoad(int percent);
     int Load() const { return options.loadPercent; }
+    // How irregular the traffic's masters and targets are (TrafficOptions::variation), from now on and
+    // after each restart; 0, the plain traffic, is what captures get.
+    void SetVariation(int percent);
+    int Variation() const { return options.variation; }
     // Clocks run since the bus was made.
     std::uint64_t Clocks() const { return clocks; }
 

@@ -116,36 +116,48 @@ void SimBusMeter::Start(signals::BusKind busKind, bool isPciX, int busMhz, int k
         cbe = slot("C/BE"), frame = slot("FRAME"), irdy = slot("IRDY"), trdy = slot("TRDY");
         devsel = slot("DEVSEL"), stop = slot("BSTOP"), req = slot("REQ"), ack64 = slot("ACK64");
         as = slot("AS"), ds = slot("DS"), dtack = slot("DTACK"), berr = slot("BERR"), write = slot("WRITE");
-        iack = slot("IACK"), bbsy = slot("BBSY");
+        iack = slot("IACK"), bbsy = slot("BBSY"), br = slot("BR");
         pas = slot("PAS"), vds = slot("DS"), ack = slot("ACK"), err = slot("ERR"), wr = slot("WR");
-        space = slot("SPACE"), vbusy = slot("BUSY");
+        space = slot("SPACE"), vbusy = slot("BUSY"), breq = slot("BREQ");
     }
     decodes = busKind == signals::BusKind::Pci || busKind == signals::BusKind::Vme ||
               busKind == signals::BusKind::Kestrel || busKind == signals::BusKind::Vsb;
     current = Transaction();
     requestedAt = -1;
+    retried = false;
     windowClocks = windowTransactions = 0;
     window.fill(Counts());
 }
 
 void SimBusMeter::Clock(const std::uint8_t* record, bool transfer) {
     ++windowClocks;
+    ++clocks;
     if (decodes) {
         Lines lines;
         Decode(record, lines);
         CycleClock(lines);
         return;
     }
-    if (!transfer)
+    PinClock(transfer);
+}
+
+void SimBusMeter::PinClock(bool transfer) {
+    // The connector pins carry no protocol to decode: the analyzer's transfer qualifier marks the
+    // clocks that move a word, and a run of them is one burst.
+    Transaction& t = current;
+    if (!transfer) {
+        if (t.open)
+            Finish();
         return;
-    for (int i = 0; i < kItems; ++i) {
-        if (items[static_cast<std::size_t>(i)].type == 0)
-            continue;
-        Counts& c = window[static_cast<std::size_t>(i)];
-        ++c.busy, ++c.dataClocks, ++c.transfers, ++c.masterReady, ++c.transactions;
-        c.bytes += 4;
     }
-    ++windowTransactions;
+    if (!t.open) {
+        t = Transaction();
+        t.open = true;
+        t.devsel = true;
+    }
+    ++t.sinceStart;
+    ++t.counts.busy, ++t.counts.dataClocks, ++t.counts.transfers, ++t.counts.masterReady;
+    t.counts.bytes += 4;
 }
 
 void SimBusMeter::Decode(const std::uint8_t* r, Lines& l) const {
@@ -157,7 +169,7 @@ void SimBusMeter::Decode(const std::uint8_t* r, Lines& l) const {
         // Bit 0: a write (WRITE* low); bit 1: an interrupt acknowledge (IACK* low).
         l.command = (write.Get(r) == 0 ? 1 : 0) | (iack.Get(r) == 0 ? 2 : 0);
         l.address = ad.Get(r) & 0xFFFFFFFFull;
-        l.request = bbsy.Get(r) == 0;
+        l.request = br.Get(r) != 0xF;   // a bus request on any level
         l.masterReady = ds.Get(r) != 3; // either data strobe
         l.targetReady = dtack.Get(r) == 0;
         l.claimed = true;
@@ -168,7 +180,7 @@ void SimBusMeter::Decode(const std::uint8_t* r, Lines& l) const {
         // The space (3 system, 2 I/O, 1 alternate) times 2, plus 1 for a write (WR* low).
         l.command = static_cast<int>(space.Get(r)) * 2 + (wr.Get(r) == 0 ? 1 : 0);
         l.address = ad.Get(r) & 0xFFFFFFFFull;
-        l.request = vbusy.Get(r) == 0;
+        l.request = breq.Get(r) == 0;
         l.masterReady = vds.Get(r) == 0;
         l.targetReady = ack.Get(r) == 0;
         l.claimed = true;
@@ -193,20 +205,27 @@ void SimBusMeter::Decode(const std::uint8_t* r, Lines& l) const {
 
 void SimBusMeter::CycleClock(const Lines& l) {
     Transaction& t = current;
+    // A request waits while other masters' cycles come and go; the cycle that begins as it is
+    // released is the requester's, and its arbitration latency is the wait.
+    if (requestedAt >= 0)
+        ++requestedAt;
+    const bool starts = !t.open && l.strobe;
+    int waited = -1;
+    if (!l.request) {
+        waited = starts ? requestedAt : -1;
+        requestedAt = -1;
+    } else if (requestedAt < 0) {
+        requestedAt = 0;
+    }
     if (!t.open) {
-        if (!l.strobe) {
-            if (l.request && requestedAt < 0)
-                requestedAt = 0;
-            else if (requestedAt >= 0)
-                ++requestedAt;
+        if (!l.strobe)
             return;
-        }
         t = Transaction();
         t.open = true;
         t.command = l.command;
         t.address = l.address;
-        t.arbitration = requestedAt >= 0 ? requestedAt + 1 : 0;
-        requestedAt = -1;
+        t.arbitration = waited;
+        t.startClock = clocks;
         ++t.counts.busy;
         ++t.counts.addressClocks;
         t.sinceStart = 0;
@@ -259,7 +278,21 @@ void SimBusMeter::Finish() {
     c.transactions = 1;
     c.masterLatency = t.firstIrdy > 0 ? static_cast<std::uint64_t>(t.firstIrdy) : 0;
     c.targetInitial = t.firstTrdy > 0 ? static_cast<std::uint64_t>(t.firstTrdy) : 0;
-    c.arbitration = static_cast<std::uint64_t>(t.arbitration);
+    c.initials = t.firstTrdy > 0 ? 1 : 0;
+    // A target that retried a transaction gives its data when the master tries the same one again:
+    // its initial latency runs from the first attempt.
+    const bool repeated = retried && t.command == retriedCommand && t.address == retriedAddress;
+    if (repeated && t.firstTrdy > 0)
+        c.targetInitial = t.startClock - retriedAt + static_cast<std::uint64_t>(t.firstTrdy);
+    if (t.stopped && c.transfers == 0 && t.devsel && !t.error) {
+        if (!repeated)
+            retriedAt = t.startClock;
+        retried = true, retriedCommand = t.command, retriedAddress = t.address;
+    } else if (repeated) {
+        retried = false;
+    }
+    c.arbitration = t.arbitration > 0 ? static_cast<std::uint64_t>(t.arbitration) : 0;
+    c.arbitrations = t.arbitration >= 0 ? 1 : 0;
     if (!t.devsel)
         c.masterAborts = 1;
     else if (t.error || (t.stopped && t.stopWithoutDevsel))
@@ -278,15 +311,19 @@ void SimBusMeter::Finish() {
         w.busy += c.busy, w.addressClocks += c.addressClocks, w.dataClocks += c.dataClocks;
         w.transfers += c.transfers, w.waits += c.waits, w.masterReady += c.masterReady;
         w.bytes += c.bytes, w.transactions += 1;
-        w.masterLatency += c.masterLatency, w.targetInitial += c.targetInitial;
+        w.masterLatency += c.masterLatency, w.targetInitial += c.targetInitial, w.initials += c.initials;
         w.targetSubsequent += c.targetSubsequent, w.subsequentGaps += c.subsequentGaps;
-        w.arbitration += c.arbitration;
+        w.arbitration += c.arbitration, w.arbitrations += c.arbitrations;
         w.masterAborts += c.masterAborts, w.targetAborts += c.targetAborts, w.retries += c.retries;
         w.disconnectsWithData += c.disconnectsWithData, w.disconnectsWithoutData += c.disconnectsWithoutData;
     }
 }
 
 bool SimBusMeter::Matches(const SimMeterItem& item, int command, std::uint64_t address) const {
+    // A burst on the connector pins has neither a cycle type nor an address: it counts for the items
+    // of every cycle, whatever their range.
+    if (!decodes)
+        return item.cycle == 0;
     if (address < item.low || address > item.high)
         return false;
     switch (kind) {
@@ -344,11 +381,11 @@ std::uint32_t SimBusMeter::Value(int i) const {
         case 1:
             return micros(c.masterLatency, c.transactions);
         case 2:
-            return micros(c.targetInitial, c.transactions);
+            return micros(c.targetInitial, c.initials);
         case 3:
             return micros(c.targetSubsequent, c.subsequentGaps);
         case 4:
-            return micros(c.arbitration, c.transactions);
+            return micros(c.arbitration, c.arbitrations);
         default:
             return 0;
         }

@@ -22,9 +22,14 @@ struct SimMeterItem {
 // VME, PAS* on VSB), with its command and address on the lines then, and ends where the strobe (and on
 // PCI IRDY#) is released; data moves on the clocks where the master and the target are both ready
 // (IRDY# and TRDY#, DS* and DTACK*, DS* and ACK*), and STOP#, DEVSEL#, BERR* and ERR* tell how it
-// ended. Each finished cycle counts for every item whose cycle type and address range it matches. On
-// the connector-pin buses (no cycles to decode) the clocks that move an address or data count as the
-// busy ones, for items of every cycle. A reading covers the clocks since the one before.
+// ended. Each finished cycle counts for every item whose cycle type and address range it matches.
+// The arbitration latency of a cycle is the wait from its master's request (REQ#, BR*, BREQ*) to the
+// cycle's start, where the request is released; cycles of masters whose request is not seen have none.
+// The initial latency of a retried transaction's repeat runs from the first attempt, as a delayed
+// transaction's data is that late for its master.
+// On the connector-pin buses (no protocol to decode) a run of clocks that move a word is one burst of
+// data phases, which counts for the items of every cycle. A reading covers the clocks since the one
+// before.
 class SimBusMeter {
 public:
     static constexpr int kItems = 8;
@@ -41,8 +46,9 @@ private:
     struct Counts {
         std::uint64_t busy = 0, addressClocks = 0, dataClocks = 0, transfers = 0, waits = 0, masterReady = 0;
         std::uint64_t bytes = 0, transactions = 0;
-        std::uint64_t masterLatency = 0, targetInitial = 0, targetSubsequent = 0, subsequentGaps = 0;
-        std::uint64_t arbitration = 0;
+        std::uint64_t masterLatency = 0, targetSubsequent = 0, subsequentGaps = 0;
+        std::uint64_t targetInitial = 0, initials = 0;   // clocks to the first data, and the cycles with data
+        std::uint64_t arbitration = 0, arbitrations = 0; // clocks waited, and the cycles that waited
         std::uint64_t masterAborts = 0, targetAborts = 0, retries = 0, disconnectsWithData = 0,
                       disconnectsWithoutData = 0;
     };
@@ -55,7 +61,8 @@ private:
         int sinceStart = 0;
         int firstIrdy = -1, firstTrdy = -1, lastTransfer = -1;
         bool devsel = false, stopped = false, stopWithData = false, stopWithoutDevsel = false, error = false;
-        int arbitration = 0;
+        int arbitration = -1; // clocks from the request to the start; -1: no request seen
+        std::uint64_t startClock = 0;
     };
 
     // One clock's lines as the cycle logic needs them, whatever the bus.
@@ -75,6 +82,7 @@ private:
 
     void Decode(const std::uint8_t* record, Lines& lines) const;
     void CycleClock(const Lines& lines);
+    void PinClock(bool transfer);
     void Finish();
     bool Matches(const SimMeterItem& item, int command, std::uint64_t address) const;
     std::uint32_t Value(int item) const;
@@ -88,11 +96,16 @@ private:
     bool decodes = false; // the bus kind has cycles to decode
     signals::BusKind catalogKind = signals::BusKind::Pci;
     SignalSlot ad, cbe, frame, irdy, trdy, devsel, stop, req, ack64; // PCI
-    SignalSlot as, ds, dtack, berr, write, iack, bbsy;               // VME
-    SignalSlot pas, vds, ack, err, wr, space, vbusy;                 // VSB
+    SignalSlot as, ds, dtack, berr, write, iack, bbsy, br;           // VME
+    SignalSlot pas, vds, ack, err, wr, space, vbusy, breq;           // VSB
 
     Transaction current;
-    int requestedAt = -1; // clocks since REQ# was asserted on an idle bus
+    int requestedAt = -1;     // clocks since the request was asserted
+    std::uint64_t clocks = 0; // since the start
+    // The last transaction a target retried, until the master's repeat of it moves data.
+    bool retried = false;
+    int retriedCommand = 0;
+    std::uint64_t retriedAddress = 0, retriedAt = 0;
     std::uint64_t windowClocks = 0;
     std::uint64_t windowTransactions = 0;
     std::array<Counts, kItems> window{};

@@ -16,6 +16,7 @@ SimPerformance::SimPerformance(SimBoard& board) : board(board) {
 }
 
 SimPerformance::~SimPerformance() {
+    StopMeasuring();
     board.Bus().RemoveTap(tap);
 }
 
@@ -31,7 +32,14 @@ void SimPerformance::Run(analyzer::BoardFunction code) {
     if (code == analyzer::BoardFunction::StartPerformance)
         Start();
     else
-        measuring = false;
+        StopMeasuring();
+}
+
+void SimPerformance::StopMeasuring() {
+    if (!measuring)
+        return;
+    measuring = false;
+    board.Bus().SetVariation(variationBefore);
 }
 
 void SimPerformance::Start() {
@@ -51,6 +59,13 @@ void SimPerformance::Start() {
     meter.Start(signals::BusKindOf(setting.caps), setting.caps.IsPciXMode(), setting.bus.busFrequency,
                 block[0], items);
     lastMs = board.Clock().NowMs();
+    // The plain traffic is as quick as the protocol allows, so every efficiency would read 100; while
+    // measuring, the bus's masters and targets keep the pace of real ones, unless a variation was set.
+    if (!measuring) {
+        variationBefore = board.Bus().Variation();
+        if (variationBefore == 0)
+            board.Bus().SetVariation(kVariation);
+    }
     measuring = true;
     ++starts;
     const std::uint8_t zeros[kReadingBytes] = {};

@@ -15,7 +15,9 @@ class SimBoard;
 // whoever runs it, and while it measures it runs the bus itself at its own pace on the board's clock
 // (a sample of kClocksPerMs bus clocks a millisecond), so the readings follow the traffic the bus
 // really carries: its load, and cycles that other functions put on it. Each reading covers the clocks
-// since the reading before; a read before any time has passed measures kMinClocks more clocks.
+// since the reading before; a read before any time has passed measures kMinClocks more clocks. While it
+// measures, the bus's traffic runs with kVariation (wait states, slow targets, retries, other masters),
+// unless a variation of its own was set; the plain traffic comes back when the measurement stops.
 class SimPerformance : public SimFunction {
 public:
     static constexpr std::uint32_t kSetupAddress = 499;
@@ -25,6 +27,7 @@ public:
     static constexpr int kClocksPerMs = 500;
     static constexpr int kMinClocks = 200;
     static constexpr int kMaxClocks = 200000;
+    static constexpr int kVariation = 30;
 
     explicit SimPerformance(SimBoard& board);
     ~SimPerformance() override;
@@ -40,6 +43,7 @@ public:
 
 private:
     void Start();
+    void StopMeasuring();
     void Measure();
 
     SimBoard& board;
@@ -47,6 +51,7 @@ private:
     int tap = 0;
     bool measuring = false;
     int starts = 0;
+    int variationBefore = 0;
     std::int64_t lastMs = 0;
 };
 

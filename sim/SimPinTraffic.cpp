@@ -2,7 +2,8 @@
 
 namespace sim {
 
-SimPinTraffic::SimPinTraffic(const TrafficOptions& options) : random(options.seed) {
+SimPinTraffic::SimPinTraffic(const TrafficOptions& options)
+    : random(options.seed), loadPercent(options.loadPercent) {
     catalogs.BuildCatalogs(options.kind == signals::BusKind::Shrike ? signals::BusKind::Shrike
                                                                     : signals::BusKind::Kite);
     for (const signals::BusSignal& signal : catalogs.BusSignals()) {
@@ -18,7 +19,7 @@ SimPinTraffic::SimPinTraffic(const TrafficOptions& options) : random(options.see
 
 bool SimPinTraffic::NextClock(std::uint8_t* record) {
     ++clocks;
-    const bool strobe = clocks % 4 == 0;
+    const bool strobe = loadPercent > 0 && loadPercent <= 100 ? LoadedStrobe() : clocks % 4 == 0;
     if (strobe)
         word = word * 6364136223846793005ull + 1442695040888963407ull;
     if (random.Chance(10))
@@ -38,6 +39,26 @@ bool SimPinTraffic::NextClock(std::uint8_t* record) {
     ext.Put(record, static_cast<std::uint64_t>(clocks / 4 & 0xFF));
     vigilor.Put(record, 0);
     return strobe;
+}
+
+bool SimPinTraffic::LoadedStrobe() {
+    if (burstLeft > 0) {
+        --burstLeft;
+        return true;
+    }
+    if (gapLeft > 0) {
+        --gapLeft;
+        return false;
+    }
+    // A burst of words on consecutive clocks, then the quiet clocks that make its strobes the load's
+    // share of all clocks.
+    // A busier bus moves longer blocks.
+    const int words = 1 + random.Below(2 + loadPercent / 8);
+    const double owed = words * 100.0 / loadPercent - words + idleCarry;
+    gapLeft = owed > 0 ? static_cast<int>(owed) : 0;
+    idleCarry = owed - gapLeft;
+    burstLeft = words - 1;
+    return true;
 }
 
 } // namespace sim

@@ -67,6 +67,9 @@ public:
     // The share of bus clocks, in percent, that the traffic keeps busy from now on; 0 leaves the
     // generator's own pace. Kinds without a load of their own ignore it.
     virtual void SetLoad(int percent) { (void)percent; }
+    // How irregular the masters and targets are from now on, in percent (see TrafficOptions); kinds
+    // without it ignore it.
+    virtual void SetVariation(int percent) { (void)percent; }
 };
 
 struct TrafficOptions {
@@ -75,6 +78,12 @@ struct TrafficOptions {
     bool wide = false; // a 64-bit bus
     std::uint32_t seed = 1;
     int loadPercent = 0; // busy clocks in percent; 0: the generator's own pace
+    // 0: every master and target as quick as the protocol lets it be (what captures and their tests
+    // rely on, clock for clock). Above 0, up to 100: masters insert wait states and start late,
+    // targets answer with slower DEVSEL# and longer initial latency, retry and disconnect more often,
+    // bursts vary in length, and other masters hold the bus while one waits for it; the rarer events
+    // grow with the load as well.
+    int variation = 0;
 };
 
 std::unique_ptr<SimTraffic> MakeTraffic(const TrafficOptions& options);

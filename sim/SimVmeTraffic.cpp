@@ -22,7 +22,7 @@ constexpr Modifier kModifiers[] = {
 } // namespace
 
 SimVmeTraffic::SimVmeTraffic(const TrafficOptions& options)
-    : random(options.seed), loadPercent(options.loadPercent) {
+    : random(options.seed), loadPercent(options.loadPercent), variation(options.variation) {
     catalogs.BuildCatalogs(options.kind == signals::BusKind::Kestrel ? signals::BusKind::Kestrel
                                                                      : signals::BusKind::Vme);
     ad = SignalSlot(catalogs, "AD");
@@ -64,7 +64,9 @@ void SimVmeTraffic::Emit(const Lines& l, bool transfer) {
     iack.Put(r, l.iack);
     iacki.Put(r, l.iack);
     irq.Put(r, l.irq);
-    br.Put(r, l.bbsy ? 0xF : 0x7);
+    // The plain traffic's single master shows its request and grant on level 3 while it owns the bus;
+    // with variation the request is the waiting master's own.
+    br.Put(r, variation > 0 ? l.br : l.bbsy ? 0xF : 0x7);
     bg.Put(r, l.bbsy ? 0xF : 0x7);
     bbsy.Put(r, l.bbsy);
     bclr.Put(r, 1);
@@ -95,7 +97,7 @@ void SimVmeTraffic::PlanCycle() {
     const bool interrupt = !mailbox && random.Chance(4);
     const Modifier modifier = mailbox ? kModifiers[0] : kModifiers[random.Below(8)];
     const bool writing = mailbox || (!interrupt && random.Chance(50));
-    const int beats = modifier.block && !mailbox ? 2 + random.Below(7) : 1;
+    const int beats = modifier.block && !mailbox ? PickBeats() : 1;
 
     // An interrupter raises its line first.
     const int level = 1 + random.Below(7);
@@ -104,9 +106,16 @@ void SimVmeTraffic::PlanCycle() {
         Emit(l, false);
     }
 
-    // Bus ownership, then the address with its modifier and the address strobe.
+    // The request, the other masters that hold the bus before it is granted, bus ownership, then the
+    // address with its modifier and the address strobe; the request is released as the cycle starts.
+    if (variation > 0) {
+        l.br = 0x7;
+        Emit(l, false);
+        PlanOtherMasters(l);
+    }
     l.bbsy = false;
     Emit(l, false);
+    l.br = 0xF;
     std::uint32_t address = 0;
     if (mailbox) {
         address = kMailboxAddress;
@@ -131,15 +140,16 @@ void SimVmeTraffic::PlanCycle() {
     Emit(l, true);
 
     for (int beat = 0; beat < beats; ++beat) {
+        MasterDelay(l, beat);
         l.ds = 0;
-        const int waits = 1 + random.Below(3);
+        const int waits = SlaveWaits(beat == 0 && !writing);
         for (int w = 0; w < waits; ++w)
             Emit(l, false);
         if (!writing) {
             dataValue = dataValue * 1664525u + 1013904223u;
             l.data = interrupt ? (0x40u + static_cast<std::uint32_t>(level)) : dataValue;
         }
-        if (!interrupt && random.Chance(2)) {
+        if (!interrupt && random.Chance(variation > 0 ? 2 + Varied(3) : 2)) {
             l.berr = false;
             l.checkCode = kNoDataAcknowledge;
             Emit(l, true);
@@ -175,6 +185,78 @@ void SimVmeTraffic::PlanCycle() {
         idleCarry = owed - extra;
         for (int i = 0; i < extra; ++i)
             Emit(l, false);
+    }
+}
+
+int SimVmeTraffic::Varied(int percent) const {
+    return percent * variation / 100;
+}
+
+int SimVmeTraffic::Load() const {
+    return loadPercent > 0 && loadPercent <= 100 ? loadPercent : 30;
+}
+
+int SimVmeTraffic::PickBeats() {
+    // Long block transfers (up to the 256-byte limit) carry the heavy traffic.
+    if (variation > 0 && random.Chance(Varied(10 + Load() / 2)))
+        return 8 + random.Below(57);
+    return 2 + random.Below(7);
+}
+
+void SimVmeTraffic::MasterDelay(Lines& l, int beat) {
+    // A slow master asserts its data strobe some clocks after the address, or between beats.
+    if (variation == 0 || !random.Chance(Varied(beat == 0 ? 70 : 60)))
+        return;
+    const int late = 1 + random.Below(1 + Varied(beat == 0 ? 8 : 5));
+    l.ds = 3;
+    for (int i = 0; i < late; ++i)
+        Emit(l, false);
+}
+
+int SimVmeTraffic::SlaveWaits(bool firstRead) {
+    if (variation == 0)
+        return 1 + random.Below(3);
+    // Slow slaves, and memory that takes its access time for the first word of a read.
+    int waits = 1 + random.Below(3 + Varied(2 + Load() / 15));
+    if (firstRead)
+        waits += random.Below(1 + Varied(8));
+    return waits;
+}
+
+void SimVmeTraffic::PlanOtherMasters(Lines& l) {
+    // The busier the bus, the likelier other masters hold it while this one waits for its grant.
+    if (!random.Chance(Load()))
+        return;
+    const int others = 1 + random.Below(1 + Load() / 30);
+    for (int i = 0; i < others; ++i) {
+        l.bbsy = false;
+        Emit(l, false);
+        const int beats = PickBeats();
+        l.address = otherAddress;
+        otherAddress += 4u * static_cast<std::uint32_t>(beats);
+        l.am = 0x0B;
+        l.write = false;
+        l.as = false;
+        Emit(l, true);
+        for (int beat = 0; beat < beats; ++beat) {
+            MasterDelay(l, beat);
+            l.ds = 0;
+            const int waits = SlaveWaits(false);
+            for (int w = 0; w < waits; ++w)
+                Emit(l, false);
+            dataValue = dataValue * 1664525u + 1013904223u;
+            l.data = dataValue;
+            l.dtack = false;
+            Emit(l, true);
+            l.ds = 3;
+            Emit(l, false);
+            l.dtack = true;
+            l.address += 4;
+        }
+        l.as = true;
+        l.write = true;
+        l.bbsy = true;
+        Emit(l, false);
     }
 }
 

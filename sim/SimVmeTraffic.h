@@ -18,6 +18,7 @@ public:
     // With a load, the idle clocks after each cycle make its busy clocks (the address strobe asserted)
     // that share of all clocks, in place of the generator's own idle times.
     void SetLoad(int percent) override { loadPercent = percent; }
+    void SetVariation(int percent) override { variation = percent; }
 
 private:
     struct Lines {
@@ -26,11 +27,21 @@ private:
         std::uint8_t am = 0x09;
         bool as = true, write = true, lword = true, dtack = true, berr = true, iack = true, bbsy = true;
         std::uint8_t ds = 3;
+        std::uint8_t br = 0xF; // with variation: the waiting master's request
         std::uint8_t irq = 0x7F;
         int checkCode = 0;
     };
 
     void PlanCycle() override;
+    // Other masters' block transfers while this master waits for its grant.
+    void PlanOtherMasters(Lines& lines);
+    void MasterDelay(Lines& lines, int beat);
+    int SlaveWaits(bool firstRead);
+    int PickBeats();
+    // `percent` scaled by the variation.
+    int Varied(int percent) const;
+    // The load in percent, or the share the generator's own pace comes near.
+    int Load() const;
     void Emit(const Lines& lines, bool transfer);
 
     signals::SignalCatalogs catalogs;
@@ -42,9 +53,11 @@ private:
     std::uint32_t dataValue = 0xCAFE0000;
     int cycles = 0;
     int loadPercent = 0;
-    int busyClocks = 0;    // of the cycle being planned
-    int plannedClocks = 0; // of the cycle being planned
-    double idleCarry = 0;  // the fraction of an idle clock the load still owes
+    int variation = 0;
+    std::uint32_t otherAddress = 0x0C000000; // where the other masters' transfers go
+    int busyClocks = 0;                      // of the cycle being planned
+    int plannedClocks = 0;                   // of the cycle being planned
+    double idleCarry = 0;                    // the fraction of an idle clock the load still owes
 };
 
 } // namespace sim

@@ -3,7 +3,7 @@
 namespace sim {
 
 SimVsbTraffic::SimVsbTraffic(const TrafficOptions& options)
-    : random(options.seed), loadPercent(options.loadPercent) {
+    : random(options.seed), loadPercent(options.loadPercent), variation(options.variation) {
     catalogs.BuildCatalogs(signals::BusKind::Vsb);
     ad = SignalSlot(catalogs, "AD");
     space = SignalSlot(catalogs, "SPACE");
@@ -47,7 +47,9 @@ void SimVsbTraffic::Emit(const Lines& l, bool transfer) {
     cache.Put(r, 1);
     irq.Put(r, 1);
     ds.Put(r, l.ds);
-    breq.Put(r, l.busy);
+    // The plain traffic's single master requests while it owns the bus; with variation the request is
+    // the waiting master's own.
+    breq.Put(r, variation > 0 ? l.breq : l.busy);
     bgin.Put(r, l.busy);
     bgout.Put(r, 1);
     busy.Put(r, l.busy);
@@ -75,12 +77,18 @@ void SimVsbTraffic::PlanCycle() {
     const int roll = random.Below(10);
     const std::uint8_t spaceCode = roll < 7 ? 3 : roll < 9 ? 2 : 1;
     const bool writing = random.Chance(50);
-    const int beats = spaceCode == 3 && random.Chance(30) ? 2 + random.Below(6) : 1;
+    const int beats = spaceCode == 3 && random.Chance(30) ? PickBeats() : 1;
     if (random.Chance(20))
         streamAddress = 0x00400000u + static_cast<std::uint32_t>(random.Below(0x10000)) * 16;
 
+    if (variation > 0) {
+        l.breq = false;
+        Emit(l, false);
+        PlanOtherMasters(l);
+    }
     l.busy = false;
     Emit(l, false);
+    l.breq = true;
     l.address = spaceCode == 2 ? (streamAddress & 0xFFFF) : streamAddress;
     streamAddress += 4u * static_cast<std::uint32_t>(beats);
     l.space = spaceCode;
@@ -98,8 +106,9 @@ void SimVsbTraffic::PlanCycle() {
     Emit(l, false);
 
     for (int beat = 0; beat < beats; ++beat) {
+        MasterDelay(l, beat);
         l.ds = false;
-        const int waits = random.Below(3);
+        const int waits = SlaveWaits(beat == 0 && !writing);
         l.wait = waits == 0;
         for (int w = 0; w < waits; ++w)
             Emit(l, false);
@@ -111,7 +120,7 @@ void SimVsbTraffic::PlanCycle() {
             dataValue = dataValue * 22695477u + 1u;
             l.data = dataValue;
         }
-        const bool error = random.Chance(1);
+        const bool error = random.Chance(variation > 0 ? 1 + Varied(2) : 1);
         l.ack = error;
         l.err = !error;
         Emit(l, true);
@@ -132,6 +141,80 @@ void SimVsbTraffic::PlanCycle() {
         idleCarry = owed - extra;
         for (int i = 0; i < extra; ++i)
             Emit(l, false);
+    }
+}
+
+int SimVsbTraffic::Varied(int percent) const {
+    return percent * variation / 100;
+}
+
+int SimVsbTraffic::Load() const {
+    return loadPercent > 0 && loadPercent <= 100 ? loadPercent : 30;
+}
+
+int SimVsbTraffic::PickBeats() {
+    if (variation > 0 && random.Chance(Varied(10 + Load() / 2)))
+        return 8 + random.Below(25);
+    return 2 + random.Below(6);
+}
+
+void SimVsbTraffic::MasterDelay(Lines& l, int beat) {
+    // A slow master asserts its data strobe some clocks after the address, or between beats.
+    if (variation == 0 || !random.Chance(Varied(beat == 0 ? 70 : 60)))
+        return;
+    const int late = 1 + random.Below(1 + Varied(beat == 0 ? 8 : 5));
+    l.ds = true;
+    for (int i = 0; i < late; ++i)
+        Emit(l, false);
+}
+
+int SimVsbTraffic::SlaveWaits(bool firstRead) {
+    if (variation == 0)
+        return random.Below(3);
+    int waits = random.Below(3 + Varied(2 + Load() / 15));
+    if (firstRead)
+        waits += random.Below(1 + Varied(8));
+    return waits;
+}
+
+void SimVsbTraffic::PlanOtherMasters(Lines& l) {
+    // The busier the bus, the likelier other masters hold it while this one waits for its grant.
+    if (!random.Chance(Load()))
+        return;
+    const int others = 1 + random.Below(1 + Load() / 30);
+    for (int i = 0; i < others; ++i) {
+        l.busy = false;
+        Emit(l, false);
+        const int beats = PickBeats();
+        l.address = otherAddress;
+        otherAddress += 4u * static_cast<std::uint32_t>(beats);
+        l.space = 3;
+        l.write = false;
+        l.pas = false;
+        l.addressPhase = true;
+        Emit(l, true);
+        l.addressPhase = false;
+        l.asack = 2;
+        Emit(l, false);
+        for (int beat = 0; beat < beats; ++beat) {
+            MasterDelay(l, beat);
+            l.ds = false;
+            const int waits = SlaveWaits(false);
+            for (int w = 0; w < waits; ++w)
+                Emit(l, false);
+            dataValue = dataValue * 22695477u + 1u;
+            l.data = dataValue;
+            l.ack = false;
+            Emit(l, true);
+            l.ack = true;
+            l.ds = true;
+            Emit(l, false);
+        }
+        l.pas = true;
+        l.asack = 3;
+        l.write = true;
+        l.busy = true;
+        Emit(l, false);
     }
 }
 

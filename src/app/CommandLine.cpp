@@ -45,6 +45,7 @@ std::string UsageText(const std::string& programName) {
            "  -INSTANCE    keep the settings of this instance apart (for example -lab2)\n"
            "  --port NAME  use this interface and store it in the instance's settings:\n"
            "               USB, USB2, COM1..COM8, a device path such as /dev/ttyUSB0,\n"
+           "               a serial line on the network (rfc2217://HOST:PORT),\n"
            "               SIM (the simulated board) or <None>\n"
            "  --help       show this text\n"
            "  --version    show the version\n"

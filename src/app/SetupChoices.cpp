@@ -22,13 +22,16 @@ std::vector<std::string> SetupPortList(const std::vector<std::string>& systemDev
     for (const std::string& device : systemDevices)
         if (std::find(ports.begin(), ports.end(), device) == ports.end())
             ports.push_back(device);
+    ports.push_back(kNetworkPortEntry);
     ports.push_back(analyzer::kSimPortName);
     ports.push_back(kNoPort);
     return ports;
 }
 
 int SetupPortIndex(const std::vector<std::string>& ports, const std::string& storedPort) {
-    const std::string wanted = storedPort == "USB" ? "USB1" : storedPort;
+    const std::string wanted = storedPort == "USB"                   ? "USB1"
+                               : analyzer::IsNetworkPort(storedPort) ? kNetworkPortEntry
+                                                                     : storedPort;
     const auto it = std::find(ports.begin(), ports.end(), wanted);
     return it == ports.end() ? -1 : static_cast<int>(it - ports.begin());
 }
@@ -49,7 +52,8 @@ int SetupRateIndex(const std::vector<int>& rates, int storedRate) {
 std::uint32_t PortDriverMaxRate(const std::string& port) {
     if (port == analyzer::kSimPortName)
         return analyzer::TermiosPort::kAnyRate;
-    if (analyzer::ClassifyPort(port) != analyzer::PortKind::Serial)
+    // The driver of a line on another machine is not known here.
+    if (analyzer::ClassifyPort(port) != analyzer::PortKind::Serial || analyzer::IsNetworkPort(port))
         return 0;
     return analyzer::TermiosPort::DriverMaxRate(analyzer::SerialDevicePath(port));
 }
@@ -60,6 +64,25 @@ bool SetupRateListEnabled(const std::string& port) {
 
 std::string SetupStoredPortName(const std::string& port) {
     return port == "USB1" ? "USB" : port;
+}
+
+bool ResolveSetupPort(const std::string& entry, const std::string& networkText, std::string& port) {
+    if (entry != kNetworkPortEntry) {
+        port = entry;
+        return true;
+    }
+    const std::size_t first = networkText.find_first_not_of(" \t");
+    const std::size_t last = networkText.find_last_not_of(" \t");
+    const std::string typed = first == std::string::npos ? "" : networkText.substr(first, last - first + 1);
+    if (!analyzer::IsNetworkPort(typed))
+        return false;
+    port = typed;
+    return true;
+}
+
+std::string SetupNetworkText(const platform::Profile& profile) {
+    const std::string stored = profile.GetString(keys::kSetup, keys::kComPort, keys::kDefaultComPort);
+    return analyzer::IsNetworkPort(stored) ? stored : profile.GetString(keys::kSetup, keys::kNetworkPort, "");
 }
 
 std::vector<std::string> FindSerialDevices(const std::string& devDir, const std::string& sysTtyDir) {
@@ -84,6 +107,8 @@ bool ApplySetup(platform::Profile& profile, analyzer::AnalyzerLink& link, platfo
                 const std::string& port, int rate) {
     if (!port.empty())
         profile.SetString(keys::kSetup, keys::kComPort, SetupStoredPortName(port));
+    if (analyzer::IsNetworkPort(port))
+        profile.SetString(keys::kSetup, keys::kNetworkPort, port);
     const int storedRate = profile.GetInt(keys::kSetup, keys::kBaudRate, keys::kDefaultBaudRate);
     if (rate > 0 && rate != storedRate) {
         profile.SetInt(keys::kSetup, keys::kBaudRate, rate);

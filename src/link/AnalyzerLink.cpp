@@ -326,8 +326,8 @@ bool AnalyzerLink::CheckReply(LinkCommand& c) {
 
 bool AnalyzerLink::TimedOut(LinkCommand& c) {
     const std::int64_t elapsed = clock.NowSeconds() - lastSendTime;
-    if (elapsed <=
-        TimeoutSeconds(transport->Kind(), currentBaud, Capabilities().IsVmeFamily(), c.command, c.expected))
+    if (elapsed <= TimeoutSeconds(transport->Kind(), currentBaud, Capabilities().IsVmeFamily(), c.command,
+                                  c.expected, transport->RoundTripMs()))
         return false;
     c.commErrors = transport->ClearErrors();
     c.status = kTimeout;

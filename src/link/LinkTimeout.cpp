@@ -3,7 +3,7 @@
 namespace analyzer {
 
 int TimeoutSeconds(TransportKind kind, std::uint32_t currentBaud, bool vmeFamily, LinkCommandId command,
-                   int expected) {
+                   int expected, int roundTripMs) {
     std::int64_t baseMs = vmeFamily ? 4000 : 2000;
     std::int64_t limitMs = baseMs;
     if (kind == TransportKind::Stream && currentBaud != 0) {
@@ -11,6 +11,7 @@ int TimeoutSeconds(TransportKind kind, std::uint32_t currentBaud, bool vmeFamily
             baseMs = 60000;
         limitMs = baseMs + static_cast<std::int64_t>(expected) * 11000 / currentBaud;
     }
+    limitMs += roundTripMs > 0 ? roundTripMs : 0;
     return static_cast<int>((limitMs + 500) / 1000);
 }
 

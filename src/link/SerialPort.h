@@ -25,6 +25,8 @@ public:
     virtual bool Write(const std::uint8_t* data, std::size_t count, int& error) = 0;
     // Reads and clears the line's error bits.
     virtual std::uint32_t ClearErrors() { return 0; }
+    // How long a reply takes to cross the network to a line on another machine; 0 for a local line.
+    virtual int RoundTripMs() const { return 0; }
     virtual void Close() = 0;
 };
 

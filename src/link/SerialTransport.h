@@ -30,6 +30,7 @@ public:
     int ReadAvailable(std::uint8_t* buffer, std::size_t max) override;
     std::uint32_t ClearErrors() override;
     bool SetRate(std::uint32_t rate, int& error) override;
+    int RoundTripMs() const override { return port ? port->RoundTripMs() : 0; }
     void Close() override;
 
 private:

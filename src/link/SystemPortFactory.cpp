@@ -2,6 +2,7 @@
 
 #include "link/LibUsbDevice.h"
 #include "link/PortName.h"
+#include "link/Rfc2217Port.h"
 #include "link/TermiosPort.h"
 #include "link/UsbIds.h"
 #include "platform/Format.h"
@@ -17,6 +18,8 @@ std::unique_ptr<SerialPort> SystemPortFactory::OpenSerialPort(const std::string&
     lastReason = "the system has no such serial port";
     if (ClassifyPort(portName) != PortKind::Serial)
         return nullptr;
+    if (NetworkPortAddress address; ParseNetworkPort(portName, address))
+        return OpenNetworkPort(portName, address);
     const std::string path = SerialDevicePath(portName);
     if (path.rfind("/dev/", 0) != 0)
         return nullptr; // a name the system has no device for (the simulated board's, for one)
@@ -28,6 +31,16 @@ std::unique_ptr<SerialPort> SystemPortFactory::OpenSerialPort(const std::string&
         lastReason = "the port is in use by another program";
     else
         lastReason = platform::Format("the port could not be opened (%s)", std::strerror(lastError));
+    return port;
+}
+
+std::unique_ptr<SerialPort> SystemPortFactory::OpenNetworkPort(const std::string& portName,
+                                                               const NetworkPortAddress& address) {
+    lastError = 0;
+    std::string reason;
+    std::unique_ptr<SerialPort> port =
+        Rfc2217Port::Connect(portName, address.host, address.port, lastError, reason);
+    lastReason = port ? std::string() : reason;
     return port;
 }
 

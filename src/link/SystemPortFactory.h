@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/PortFactory.h"
+#include "link/PortName.h"
 
 #include <cstdint>
 
@@ -11,8 +12,8 @@ class Profile;
 namespace analyzer {
 
 // The system's own ports: serial lines through termios (a device path, or "COM1".."COM8" for
-// /dev/ttyS0../dev/ttyS7) and the USB analyzer through libusb, found by the vendor and product id in
-// the settings (or the defaults of UsbIds.h).
+// /dev/ttyS0../dev/ttyS7), serial lines of port servers on the network (RFC 2217) and the USB analyzer
+// through libusb, found by the vendor and product id in the settings (or the defaults of UsbIds.h).
 class SystemPortFactory : public PortFactory {
 public:
     explicit SystemPortFactory(const platform::Profile* profile = nullptr) : profile(profile) {}
@@ -27,6 +28,9 @@ public:
     int LastError() const override { return lastError; }
 
 private:
+    std::unique_ptr<SerialPort> OpenNetworkPort(const std::string& portName,
+                                                const NetworkPortAddress& address);
+
     const platform::Profile* profile;
     int lastError = 0;
     std::string lastReason;

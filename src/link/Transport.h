@@ -30,6 +30,9 @@ public:
         error = 0;
         return false;
     }
+    // Stream kind: the network's round trip to a line on another machine (0 for a local line), which
+    // every reply's time limit allows for.
+    virtual int RoundTripMs() const { return 0; }
     virtual void Close() = 0;
 };
 

@@ -18,6 +18,8 @@ inline constexpr const char* kBusFrequency = "BusFrequency";
 // The USB analyzer's vendor and product id (defaults in UsbIds.h).
 inline constexpr const char* kUsbVendorId = "UsbVendorId";
 inline constexpr const char* kUsbProductId = "UsbProductId";
+// The network port last entered in the Setup dialog (rfc2217://HOST:PORT).
+inline constexpr const char* kNetworkPort = "NetworkPort";
 
 // Section "Setup": windows and file dialogs.
 inline constexpr const char* kNewTraceWindow = "NewTraceWindow";

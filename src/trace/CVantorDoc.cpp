@@ -9,6 +9,7 @@
 #include "trace/AnalyzerSearch.h"
 #include "trace/EventPattern.h"
 #include "trace/ListingValue.h"
+#include "trace/TraceDryRun.h"
 #include "trace/TraceSetupFile.h"
 
 #include <algorithm>
@@ -193,6 +194,11 @@ std::int32_t CVantorDoc::Marker(int i) const {
 
 std::int32_t CVantorDoc::PowerZoomMarker(int i) const {
     return i >= 0 && i < 3 ? powerZoomMarkers[static_cast<std::size_t>(i)] : -1;
+}
+
+void CVantorDoc::SetTryMarks(std::shared_ptr<const TraceDryRun> marks) {
+    tryMarks = std::move(marks);
+    UpdateAllViews(nullptr, kHintTryMarks);
 }
 
 void CVantorDoc::SetMarker(int i, std::int32_t index) {

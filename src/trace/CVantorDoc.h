@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@ class SignalCatalogs;
 namespace trace {
 
 struct ListingContext;
+struct TraceDryRun;
 
 // What a trace document works with: the catalogs its lists are built from, the board they are built
 // for, where messages go, and for the real-time document the analyzer's link and upload.
@@ -149,6 +151,11 @@ public:
     // Asks the upload to read the block of a sample that has not arrived yet.
     void RequestSample(std::int32_t index);
 
+    // Try on Saved Trace's result, which the listing marks (the level entries, the stored samples); null
+    // when there is none. Hint 13.
+    void SetTryMarks(std::shared_ptr<const TraceDryRun> marks);
+    const TraceDryRun* TryMarks() const { return tryMarks.get(); }
+
     // Markers: 0 the trigger, 1 and 2 the user's; -1 = not set.
     std::int32_t Marker(int i) const;
     void SetMarker(int i, std::int32_t index);
@@ -254,6 +261,7 @@ private:
     std::array<std::int32_t, 3> markers{-1, -1, -1};
     std::array<std::int32_t, 3> powerZoomMarkers{-1, -1, -1};
     std::int32_t firstSampleNumber = 0;
+    std::shared_ptr<const TraceDryRun> tryMarks;
     signals::SignalList searchPattern{signals::ListKind::TracePattern};
     signals::SignalList filterPattern{signals::ListKind::TracePattern};
 

@@ -18,6 +18,7 @@ enum TraceDocHint : int {
     kHintDescription = 10,
     kHintSetupName = 11,
     kHintFilterApplied = 12,
+    kHintTryMarks = 13, // Try on Saved Trace's marks came or went
 };
 
 // What a notice carries: the block of hint 8 (first index, count, power zoom flag) or the sample of

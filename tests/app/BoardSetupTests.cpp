@@ -31,13 +31,14 @@ namespace {
 
 TEST(SetupChoices, PortListAndSelection) {
     const auto ports = app::SetupPortList({"/dev/ttyUSB0"});
-    const std::vector<std::string> expected = {"USB1",         "USB2", "COM1",  "COM2", "COM3",
-                                               "COM4",         "COM5", "COM6",  "COM7", "COM8",
-                                               "/dev/ttyUSB0", "SIM",  "<None>"};
+    const std::vector<std::string> expected = {"USB1",         "USB2",         "COM1", "COM2",  "COM3",
+                                               "COM4",         "COM5",         "COM6", "COM7",  "COM8",
+                                               "/dev/ttyUSB0", "Network Port", "SIM",  "<None>"};
     EXPECT_EQ(ports, expected);
     EXPECT_EQ(app::SetupPortIndex(ports, "USB"), 0);
     EXPECT_EQ(app::SetupPortIndex(ports, "COM3"), 4);
-    EXPECT_EQ(app::SetupPortIndex(ports, "SIM"), 11);
+    EXPECT_EQ(app::SetupPortIndex(ports, "SIM"), 12);
+    EXPECT_EQ(app::SetupPortIndex(ports, "rfc2217://rack:7001"), 11);
     EXPECT_EQ(app::SetupPortIndex(ports, "/dev/gone"), -1);
     EXPECT_EQ(app::SetupStoredPortName("USB1"), "USB");
     EXPECT_EQ(app::SetupStoredPortName("USB2"), "USB2");
@@ -45,6 +46,44 @@ TEST(SetupChoices, PortListAndSelection) {
     EXPECT_FALSE(app::SetupRateListEnabled("USB2"));
     EXPECT_TRUE(app::SetupRateListEnabled("COM1"));
     EXPECT_TRUE(app::SetupRateListEnabled("<None>"));
+}
+
+TEST(SetupChoices, TheNetworkPortEntryStandsForTheNameTypedAndIsRemembered) {
+    struct Case {
+        const char* entry;
+        const char* typed;
+        bool valid;
+        const char* port;
+    };
+    const Case cases[] = {
+        {"COM2", "garbage", true, "COM2"},
+        {"Network Port", " rfc2217://rack-3:7001 ", true, "rfc2217://rack-3:7001"},
+        {"Network Port", "telnet://10.0.0.7:2000", true, "telnet://10.0.0.7:2000"},
+        {"Network Port", "", false, ""},
+        {"Network Port", "rack-3:7001", false, ""},
+        {"Network Port", "rfc2217://rack-3", false, ""},
+    };
+    for (const Case& c : cases) {
+        std::string port;
+        EXPECT_EQ(app::ResolveSetupPort(c.entry, c.typed, port), c.valid) << c.typed;
+        if (c.valid) {
+            EXPECT_EQ(port, c.port) << c.typed;
+        }
+    }
+
+    platform::MemoryProfile profile;
+    platform::RecordingMessageSink messages;
+    platform::FakeClock clock;
+    platform::PollingWaitHelper waiter(clock);
+    AnalyzerLink link(profile, messages, clock, waiter);
+    EXPECT_EQ(app::SetupNetworkText(profile), "");
+    EXPECT_TRUE(app::ApplySetup(profile, link, messages, "rfc2217://rack-3:7001", 0));
+    EXPECT_EQ(profile.GetString(keys::kSetup, keys::kComPort, ""), "rfc2217://rack-3:7001");
+    // Another port chosen later keeps the network port for the entry field.
+    EXPECT_TRUE(app::ApplySetup(profile, link, messages, "COM1", 0));
+    EXPECT_EQ(profile.GetString(keys::kSetup, keys::kComPort, ""), "COM1");
+    EXPECT_EQ(app::SetupNetworkText(profile), "rfc2217://rack-3:7001");
+    EXPECT_TRUE(app::SetupRateListEnabled("Network Port"));
 }
 
 TEST(SetupChoices, TheRateListOffers750000OnlyWhereTheDriverRunsIt) {

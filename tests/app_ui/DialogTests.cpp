@@ -55,6 +55,33 @@ TEST_F(DialogTest, SetupDisablesTheRateListForUsbAndStoresUsb1AsUsb) {
     EXPECT_EQ(again.PortList()->currentText(), "USB1");
 }
 
+TEST_F(DialogTest, SetupTakesANetworkPortFromItsEntryFieldAndRefusesAMalformedOne) {
+    MakeLink(sim::SimBoardConfig::ForModel("Osprey"), "COM2");
+    const std::vector<std::string> devices;
+    app::ui::CSetupDialog dialog(*link, profile, messages, nullptr, &devices);
+    EXPECT_FALSE(dialog.NetworkPort()->isEnabled());
+    dialog.PortList()->setCurrentIndex(dialog.PortList()->findText("Network Port"));
+    EXPECT_TRUE(dialog.NetworkPort()->isEnabled());
+    EXPECT_TRUE(dialog.RateList()->isEnabled());
+    QTest::keyClicks(dialog.NetworkPort(), "rack-3:7001");
+    dialog.accept();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(messages.Contains(
+        "Enter the network port as rfc2217://HOST:PORT or telnet://HOST:PORT (PORT 1 to 65535)."));
+    EXPECT_EQ(profile.GetString(keys::kSetup, keys::kComPort, ""), "COM2");
+
+    dialog.NetworkPort()->setText("rfc2217://rack-3:7001");
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(profile.GetString(keys::kSetup, keys::kComPort, ""), "rfc2217://rack-3:7001");
+
+    // Next time the entry is chosen and the field holds the name.
+    app::ui::CSetupDialog again(*link, profile, messages, nullptr, &devices);
+    EXPECT_EQ(again.PortList()->currentText(), "Network Port");
+    EXPECT_EQ(again.NetworkPort()->text(), "rfc2217://rack-3:7001");
+    EXPECT_EQ(ports->Board().CommandStarts(), 0);
+}
+
 TEST_F(DialogTest, SetupNoneOpensNothingAndStaysOutOfDemoMode) {
     MakeFrame(sim::SimBoardConfig::ForModel("Osprey"));
     frame->RunConnectSequence();

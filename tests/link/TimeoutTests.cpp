@@ -22,6 +22,7 @@ TEST(LinkTimeout, TheLimitRule) {
         Id command;
         int expected;
         int seconds;
+        int roundTripMs = 0; // a line on another machine
     };
     const Case cases[] = {
         {TransportKind::Stream, 57600, false, Id::ReadBlock, 1, 2},                          // 2000 + 0 ms
@@ -34,9 +35,12 @@ TEST(LinkTimeout, TheLimitRule) {
         {TransportKind::Stream, 0, true, Id::ReadSamplesBeforeTrigger, 578, 4},
         {TransportKind::Packet, 0, false, Id::StartSearch, 1, 2},
         {TransportKind::Packet, 57600, false, Id::ReadSamplesBeforeTrigger, 578, 2},
+        {TransportKind::Stream, 57600, false, Id::ReadBlock, 3, 4, 1500}, // 2000 + 1500 ms: 4 s
+        {TransportKind::Stream, 0, false, Id::ReadBlock, 3, 3, 600},      // the round trip without a rate
+        {TransportKind::Stream, 57600, false, Id::StartSearch, 1, 62, 2000},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TimeoutSeconds(c.kind, c.baud, c.vme, c.command, c.expected), c.seconds)
+        EXPECT_EQ(TimeoutSeconds(c.kind, c.baud, c.vme, c.command, c.expected, c.roundTripMs), c.seconds)
             << c.baud << " " << Number(c.command) << " " << c.expected;
 }
 
@@ -72,6 +76,29 @@ TEST_F(TimeoutTest, AStateTimesOutOnlyAfterItsLimitInWholeSeconds) {
     ASSERT_TRUE(done);
     EXPECT_EQ(done->status, kSuccess);
     EXPECT_EQ(done->retries, 1);
+}
+
+TEST_F(TimeoutTest, ALineOnAnotherMachineWaitsItsRoundTripLonger) {
+    ConnectCounting();
+    counting->reportedRoundTripMs = 1500;
+    board->StaySilentFor(1);
+    std::uint8_t buffer[4];
+    auto command = Command(Id::ReadBlock, 0, 4);
+    command->destination = buffer;
+    link->Submit(std::move(command));
+
+    fakeClock.AdvanceSeconds(4); // limit 2 s + 1.5 s, in whole seconds 4 s: still waiting
+    LetWorkerLook();
+    EXPECT_EQ(board->CommandStarts(), 1);
+
+    fakeClock.AdvanceSeconds(1);
+    ASSERT_TRUE(Eventually([&] {
+        wakeReader();
+        return board->CommandStarts() == 2;
+    }));
+    auto done = completions.Next();
+    ASSERT_TRUE(done);
+    EXPECT_EQ(done->status, kSuccess);
 }
 
 TEST_F(TimeoutTest, StartSearchWaitsMoreThanAMinuteOnASerialLineWithAKnownRate) {

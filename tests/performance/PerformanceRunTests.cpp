@@ -229,6 +229,35 @@ TEST_F(PerformanceRunTest, InjectedCyclesAreMeasured) {
     EXPECT_GT(Last(0), 0);
 }
 
+TEST_F(PerformanceRunTest, WhileMeasuringMastersWaitAndThePlainTrafficComesBackAfter) {
+    // Master and Target Efficiency, then Arbitration (latency chart, item D) at a light and a heavy load.
+    auto measure = [this](int load, int chartKind, int item, int variation) {
+        MakeFakeClockLink();
+        Connect(load);
+        if (variation >= 0) {
+            auto guard = board->Lock();
+            board->Bus().SetVariation(variation);
+        }
+        doc.SetChartKind(chartKind);
+        PerformanceRun run(*link, messages, still, doc);
+        run.Start();
+        Ticks(run, 4);
+        run.Stop();
+        EXPECT_TRUE(
+            testsupport::Eventually([&] { return !board->Find<sim::SimPerformance>()->Measuring(); }));
+        auto guard = board->Lock();
+        // The plain traffic is back once the measurement stops, or the variation set before it.
+        EXPECT_EQ(board->Bus().Variation(), std::max(variation, 0));
+        return Last(item);
+    };
+    const int byDefault = measure(50, 0, 6, -1);
+    EXPECT_LT(byDefault, 100);
+    EXPECT_GT(byDefault, measure(50, 0, 6, 90));
+    EXPECT_GT(measure(50, 0, 7, -1), measure(50, 0, 7, 90));
+    EXPECT_LT(measure(10, 2, 3, -1), measure(90, 2, 3, -1));
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
 TEST_F(PerformanceRunTest, StartingWhileRunningStopsFirstAndClosingStops) {
     Connect(40);
     doc.SetChartKind(1);

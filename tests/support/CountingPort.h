@@ -9,7 +9,7 @@ namespace testsupport {
 
 // A serial line that counts the reads and writes made on it, so a test can tell whether the reader still
 // runs, when the worker has looked again and what the host had sent by a given moment. It can also
-// report line errors of the test's choosing.
+// report line errors and a network round trip of the test's choosing.
 class CountingPort : public analyzer::SerialPort {
 public:
     explicit CountingPort(std::unique_ptr<analyzer::SerialPort> inner) : inner(std::move(inner)) {}
@@ -30,12 +30,16 @@ public:
         return inner->Write(d, c, e);
     }
     std::uint32_t ClearErrors() override { return inner->ClearErrors() | reportedErrors; }
+    int RoundTripMs() const override {
+        return reportedRoundTripMs ? reportedRoundTripMs.load() : inner->RoundTripMs();
+    }
     void Close() override { inner->Close(); }
 
     std::atomic<int> reads{0};
     std::atomic<int> failedReads{0};
     std::atomic<int> writes{0};
     std::atomic<std::uint32_t> reportedErrors{0};
+    std::atomic<int> reportedRoundTripMs{0};
 
 private:
     std::unique_ptr<analyzer::SerialPort> inner;

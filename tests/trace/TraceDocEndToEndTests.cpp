@@ -21,6 +21,7 @@
 #include "trace/StateListing.h"
 #include "trace/TraceCaptureRun.h"
 #include "trace/TraceDataFile.h"
+#include "trace/TraceDryRun.h"
 
 #include <gtest/gtest.h>
 
@@ -263,6 +264,34 @@ TEST_F(TraceEndToEndTest, ACaptureThatNeverTriggersIsStoppedAtTheTimeLimitAndSav
     doc.SetMarker(1, 5);
     EXPECT_EQ(doc.TimeFromTriggerText(1, doc.StateList(), false), "not triggered");
     EXPECT_EQ(doc.TimeFromTriggerText(2, doc.StateList(), false), "not triggered");
+}
+
+// The setup the board captured with, tried on the saved trace, fires at the captured trigger sample; and a
+// setup whose event never occurs in it reports that it never triggers.
+TEST_F(TraceEndToEndTest, TheDryRunOfTheCapturesSetupFindsItsTrigger) {
+    CVantorDoc doc(Context(), true);
+    DoorbellSetup(doc.Setup(), catalogs);
+    trace::TraceCaptureRun run(*link, *upload, doc, clock, waiter, messages, [](const std::string&) {});
+    const auto out = folder / "dryrun.tra";
+    ASSERT_TRUE(run.Run(out, 60));
+    trace::TraceDocContext fileContext = Context();
+    fileContext.link = nullptr;
+    fileContext.analyzerUpload = nullptr;
+    CVantorDoc file(fileContext, false);
+    ASSERT_TRUE(trace::TraceDataFile::Read(file, out, messages));
+    ASSERT_GE(file.Marker(0), 0);
+
+    const trace::TraceDryRun dry = trace::TraceDryRun::Of(file, file.Setup());
+    EXPECT_EQ(dry.trigger, file.Marker(0));
+    EXPECT_EQ(dry.storedCount, static_cast<std::uint32_t>(file.SampleCount()));
+
+    trace::TraceSetup never = file.Setup();
+    for (auto& signal : never.Events())
+        if (signal->baseName == "AD" && signal->bitIndex == 2) {
+            signal->SetDataBit(0, true); // the doorbell address has AD[2] = 0
+            signal->SetMaskBit(0, true);
+        }
+    EXPECT_EQ(trace::TraceDryRun::Of(file, never).trigger, -1);
 }
 
 } // namespace

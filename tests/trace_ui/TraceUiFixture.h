@@ -75,6 +75,8 @@ public:
     void SwitchView(trace::ui::CChildFrame&) override { ++switches; }
     void OpenPowerZoom(trace::ui::CChildFrame&) override { ++powerZooms; }
     void ShowPrompt(const std::string& text) override { prompts.push_back(text); }
+    void TryOnSavedTrace(trace::ui::CChildFrame&, const trace::TraceSetup&) override { ++tries; }
+    int tries = 0;
     std::vector<trace::TraceViewKind> newRealTime;
     int switches = 0;
     int powerZooms = 0;

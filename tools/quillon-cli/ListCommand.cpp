@@ -30,7 +30,10 @@ bool BoardFromOptions(const CliArguments& options, analyzer::BoardCapabilities& 
         error += " on the " + analyzer::ModelName(modelId) + ")";
         return false;
     }
-    board = analyzer::BoardCapabilities(modelId, false, busMode, 0);
+    int width = 32;
+    if (!options.GetIntOf("--width", 32, {32, 64}, width, error))
+        return false;
+    board = analyzer::BoardCapabilities(modelId, false, busMode, width == 64 ? 1 : 0);
     return true;
 }
 
@@ -40,7 +43,7 @@ int RunList(const std::vector<std::string>& args) {
     int from = trace::StateListing::kAll;
     int to = trace::StateListing::kAll;
     analyzer::BoardCapabilities board;
-    if (!options.Parse(args, {"--from", "--to", "--model", "--bus"}, error) ||
+    if (!options.Parse(args, {"--from", "--to", "--model", "--bus", "--width"}, error) ||
         !options.GetInt("--from", trace::StateListing::kAll, INT_MIN, INT_MAX, from, error) ||
         !options.GetInt("--to", trace::StateListing::kAll, INT_MIN, INT_MAX, to, error) ||
         !BoardFromOptions(options, board, error) || options.Positional().size() != 1) {

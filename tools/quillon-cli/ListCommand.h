@@ -12,7 +12,8 @@ namespace cli {
 int RunList(const std::vector<std::string>& args);
 
 class CliArguments;
-// --model and --bus: the board whose signals decode a trace file (default Osprey, PCI).
+// --model, --bus and --width (32 or 64): the board whose signals decode a trace file (default Osprey,
+// PCI, 32 bits).
 bool BoardFromOptions(const CliArguments& options, analyzer::BoardCapabilities& board, std::string& error);
 
 } // namespace cli

@@ -1,6 +1,8 @@
 // quillon-cli: the command-line companion of Quillon! for scripted work without windows.
 
 #include "CaptureCommand.h"
+#include "CompareCommand.h"
+#include "DryRunCommand.h"
 #include "ExerciserCommand.h"
 #include "ExportCommand.h"
 #include "InfoCommand.h"
@@ -23,9 +25,10 @@ void Usage() {
         "commands:\n"
         "  info --port PORT [--baud N] [--model NAME] [--sim-rate N]\n"
         "      connect to the analyzer and print its identity and bus configuration.\n"
-        "      PORT is SIM (the simulated board), USB, COM1..COM8 or a device path.\n"
+        "      PORT is SIM (the simulated board), USB, COM1..COM8, a device path or a serial\n"
+        "      line on the network, rfc2217://HOST:PORT (telnet://HOST:PORT the same).\n"
         "      --model and --sim-rate set up the simulated board.\n"
-        "  list FILE.tra [--from N] [--to M] [--model NAME] [--bus MODE]\n"
+        "  list FILE.tra [--from N] [--to M] [--model NAME] [--bus MODE] [--width 32|64]\n"
         "      print the trace's state listing, one tab-separated line per sample from sample\n"
         "      number N to M (default: all). --model and --bus name the board whose signals\n"
         "      decode the trace (default: Osprey, PCI).\n"
@@ -40,6 +43,13 @@ void Usage() {
         "      list; decoded signals as pattern names, or with --decoded codes as pattern codes) and\n"
         "      its state listing as CSV, for samples N to M. --power-zoom exports the power zoom\n"
         "      records with picosecond times.\n"
+        "  compare A.tra B.tra [--json] [--timing NS] [--model NAME] [--bus MODE] [--width 32|64]\n"
+        "      compare two traces by their bus transactions and print the differences; exits 1 when\n"
+        "      there are any. --timing also flags transactions whose duration or spacing changed by\n"
+        "      more than NS.\n"
+        "  dryrun --setup FILE.tsp FILE.tra [--model NAME] [--bus MODE] [--width 32|64]\n"
+        "      run the setup's trigger sequencer over the saved trace: where each level is entered,\n"
+        "      where the trigger falls (or that it never fires) and how many samples it stores.\n"
         "  perf --port PORT --kind KIND [--setup FILE.psu] [--interval MS] [--count N] [--csv]\n"
         "      run a performance measurement and print one line per reading: its number, then the\n"
         "      measured items A..H (tab-separated, or CSV with --csv), until N readings (default:\n"
@@ -77,6 +87,10 @@ int main(int argc, char** argv) {
         return cli::RunCapture(args);
     if (command == "export")
         return cli::RunExport(args);
+    if (command == "compare")
+        return cli::RunCompare(args);
+    if (command == "dryrun")
+        return cli::RunDryRun(args);
     if (command == "perf")
         return cli::RunPerf(args);
     if (command == "stimulus")

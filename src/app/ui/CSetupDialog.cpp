@@ -1,6 +1,7 @@
 #include "app/ui/CSetupDialog.h"
 
 #include "app/SetupChoices.h"
+#include "platform/MessageSink.h"
 #include "platform/Profile.h"
 #include "platform/ProfileKeys.h"
 #include "shell/ui/HelpPages.h"
@@ -26,8 +27,15 @@ CSetupDialog::CSetupDialog(analyzer::AnalyzerLink& link, platform::Profile& prof
     ports->setObjectName("port");
     rates = new QComboBox(group);
     rates->setObjectName("baudRate");
+    network = new QLineEdit(QString::fromStdString(SetupNetworkText(profile)), group);
+    network->setObjectName("networkPort");
+    network->setPlaceholderText(kNetworkPortHint);
+    // Wide enough for a host name of a lab network with its port, so the name is read whole.
+    network->setMinimumWidth(
+        network->fontMetrics().horizontalAdvance("rfc2217://analyzer-03.rack.lab:65535 "));
     auto* form = new QFormLayout(group);
     form->addRow("Port", ports);
+    form->addRow("Network Port", network);
     form->addRow("Baud Rate", rates);
 
     const std::string stored = profile.GetString(keys::kSetup, keys::kComPort, keys::kDefaultComPort);
@@ -59,6 +67,7 @@ CSetupDialog::CSetupDialog(analyzer::AnalyzerLink& link, platform::Profile& prof
 void CSetupDialog::PortChanged() {
     FillRates();
     rates->setEnabled(SetupRateListEnabled(ports->currentText().toStdString()));
+    network->setEnabled(ports->currentText() == kNetworkPortEntry);
 }
 
 void CSetupDialog::FillRates() {
@@ -72,7 +81,13 @@ void CSetupDialog::FillRates() {
 }
 
 void CSetupDialog::accept() {
-    const std::string port = ports->currentIndex() >= 0 ? ports->currentText().toStdString() : std::string();
+    const std::string entry = ports->currentIndex() >= 0 ? ports->currentText().toStdString() : std::string();
+    std::string port;
+    if (!ResolveSetupPort(entry, network->text().toStdString(), port)) {
+        messages.Show(kNetworkPortError);
+        network->setFocus();
+        return;
+    }
     const int rate = rates->currentIndex() >= 0 ? rates->currentData().toInt() : 0;
     if (ApplySetup(profile, link, messages, port, rate))
         QDialog::accept();

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
 
 #include <string>
 #include <vector>
@@ -17,7 +18,8 @@ class AnalyzerLink;
 
 namespace app::ui {
 
-// "Setup": the interface (USB, a serial port, the simulated board or none) and the serial rate.
+// "Setup": the interface (USB, a serial port, a serial port on the network, the simulated board or none)
+// and the serial rate.
 class CSetupDialog : public QDialog {
     Q_OBJECT
 public:
@@ -27,6 +29,8 @@ public:
 
     QComboBox* PortList() const { return ports; }
     QComboBox* RateList() const { return rates; }
+    // The network port's name, used when the port list's choice is "Network Port".
+    QLineEdit* NetworkPort() const { return network; }
 
     void accept() override;
 
@@ -40,6 +44,7 @@ private:
     platform::MessageSink& messages;
     QComboBox* ports;
     QComboBox* rates;
+    QLineEdit* network;
 };
 
 } // namespace app::ui

@@ -10,6 +10,7 @@
 #include "signals/ValueText.h"
 #include "trace/CVantorDoc.h"
 #include "trace/ListingValue.h"
+#include "trace/TraceDryRun.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -24,6 +25,23 @@ namespace {
 
 bool IsVigilor(const signals::SignalDef& signal) {
     return signal.Decoded() != nullptr && signal.Decoded()->name == "VIGILOR";
+}
+
+// Try on Saved Trace's marks in the sample cell: a strip on the left for a sample the Store conditions
+// keep, and the level entered there on the right.
+void DrawTryMarks(QPainter& p, const QRect& cell, const trace::TraceDryRun& tried, std::int32_t sample) {
+    if (tried.Stored(sample))
+        p.fillRect(QRect(cell.left() + 1, cell.top() + 1, 3, cell.height() - 3), QColor(0, 150, 0));
+    const int level = tried.LevelEnteredAt(sample);
+    if (level < 0)
+        return;
+    p.save();
+    QFont small = p.font();
+    small.setPixelSize(std::max(8, cell.height() - 5));
+    p.setFont(small);
+    p.setPen(QColor(0, 0, 170));
+    p.drawText(cell.adjusted(0, 0, -2, 0), Qt::AlignRight | Qt::AlignVCenter, QString("L%1").arg(level + 1));
+    p.restore();
 }
 
 } // namespace
@@ -324,6 +342,8 @@ void StateListPane::DrawRows(QPainter& p, int w, int h) {
         p.fillRect(sampleCell.adjusted(0, 0, 0, -1), backColour);
         p.setPen(marked ? markText : QColor(Qt::black));
         p.drawText(sampleCell, Qt::AlignCenter, number);
+        if (const trace::TraceDryRun* tried = doc->TryMarks())
+            DrawTryMarks(p, sampleCell, *tried, sample);
 
         p.save();
         p.setClipRect(sampleColumnWidth + 1, y, w - sampleColumnWidth - 1, listing::kRowPitch);

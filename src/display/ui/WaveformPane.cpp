@@ -12,6 +12,7 @@
 #include "signals/SignalList.h"
 #include "signals/SignalListEditing.h"
 #include "trace/CVantorDoc.h"
+#include "trace/TraceDryRun.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -30,6 +31,30 @@ constexpr int kTickHeight = 7;
 constexpr int kMinorTickHeight = 3;
 constexpr int kGlyphWidth = 6;
 constexpr int kLevelInset = 2;
+
+// Try on Saved Trace's marks over the trace area: a dashed line with "Ln" where level n was entered, and
+// a strip along the bottom under the samples the Store conditions keep.
+void DrawTryMarks(QPainter& p, const trace::TraceViewSource& source, const wf::Axis& axis, int h) {
+    const trace::TraceDryRun* tried = source.IsPowerZoom() ? nullptr : source.Document().TryMarks();
+    if (tried == nullptr || axis.lineCount <= 0)
+        return;
+    const QColor entry(0, 0, 170);
+    p.setPen(QPen(entry, 1, Qt::DashLine));
+    for (const trace::TraceDryRun::LevelEntry& e : tried->entries) {
+        const std::int32_t line = source.IsShown(e.sample) ? source.LineOfSample(e.sample) : -1;
+        if (!axis.ShowsLine(line))
+            continue;
+        const int x = static_cast<int>(axis.XOfLine(line));
+        p.drawLine(x, wf::kHeaderHeight, x, h);
+        p.drawText(x + 2, wf::kHeaderHeight + 12, QString("L%1").arg(e.level + 1));
+    }
+    const QColor stored(0, 150, 0);
+    for (int x = axis.traceLeft; x < axis.TraceRight(); ++x) {
+        const std::int32_t line = axis.LineAt(x);
+        if (line >= 0 && tried->Stored(source.SampleOfLine(line)))
+            p.fillRect(x, h - 4, 1, 3, stored);
+    }
+}
 
 void RaisedEdge(QPainter& p, const QRect& r, bool sunken) {
     p.setPen(sunken ? Qt::darkGray : Qt::white);
@@ -364,6 +389,8 @@ void WaveformPane::Paint(QPainter& p, int w, int h, int parts) {
                       std::max(0, h - wf::kHeaderHeight));
         DrawTraces(p, context, w, h);
         DrawMarkers(p, h);
+        if (source)
+            DrawTryMarks(p, *source, axis, h);
         p.restore();
     }
     // The header's bottom line and the column edges.

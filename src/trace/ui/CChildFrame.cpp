@@ -380,6 +380,8 @@ void CChildFrame::OpenSetupDialog() {
                                  ? entries[static_cast<std::size_t>(index)].path
                                  : "";
     CTraceSetupDialog dialog(doc, services, path, this);
+    connect(&dialog, &CTraceSetupDialog::TryOnSavedTrace, this,
+            [this] { host.TryOnSavedTrace(*this, doc.Setup()); });
     if (dialog.exec() != QDialog::Accepted)
         return;
     if (dialog.FileSetup())

@@ -55,6 +55,9 @@ CTraceSetupDialog::CTraceSetupDialog(CVantorDoc& document, const TraceWindowServ
     auto* wizard = new QPushButton("Setup &Wizard", this);
     wizard->setObjectName("wizard");
     files->addWidget(wizard);
+    tryButton = new QPushButton("&Try on Saved Trace...", this);
+    connect(tryButton, &QPushButton::clicked, this, [this] { Q_EMIT TryOnSavedTrace(); });
+    files->addWidget(tryButton);
     files->addWidget(statusBox);
     files->addStretch();
     top->addLayout(files);

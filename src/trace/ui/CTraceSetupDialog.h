@@ -39,6 +39,12 @@ public:
     void accept() override;
     void reject() override;
 
+    QPushButton* TryButton() const { return tryButton; }
+
+Q_SIGNALS:
+    // Try on Saved Trace: the setup as it stands in the dialog is to be run over a saved trace.
+    void TryOnSavedTrace();
+
 private:
     void RefreshControls();
     void RefreshLevel(int level);
@@ -64,6 +70,7 @@ private:
     QCheckBox* statusBox;
     std::array<std::array<QPushButton*, 5>, TraceSetup::kTraceLevels> levelButtons{};
     QWidget* eventSummary = nullptr;
+    QPushButton* tryButton = nullptr;
 };
 
 } // namespace trace::ui

@@ -19,6 +19,7 @@ class SignalCatalogs;
 
 namespace trace {
 class CVantorDoc;
+class TraceSetup;
 } // namespace trace
 
 namespace trace::ui {
@@ -45,6 +46,9 @@ public:
     virtual void OpenPowerZoom(CChildFrame& frame) = 0;
     // The main status bar's prompt: what a capture or an upload is doing; empty clears it.
     virtual void ShowPrompt(const std::string& text) = 0;
+    // Try on Saved Trace from the frame's setup dialog: `setup` run over the frame's own trace when it is
+    // a saved one, else over one the user chooses, with the result in a window of its own.
+    virtual void TryOnSavedTrace(CChildFrame& frame, const TraceSetup& setup) = 0;
 
 protected:
     ~TraceFrameHost() = default;

@@ -32,7 +32,8 @@ TraceViewKind KindOf(int variant) {
 TraceWindows::TraceWindows(const TraceWindowServices& base, shell::ui::Shell& shell,
                            const platform::DataFolders& folders, int traceType)
     : services(base), commandShell(&shell), windows(shell.Windows()), folders(folders), traceType(traceType),
-      analyzerUpload(base.link, base.messages, base.clock, base.waiter) {
+      analyzerUpload(base.link, base.messages, base.clock, base.waiter),
+      savedTraces(*this, [this] { return windows.Area().window(); }) {
     askNewTraceWindow = [this]() -> std::optional<bool> {
         shell::ui::CNewTraceWindowDialog dialog(services.profile, windows.Area().window());
         if (dialog.exec() != QDialog::Accepted)
@@ -84,6 +85,9 @@ void TraceWindows::Register() {
         display::ui::CDefineSignalDialog dialog(services.catalogs, windows.Area().window());
         dialog.exec();
     });
+    commands.Add(
+        shell::CommandId::Compare, [this] { savedTraces.Compare(); },
+        [this] { return savedTraces.CanCompare(); });
     commandShell->AddTarget(commands);
 }
 
@@ -200,6 +204,10 @@ void TraceWindows::OpenPowerZoom(CChildFrame& frame) {
         return;
     }
     Show(MakeFrame(frame.Document(), TraceViewKind::PowerZoom));
+}
+
+void TraceWindows::TryOnSavedTrace(CChildFrame& frame, const TraceSetup& setup) {
+    savedTraces.TryOnSavedTrace(frame, setup);
 }
 
 void TraceWindows::ShowPrompt(const std::string& text) {

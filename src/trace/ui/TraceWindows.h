@@ -6,6 +6,7 @@
 #include "trace/TraceNewRules.h"
 #include "trace/TraceUpload.h"
 #include "trace/ui/CTraceView.h"
+#include "trace/ui/SavedTraceTools.h"
 #include "trace/ui/TraceWindowServices.h"
 
 #include <QObject>
@@ -57,6 +58,9 @@ public:
     void SwitchView(CChildFrame& frame) override;
     void OpenPowerZoom(CChildFrame& frame) override;
     void ShowPrompt(const std::string& text) override;
+    void TryOnSavedTrace(CChildFrame& frame, const TraceSetup& setup) override;
+    // View > Compare and Try on Saved Trace.
+    SavedTraceTools& SavedTraces() { return savedTraces; }
 
     // The New Trace Window dialog's answer; tests replace it. Empty = cancelled, else true = open new.
     std::function<std::optional<bool>()> askNewTraceWindow;
@@ -85,6 +89,7 @@ private:
     TraceNewState newState;
     // The waveform ruler and Define Signals: they need no trace window.
     shell::CommandTable commands;
+    SavedTraceTools savedTraces;
 };
 
 } // namespace trace::ui
