@@ -41,7 +41,7 @@ TEST_F(PerformancePtyTest, BusBusyFollowsTheLoadOverAPseudoTerminal) {
         performance::PerformanceRun run(*link, messages, still, doc);
         run.Start();
         for (int n = 0; n < 4; ++n) {
-            board->Clock().AdvanceMs(100);
+            board->Clock().AdvanceMs(20);
             run.Tick();
         }
         run.Stop();
