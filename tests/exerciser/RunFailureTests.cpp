@@ -60,6 +60,8 @@ protected:
             if (!running() && link->IsIdle() && !timer.Running())
                 return queue.RunPending(), true;
             if (timer.Running() && link->IsIdle()) {
+                if (queue.RunPending() > 0)
+                    continue; // a completion posted since the RunPending above goes first
                 fakeClock.AdvanceMs(timer.MsUntilDue());
                 timer.FireIfDue();
             } else if (!queue.WaitForWork(20)) {
