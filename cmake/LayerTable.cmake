@@ -20,13 +20,15 @@
 #   shell          the document shell's model half, shared by every subsystem's windows      (no Qt)
 #   exerciser      master and target commands, their files, blocks and runs                  (no Qt)
 #   app            start-up, board utilities: where every subsystem meets                    (no Qt)
+#   config         configuration scan and compliance tests: device records, name maps, the
+#                  checklist, the test run and the compliance file                           (no Qt)
 #   sim            the simulated board; it knows the wire, the sample record and the
 #                  catalogs' bit maps, never the host's documents
 #   stimulus       stimulus programs: the document, its file, blocks and run             (no Qt)
 #   platform_ui .. app_ui   the Qt halves, each above the model half of its own folder
 set(QUILLON_LAYERS
-    platform link records signals sequencer trace display performance shell app sim
-    platform_ui shell_ui display_ui trace_ui performance_ui app_ui
+    platform link records signals sequencer trace display performance shell app config sim
+    platform_ui shell_ui display_ui trace_ui performance_ui config_ui app_ui
     tools
     stimulus stimulus_ui
     exerciser exerciser_ui)
@@ -42,6 +44,7 @@ set(QUILLON_USES_performance display)
 set(QUILLON_USES_shell platform)
 set(QUILLON_USES_app display shell)
 set(QUILLON_USES_sim signals sequencer)
+set(QUILLON_USES_config signals)
 set(QUILLON_USES_stimulus trace)
 set(QUILLON_USES_stimulus_ui stimulus trace_ui display_ui shell_ui)
 
@@ -49,11 +52,12 @@ set(QUILLON_USES_platform_ui platform)
 set(QUILLON_USES_shell_ui shell platform_ui)
 set(QUILLON_USES_display_ui display shell_ui)
 set(QUILLON_USES_trace_ui display_ui trace shell_ui)
+set(QUILLON_USES_config_ui config shell_ui)
 set(QUILLON_USES_performance_ui display_ui performance shell_ui)
-set(QUILLON_USES_app_ui app trace_ui display_ui shell_ui sim stimulus_ui performance_ui)
+set(QUILLON_USES_app_ui app trace_ui display_ui shell_ui sim config_ui stimulus_ui performance_ui)
 
 # The command-line programs use the model and the simulated board, never the windows.
-set(QUILLON_USES_tools app sim stimulus performance)
+set(QUILLON_USES_tools app sim config stimulus performance)
 set(QUILLON_USES_exerciser records link)
 set(QUILLON_USES_exerciser_ui exerciser display_ui shell_ui)
 list(APPEND QUILLON_USES_app_ui exerciser_ui)

@@ -13,6 +13,7 @@ packages=(
     umockdev libumockdev-dev
     clang libclang-rt-14-dev
     clang-format
+    pci.ids
     python3 poppler-utils desktop-file-utils
     libtelnet-dev ser2net
 )

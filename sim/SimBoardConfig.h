@@ -1,9 +1,11 @@
 #pragma once
 
 #include "link/BusConfig.h"
+#include "sim/SimPciDevice.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace sim {
 
@@ -19,6 +21,8 @@ struct SimBoardConfig {
     analyzer::BusConfigRegister busConfig{0, 33};
     // The rate the board answers at over a serial line.
     std::uint32_t rate = 57600;
+    // The PCI functions on its bus; empty for the standard cards (StandardBoard).
+    std::vector<SimPciDevice::Image> devices;
     // The share of bus clocks the traffic keeps busy, in percent; 0: the generator's own pace.
     int loadPercent = 0;
 

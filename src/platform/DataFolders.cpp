@@ -66,6 +66,8 @@ DataFolders DataFolders::ForProgram(const fs::path& workingDirectory, const fs::
     const fs::path program = Canonical(executable);
     if (!program.empty() && Inside(program, Canonical(tree.build))) {
         data.push_back(tree.source / "data");
+        // What the build makes from the system's files (the PCI name maps).
+        data.push_back(tree.build / "data");
         docs.push_back(tree.source / "docs");
     }
     if (!program.empty()) {

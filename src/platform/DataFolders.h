@@ -13,7 +13,8 @@ std::filesystem::path FindFile(const std::vector<std::filesystem::path>& folders
 // Where the program finds the files it only reads. Data files (demo traces, colour files, name maps,
 // the compliance checklist) are looked up in the start-up working directory first, so that a user's own
 // copy wins, then in the program's data folders; the help pages only in the program's docs folders.
-// A program run from its build tree uses the source tree's data/ and docs/, before the installed
+// A program run from its build tree uses the source tree's data/ and docs/ (and the data the build
+// makes, in the build tree's data/), before the installed
 // <prefix>/share/quillon/data and docs beside the program's bin/.
 class DataFolders {
 public:

@@ -63,10 +63,11 @@ TEST_F(DataFoldersTest, AProgramInItsBuildTreeReadsTheSourceTreeThenTheInstalled
     } cases[] = {
         // From the build tree, also a tool or test in a subfolder of it.
         {root / "src/build/release/quillon",
-         {root / "src/data", root / "src/build/share/quillon/data"},
+         {root / "src/data", root / "src/build/release/data", root / "src/build/share/quillon/data"},
          {root / "src/docs", root / "src/build/share/quillon/docs"}},
         {root / "src/build/release/tests/app/../app_ui/app_ui_tests",
-         {root / "src/data", root / "src/build/release/tests/share/quillon/data"},
+         {root / "src/data", root / "src/build/release/data",
+          root / "src/build/release/tests/share/quillon/data"},
          {root / "src/docs", root / "src/build/release/tests/share/quillon/docs"}},
         // Installed: beside bin/.
         {root / "opt/bin/quillon", {root / "opt/share/quillon/data"}, {root / "opt/share/quillon/docs"}},

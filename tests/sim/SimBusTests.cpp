@@ -223,7 +223,7 @@ TEST(SimBus, AnInjectedCycleGoesOutWholeBetweenTheGeneratorsCycles) {
     EXPECT_EQ(records::GetSampleBits(expected[at - 1].data(), 74, 1), 1u);
 }
 
-TEST(SimBus, TheStandardBoardHasTwoCardsOnItsBus) {
+TEST(SimBus, TheStandardBoardHasItsCardsOnBusZero) {
     sim::SimBoard board;
     sim::EquipStandardBoard(board);
     std::vector<int> found;
@@ -232,7 +232,9 @@ TEST(SimBus, TheStandardBoardHasTwoCardsOnItsBus) {
         if (board.Bus().Cycle(cycle) == SimResponse::Completed)
             found.push_back(device);
     }
-    EXPECT_EQ(found, (std::vector<int>{3, 5}));
+    // The host bridge, the network controller, the memory controller, the storage controller with its
+    // planted fault, the PCI-to-PCI bridge and the ISA bridge; the display controller sits on bus 1.
+    EXPECT_EQ(found, (std::vector<int>{0, 3, 5, 7, 30, 31}));
 }
 
 } // namespace

@@ -2,12 +2,14 @@
 
 #include "CaptureCommand.h"
 #include "CompareCommand.h"
+#include "ComplianceCommand.h"
 #include "DryRunCommand.h"
 #include "ExerciserCommand.h"
 #include "ExportCommand.h"
 #include "InfoCommand.h"
 #include "ListCommand.h"
 #include "PerfCommand.h"
+#include "ScanCommand.h"
 #include "StimulusCommand.h"
 #include "records/RecordFileWriter.h"
 
@@ -37,6 +39,16 @@ void Usage() {
         "      sample and save the trace data file. On the port SIM, --model, --sim-buffer-k\n"
         "      (buffer size in K samples) and --sim-speed (samples per second) set up the\n"
         "      simulated board.\n"
+        "  scan --port PORT [-v] [--json] [--devices FILE] [--pci-ids FILE]\n"
+        "      walk the bus with the configuration scan and print every device found as lspci -nn does;\n"
+        "      -v adds the decoded command and status registers, --json prints JSON. On the port SIM,\n"
+        "      --devices loads the simulated bus from lspci -x output. Names come from the system's\n"
+        "      PCI ID database (/usr/share/misc/pci.ids, or --pci-ids FILE).\n"
+        "  compliance --port PORT [--device BB:DD.F] [--tests ID,ID,...] [--out FILE.cpl]\n"
+        "             [--checklist FILE] [--devices FILE]\n"
+        "      run the checklist's compliance tests (all, or those named) against the first device or\n"
+        "      the one at BB:DD.F; instructions are printed and answered Continue. Exits 1 when a\n"
+        "      test fails.\n"
         "  export FILE.tra [--vcd OUT.vcd] [--csv OUT.csv] [--from N] [--to M] [--model NAME]\n"
         "         [--bus MODE] [--decoded names|codes] [--power-zoom]\n"
         "      write the trace's waveform as a Value Change Dump (every shown signal of the Waveform\n"
@@ -85,6 +97,10 @@ int main(int argc, char** argv) {
         return cli::RunList(args);
     if (command == "capture")
         return cli::RunCapture(args);
+    if (command == "scan")
+        return cli::RunScan(args);
+    if (command == "compliance")
+        return cli::RunCompliance(args);
     if (command == "export")
         return cli::RunExport(args);
     if (command == "compare")

@@ -6,6 +6,7 @@
 #include "sim/PtyBoardServer.h"
 #include "sim/SimBoard.h"
 #include "sim/SimBoardConfig.h"
+#include "sim/SimDeviceFile.h"
 #include "sim/StandardBoard.h"
 
 #include <cerrno>
@@ -52,7 +53,9 @@ void Usage() {
                  "                    a memory region on the bus that keeps what is written, answering\n"
                  "                    at once or slowly (repeatable; BASE and SIZE as 0x... or decimal)\n"
                  "  --log-functions   print each function the host runs, with the host bytes taken so\n"
-                 "                    far, on standard error (to place --silent-at and --hang-up-at)\n");
+                 "                    far, on standard error (to place --silent-at and --hang-up-at)\n"
+                 "  --devices FILE    the PCI functions on the bus, as lspci -x prints them (default: a\n"
+                 "                    host bridge, network, memory and storage controllers, bridges)\n");
 }
 
 bool ParseInt(const char* text, long low, long high, int& value) {
@@ -69,6 +72,7 @@ bool ParseInt(const char* text, long low, long high, int& value) {
 
 int main(int argc, char** argv) {
     std::string model = "Osprey";
+    std::string devicesFile;
     int variant = -1, buffer = -1, serial = -1, rate = 57600, silent = 0, faultAt = 0, load = 0;
     sim::PtyBoardServer::LineFault fault = sim::PtyBoardServer::LineFault::None;
     bool pace = false, dropByte = false, wrongAck = false, logFunctions = false;
@@ -85,6 +89,8 @@ int main(int argc, char** argv) {
         };
         if (option == "--model" && i + 1 < argc)
             model = argv[++i];
+        else if (option == "--devices" && i + 1 < argc)
+            devicesFile = argv[++i];
         else if (option == "--variant")
             value(0, 255, variant);
         else if (option == "--buffer")
@@ -134,6 +140,11 @@ int main(int argc, char** argv) {
     if (serial >= 0)
         config.serialNumber = serial;
     config.rate = static_cast<std::uint32_t>(rate);
+    std::string error;
+    if (!devicesFile.empty() && !sim::SimDeviceFile::Load(devicesFile, config.devices, error)) {
+        std::fprintf(stderr, "quillon-sim: %s\n", error.c_str());
+        return 2;
+    }
     config.loadPercent = load;
     auto board = std::make_shared<sim::SimBoard>(config);
     if (dropByte)
@@ -165,7 +176,6 @@ int main(int argc, char** argv) {
                          static_cast<unsigned>(analyzer::Code(function)),
                          static_cast<unsigned long long>(hostBytes));
         });
-    std::string error;
     if (!server.Start(error)) {
         std::fprintf(stderr, "quillon-sim: %s\n", error.c_str());
         return 1;

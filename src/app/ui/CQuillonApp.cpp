@@ -2,6 +2,7 @@
 
 #include "app/ui/CMainFrame.h"
 #include "app/ui/DialogTitleRoom.h"
+#include "config/ui/ConfigWindows.h"
 #include "exerciser/ui/ExerciserWindows.h"
 #include "performance/ui/PerformanceWindows.h"
 #include "platform/ProfileKeys.h"
@@ -77,6 +78,7 @@ CQuillonApp::~CQuillonApp() {
     // A subsystem's windows go before the shell they registered with.
     performanceWindows.reset();
     traceWindows.reset();
+    configWindows.reset();
     stimulusWindows.reset();
     exerciserWindows.reset();
     frame.reset();
@@ -119,6 +121,9 @@ bool CQuillonApp::Start() {
     traceWindows = std::make_unique<trace::ui::TraceWindows>(
         trace::ui::TraceWindowServices{link, profile, messages, waiter, clock, catalogs}, frame->Shell(),
         folders, shell::kTraceDoc);
+    configWindows = std::make_unique<config::ui::ConfigWindows>(
+        config::ui::ConfigWindows::Base{link, profile, messages, waiter, clock}, frame->Shell(), folders,
+        shell::kConfigDoc, shell::kComplianceDoc);
     performanceWindows = std::make_unique<performance::ui::PerformanceWindows>(
         performance::ui::PerformanceWindowServices{link, profile, messages, clock,
                                                    folders.WorkingDirectory()},

@@ -23,6 +23,9 @@ class PortFactory;
 namespace trace::ui {
 class TraceWindows;
 }
+namespace config::ui {
+class ConfigWindows;
+}
 namespace performance::ui {
 class PerformanceWindows;
 }
@@ -53,6 +56,8 @@ public:
     signals::SignalCatalogs& Catalogs() { return catalogs; }
     // The trace documents and their windows.
     trace::ui::TraceWindows* TraceWindows() const { return traceWindows.get(); }
+    // The configuration and compliance documents and their windows.
+    config::ui::ConfigWindows* ConfigWindows() const { return configWindows.get(); }
     // The performance documents and their windows.
     performance::ui::PerformanceWindows* PerformanceWindows() const { return performanceWindows.get(); }
     // The stimulus documents and their windows.
@@ -83,6 +88,7 @@ private:
     platform::DocTemplateRegistry templates;
     signals::SignalCatalogs catalogs;
     std::unique_ptr<trace::ui::TraceWindows> traceWindows;
+    std::unique_ptr<config::ui::ConfigWindows> configWindows;
     std::unique_ptr<performance::ui::PerformanceWindows> performanceWindows;
     std::unique_ptr<stimulus::ui::StimulusWindows> stimulusWindows;
     std::unique_ptr<exerciser::ui::ExerciserWindows> exerciserWindows;
