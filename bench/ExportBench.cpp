@@ -134,10 +134,9 @@ void BM_ListMillion(benchmark::State& state) {
     for (auto _ : state) {
         std::FILE* sink = std::fopen(f.out.c_str(), "wb");
         const auto start = std::chrono::steady_clock::now();
-        trace::StateListing::Write(*f.doc, [sink](const std::string& line) {
-            std::fputs(line.c_str(), sink);
-            std::fputc('\n', sink);
-        });
+        // As quillon-cli list writes it.
+        trace::StateListing::WriteChunks(
+            *f.doc, [sink](std::string_view text) { std::fwrite(text.data(), 1, text.size(), sink); });
         std::fclose(sink);
         seconds = Seconds(start);
         state.SetIterationTime(seconds);

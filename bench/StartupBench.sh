@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Start-up of the main window against the simulated board: milliseconds from process start to the
-# first paint of the main window and to the end of the connect sequence (which includes the board's
-# fixed 2 s settling pause), beside the baseline of starting the same binary for --version.
+# first paint of the main window and to the end of the connect sequence (which runs behind the windows,
+# and pauses only after a change of the board's rate), beside the baseline of starting the same binary
+# for --version.
 #
 #   bench/StartupBench.sh [path/to/quillon] [runs] [FILE.tra]
 #

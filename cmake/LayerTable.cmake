@@ -63,5 +63,13 @@ set(QUILLON_USES_exerciser_ui exerciser display_ui shell_ui)
 list(APPEND QUILLON_USES_app_ui exerciser_ui)
 list(APPEND QUILLON_USES_tools exerciser)
 
+# Protocol checking: anomaly detection and the backplane test, model and windows. The command-line
+# programs run both and name the simulated backplane's faults by the boards' signal lists.
+list(APPEND QUILLON_LAYERS checks checks_ui)
+set(QUILLON_USES_checks signals)
+set(QUILLON_USES_checks_ui checks shell_ui)
+list(APPEND QUILLON_USES_app_ui checks_ui)
+list(APPEND QUILLON_USES_tools checks)
+
 # Layers whose folder does not exist yet: their libraries are placeholders without sources.
 set(QUILLON_RESERVED_LAYERS)

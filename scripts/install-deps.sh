@@ -15,6 +15,7 @@ packages=(
     clang-format
     pci.ids
     python3 poppler-utils desktop-file-utils
+    gtkwave
     libtelnet-dev ser2net
 )
 

@@ -1,5 +1,7 @@
 #include "sim/StandardBoard.h"
 
+#include "sim/SimAnomalyDetection.h"
+#include "sim/SimBackplane.h"
 #include "sim/SimBoard.h"
 #include "sim/SimCapture.h"
 #include "sim/SimCompliance.h"
@@ -116,6 +118,8 @@ void EquipStandardBoard(SimBoard& board) {
     board.Add<SimStimulus>();
     board.Add<SimConfigScan>();
     board.Add<SimCompliance>();
+    board.Add<SimAnomalyDetection>();
+    board.Add<SimBackplane>();
     const auto& devices = board.Config().devices;
     if (devices.empty()) {
         AddCards(board.Bus());

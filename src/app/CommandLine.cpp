@@ -18,6 +18,15 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             } else {
                 result.error = "--port needs an interface name";
             }
+        } else if (std::string* sim = arg == "--sim-violations"       ? &result.simViolations
+                                      : arg == "--sim-violation-rate" ? &result.simViolationRate
+                                      : arg == "--sim-shorts"         ? &result.simShorts
+                                      : arg == "--sim-open"           ? &result.simOpen
+                                                                      : nullptr) {
+            if (i + 1 < args.size())
+                *sim = args[++i];
+            else
+                result.error = arg + " needs a value";
         } else if (arg.size() > 1 && arg[0] == '-') {
             // Any other flag word names the instance; with several the last one counts.
             const std::size_t start = arg.find_first_not_of('-');
@@ -47,6 +56,10 @@ std::string UsageText(const std::string& programName) {
            "               USB, USB2, COM1..COM8, a device path such as /dev/ttyUSB0,\n"
            "               a serial line on the network (rfc2217://HOST:PORT),\n"
            "               SIM (the simulated board) or <None>\n"
+           "  --sim-violations LIST, --sim-violation-rate N\n"
+           "               the simulated board plants protocol violations of these checks, N a second\n"
+           "  --sim-shorts A=B,...[@high|normal|low], --sim-open NAME,...\n"
+           "               the simulated board's backplane wiring faults, by the board's signal names\n"
            "  --help       show this text\n"
            "  --version    show the version\n"
            "  FILE         open the file (a trace .tra, a setup .tsp, any document the program opens)\n";

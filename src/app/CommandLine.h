@@ -14,6 +14,8 @@ struct CommandLine {
     bool version = false;
     std::string error; // an option that needs a value and has none
     std::vector<std::string> files;
+    // Faults of the simulated board SIM: --sim-violations, --sim-violation-rate, --sim-shorts, --sim-open.
+    std::string simViolations, simViolationRate, simShorts, simOpen;
 
     static CommandLine Parse(const std::vector<std::string>& args);
 };

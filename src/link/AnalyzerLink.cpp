@@ -44,6 +44,8 @@ AnalyzerLink::AnalyzerLink(platform::Profile& profile, platform::MessageSink& me
 
 AnalyzerLink::~AnalyzerLink() {
     Close();
+    // Commands still held complete as without a connection.
+    EndConnect();
     posted.Drain();
 }
 
@@ -57,6 +59,47 @@ std::unique_ptr<LinkCommand> AnalyzerLink::CreateCommand(LinkCommandId command, 
 }
 
 void AnalyzerLink::Submit(std::unique_ptr<LinkCommand> command) {
+    if (!HoldWhileConnecting(command))
+        SubmitNow(std::move(command));
+}
+
+bool AnalyzerLink::HoldWhileConnecting(std::unique_ptr<LinkCommand>& command) {
+    std::lock_guard guard(heldLock);
+    if (!connectingThread || *connectingThread == std::this_thread::get_id())
+        return false;
+    held.push_back(std::move(command));
+    return true;
+}
+
+void AnalyzerLink::BeginConnect() {
+    std::lock_guard guard(heldLock);
+    connectingThread = std::this_thread::get_id();
+}
+
+void AnalyzerLink::EndConnect() {
+    // The held commands go in the order they came; one submitted meanwhile joins the end of the line,
+    // and the hold ends only when the line is empty.
+    while (true) {
+        std::unique_ptr<LinkCommand> next;
+        {
+            std::lock_guard guard(heldLock);
+            if (held.empty()) {
+                connectingThread.reset();
+                return;
+            }
+            next = std::move(held.front());
+            held.pop_front();
+        }
+        SubmitNow(std::move(next));
+    }
+}
+
+bool AnalyzerLink::IsConnecting() const {
+    std::lock_guard guard(heldLock);
+    return connectingThread.has_value();
+}
+
+void AnalyzerLink::SubmitNow(std::unique_ptr<LinkCommand> command) {
     Lock lock(queueLock);
     if (!connected) {
         lock.unlock();

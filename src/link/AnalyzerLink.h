@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -71,6 +72,14 @@ public:
     void WaitIdle();
     bool IsIdle() const;
     void SendKeepAlive();
+
+    // A connect sequence run on a thread of its own. From BeginConnect to EndConnect the link takes
+    // commands only from that thread; those submitted by others are held, in order, and go to the
+    // board when the sequence has ended, so nothing comes between the sequence's own exchanges and
+    // nothing is sent over a line that is being opened or moved to another rate.
+    void BeginConnect();
+    void EndConnect();
+    bool IsConnecting() const;
     // One step of the engine: check the head command's reply or its timeout. The worker calls it.
     void Process();
 
@@ -144,6 +153,9 @@ private:
     bool TimedOut(LinkCommand& command);
     bool RetryOrFinish(Lock& lock, LinkCommand& command);
     void Complete(std::unique_ptr<LinkCommand> command);
+    // Keeps the command for the end of the connect sequence when another thread is running one.
+    bool HoldWhileConnecting(std::unique_ptr<LinkCommand>& command);
+    void SubmitNow(std::unique_ptr<LinkCommand> command);
 
     void StartWorker();
     void StopWorker();
@@ -185,6 +197,11 @@ private:
     std::atomic<std::int64_t> lastSendTime{0};
     // Completions of the commands that do not go to a board.
     PostedCompletions posted;
+
+    // Guards the thread that runs the connect sequence and the commands held until it ends.
+    mutable std::mutex heldLock;
+    std::optional<std::thread::id> connectingThread;
+    std::deque<std::unique_ptr<LinkCommand>> held;
 
     std::atomic<bool> demoMode{false};
     std::atomic<std::uint32_t> configuredBaud{57600};

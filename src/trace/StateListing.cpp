@@ -4,6 +4,7 @@
 #include "signals/DecodeKind.h"
 #include "signals/SignalDef.h"
 #include "trace/CVantorDoc.h"
+#include "trace/JoinedLine.h"
 #include "trace/ListingValue.h"
 
 #include <algorithm>
@@ -40,6 +41,13 @@ void NumberInto(std::string& cell, std::int64_t number) {
 } // namespace
 
 int StateListing::Rows(CVantorDoc& doc, const RowSink& row, std::int32_t from, std::int32_t to) {
+    return ChangedRows(
+        doc,
+        [&row](const std::vector<std::string>& cells, const std::vector<std::size_t>&) { return row(cells); },
+        from, to);
+}
+
+int StateListing::ChangedRows(CVantorDoc& doc, const ChangeSink& row, std::int32_t from, std::int32_t to) {
     const signals::SignalList& list = doc.StateList();
     std::vector<const signals::SignalDef*> columns;
     std::vector<std::string> cells{"SAMPLE"};
@@ -49,7 +57,10 @@ int StateListing::Rows(CVantorDoc& doc, const RowSink& row, std::int32_t from, s
         columns.push_back(signal.get());
         cells.push_back(ListingColumnTitle(*signal));
     }
-    if (!row(cells))
+    std::vector<std::size_t> changed(cells.size());
+    for (std::size_t c = 0; c < changed.size(); ++c)
+        changed[c] = c;
+    if (!row(cells, changed))
         return -1;
 
     const IndexRange range = IndexesOf(doc, from, to);
@@ -80,13 +91,17 @@ int StateListing::Rows(CVantorDoc& doc, const RowSink& row, std::int32_t from, s
             break;
         NumberInto(cells[0], sample + offset);
         const std::uint8_t* record = doc.Sample(sample);
-        const records::RecordMask changed = before && record ? records::RecordMask::Diff(before, record)
-                                                             : records::RecordMask{{~0ull, ~0ull, ~0ull}};
-        for (std::size_t c = 0; c < columns.size(); ++c)
-            if (!before || changed.Meets(reusable[c]))
-                cells[c + 1] = ListingValueText(context, *columns[c], sample);
+        const records::RecordMask bitsChanged = before && record ? records::RecordMask::Diff(before, record)
+                                                                 : records::RecordMask{{~0ull, ~0ull, ~0ull}};
+        changed.assign(1, 0);
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            if (before && !bitsChanged.Meets(reusable[c]))
+                continue;
+            cells[c + 1] = ListingValueText(context, *columns[c], sample);
+            changed.push_back(c + 1);
+        }
         before = record;
-        if (!row(cells))
+        if (!row(cells, changed))
             return -1;
         context.previousSample = sample;
         ++written;
@@ -113,20 +128,35 @@ std::int64_t StateListing::RowCount(CVantorDoc& doc, std::int32_t from, std::int
 
 int StateListing::Write(CVantorDoc& doc, const std::function<void(const std::string&)>& line,
                         std::int32_t from, std::int32_t to) {
-    std::string text;
-    const int rows = Rows(
+    JoinedLine joined('\t');
+    return ChangedRows(
         doc,
-        [&](const std::vector<std::string>& cells) {
-            text.clear();
-            for (std::size_t c = 0; c < cells.size(); ++c) {
-                if (c > 0)
-                    text += '\t';
-                text += cells[c];
-            }
-            line(text);
+        [&](const std::vector<std::string>& cells, const std::vector<std::size_t>& changed) {
+            line(joined.Update(cells, changed));
             return true;
         },
         from, to);
+}
+
+int StateListing::WriteChunks(CVantorDoc& doc, const std::function<void(std::string_view)>& chunk,
+                              std::int32_t from, std::int32_t to, std::size_t chunkBytes) {
+    std::string text;
+    text.reserve(chunkBytes + 4096);
+    JoinedLine line('\t');
+    const int rows = ChangedRows(
+        doc,
+        [&](const std::vector<std::string>& cells, const std::vector<std::size_t>& changed) {
+            text += line.Update(cells, changed);
+            text += '\n';
+            if (text.size() >= chunkBytes) {
+                chunk(text);
+                text.clear();
+            }
+            return true;
+        },
+        from, to);
+    if (!text.empty())
+        chunk(text);
     return rows;
 }
 std::string StateListing::Text(CVantorDoc& doc, std::int32_t from, std::int32_t to) {

@@ -245,8 +245,9 @@ bool VcdExport::Write(const TraceViewSource& source, const std::filesystem::path
     records::RecordFileWriter writer;
     if (!writer.Create(path, messages))
         return false;
+    constexpr std::size_t kChunkBytes = 1 << 18;
     std::string text = HeaderText(source, options, vars, first, last, times);
-    writer.WriteText(text);
+    text.reserve(kChunkBytes + 4096);
 
     std::int64_t total = 0;
     const std::int32_t firstLine = first <= last ? source.LineOfSample(static_cast<std::int32_t>(first)) : 0;
@@ -270,7 +271,12 @@ bool VcdExport::Write(const TraceViewSource& source, const std::filesystem::path
         std::int64_t t = timeOf(index);
         if (t <= previousTime)
             t = previousTime + 1;
-        text.clear();
+        // Samples go to the file in large chunks rather than one call each.
+        if (text.size() >= kChunkBytes) {
+            writer.WriteText(text);
+            text.clear();
+        }
+        const std::size_t rowStart = text.size();
         text += '#';
         AppendNumber(text, t);
         text += '\n';
@@ -296,10 +302,10 @@ bool VcdExport::Write(const TraceViewSource& source, const std::filesystem::path
             text += "$end\n";
         previousTime = t;
         // A sample that changes nothing needs no time either.
-        if (firstDump || text.size() > header) {
-            writer.WriteText(text);
+        if (firstDump || text.size() > header)
             writtenTime = t;
-        }
+        else
+            text.resize(rowStart);
         ++done;
         if (!progress.Tick(done, total < 0 ? source.LineCount() : total)) {
             writer.Abandon();
@@ -308,12 +314,11 @@ bool VcdExport::Write(const TraceViewSource& source, const std::filesystem::path
     }
     // The dump ends at the last sample's time, though it changed nothing.
     if (previousTime > writtenTime) {
-        text.clear();
         text.push_back('#');
         AppendNumber(text, previousTime);
         text += '\n';
-        writer.WriteText(text);
     }
+    writer.WriteText(text);
     if (!writer.Failed() && !progress.Finish(done)) {
         writer.Abandon();
         return false;

@@ -86,6 +86,19 @@ TEST(CommandLine, FlagWordNamesTheInstance) {
     EXPECT_EQ(app::ApplicationName("lab2"), "Quillon!-lab2");
 }
 
+TEST(CommandLine, SimulatedBoardFaults) {
+    using app::CommandLine;
+    const CommandLine line =
+        CommandLine::Parse({"--sim-violations", "1,9", "--sim-violation-rate", "2", "--sim-shorts",
+                            "FRAME=TRDY", "--sim-open", "REQ64", "-lab"});
+    EXPECT_EQ(line.simViolations, "1,9");
+    EXPECT_EQ(line.simViolationRate, "2");
+    EXPECT_EQ(line.simShorts, "FRAME=TRDY");
+    EXPECT_EQ(line.simOpen, "REQ64");
+    EXPECT_EQ(line.instanceName, "lab"); // the options are no instance names
+    EXPECT_EQ(CommandLine::Parse({"--sim-shorts"}).error, "--sim-shorts needs a value");
+}
+
 TEST(FrameGeometry, AtMost900By600Centred) {
     EXPECT_EQ(app::MainFrameRect({0, 0, 800, 600}), (app::Rect{0, 0, 800, 600}));
     EXPECT_EQ(app::MainFrameRect({0, 0, 1920, 1080}), (app::Rect{510, 240, 900, 600}));

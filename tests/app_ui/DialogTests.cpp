@@ -199,13 +199,18 @@ TEST_F(FirmwareDialogTest, ClosingInTheMiddleStopsTheChain) {
     app::ui::CDownloadFirmwareDialog dialog(*link, profile, ui, messages);
     dialog.FileField()->setText(Write("long.hex", file));
     dialog.show();
+    // The link holds what its own threads submit (as while a connect sequence runs), so the chain
+    // stops after the first record with the second submitted and waiting, however fast the board is:
+    // the dialog closes in the middle for certain.
+    link->BeginConnect();
     dialog.StartDownload();
-    Pump([&] { return dialog.Progress()->value() >= 3; });
+    ASSERT_TRUE(Pump([&] { return ports->Board().FirmwareRecords().size() == 1 && link->IsIdle(); }));
     dialog.reject();
-    const std::size_t sent = ports->Board().FirmwareRecords().size();
+    // The record in flight when the dialog closed still goes; none after it.
+    link->EndConnect();
+    ASSERT_TRUE(Pump([&] { return link->IsIdle(); }));
     Pump([] { return false; }, 100);
-    EXPECT_EQ(ports->Board().FirmwareRecords().size(), sent);
-    EXPECT_LT(sent, 200u);
+    EXPECT_EQ(ports->Board().FirmwareRecords().size(), 2u);
     EXPECT_TRUE(messages.Messages().empty());
 }
 

@@ -1,8 +1,8 @@
 #!/bin/sh
 # quillon-cli export as a lab script runs it: the CSV of each demo trace equals quillon-cli list of it
-# cell for cell (read back with Python's csv module), the VCD loads in a third-party reader when one is
-# installed (GTKWave's vcd2fst and fst2vcd), and an export to an unwritable place fails without
-# touching what is there.
+# cell for cell (read back with Python's csv module), the VCD loads in a third-party reader (GTKWave's
+# vcd2fst and fst2vcd, installed by scripts/install-deps.sh), and an export to an unwritable place fails
+# without touching what is there.
 # Usage: ExportCheck.sh QUILLON_CLI DATA_FOLDER WORK_FOLDER
 set -eu
 cli=$1
@@ -30,12 +30,14 @@ PY
     grep -q "board Osprey, bus PCI, trace $trace.tra" "$work/$trace.vcd"
 done
 
-# GTKWave's converters, when installed, read the dump; the round trip keeps every variable.
-if command -v vcd2fst >/dev/null && command -v fst2vcd >/dev/null; then
-    vcd2fst "$work/Trigger1.vcd" "$work/Trigger1.fst" >/dev/null
-    fst2vcd "$work/Trigger1.fst" >"$work/round.vcd"
-    # The reader's names, widths and values at every time equal those written.
-    python3 - "$work/Trigger1.vcd" "$work/round.vcd" <<'PY'
+# GTKWave's converters read the dump; the round trip keeps every variable.
+for tool in vcd2fst fst2vcd; do
+    command -v "$tool" >/dev/null || { echo "$tool is missing: run scripts/install-deps.sh (package gtkwave)" >&2; exit 1; }
+done
+vcd2fst "$work/Trigger1.vcd" "$work/Trigger1.fst" >/dev/null
+fst2vcd "$work/Trigger1.fst" >"$work/round.vcd"
+# The reader's names, widths and values at every time equal those written.
+python3 - "$work/Trigger1.vcd" "$work/round.vcd" <<'PY'
 import sys
 def read(path):
     words = open(path).read().split()
@@ -68,7 +70,6 @@ assert [w for _, w in ours[0] if w != "string"] == [w for _, w in theirs[0] if w
 for name, values in ours[1].items():
     assert theirs[1].get(name) == values, name
 PY
-fi
 
 # Codes for readers without strings; power zoom needs a file with power zoom records.
 "$cli" export "$data/Trigger1.tra" --vcd "$work/codes.vcd" --decoded codes

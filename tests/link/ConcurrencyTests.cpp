@@ -4,6 +4,7 @@
 #include <thread>
 
 using namespace analyzer;
+using linktest::Id;
 
 namespace {
 
@@ -55,6 +56,51 @@ TEST_P(ConcurrencyTest, SubmitFromSeveralThreads) {
     link->WaitIdle();
     EXPECT_EQ(good, kThreads * kPerThread);
     EXPECT_TRUE(link->IsIdle());
+}
+
+// While a connect sequence runs, commands of other threads wait: the board sees only the sequence's
+// own until it ends, then the held ones in the order they were submitted, each completing once.
+TEST_P(ConcurrencyTest, CommandsOfOtherThreadsWaitForTheConnectSequence) {
+    if (GetParam())
+        ConnectPacket();
+    else
+        ConnectStream();
+    link->BeginConnect();
+    EXPECT_TRUE(link->IsConnecting());
+    std::thread other([&] {
+        link->Submit(Command(Id::StartCapture));
+        link->Submit(Command(Id::StopCapture));
+    });
+    other.join();
+    EXPECT_TRUE(link->IsIdle());
+    auto own = Run(Id::StopCapture);
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->command, Id::StopCapture);
+    EXPECT_EQ(board->Functions(), (linktest::Functions{BoardFunction::StopCapture}));
+    EXPECT_EQ(completions.Count(), 0u);
+
+    link->EndConnect();
+    EXPECT_FALSE(link->IsConnecting());
+    for (Id expected : {Id::StartCapture, Id::StopCapture}) {
+        auto done = completions.Next();
+        ASSERT_TRUE(done);
+        EXPECT_EQ(done->command, expected);
+        EXPECT_EQ(done->status, kSuccess);
+    }
+    EXPECT_EQ(board->Functions(),
+              (linktest::Functions{BoardFunction::StopCapture, BoardFunction::StartCapture,
+                                   BoardFunction::StopCapture}));
+}
+
+// A link that goes away with commands still held completes them as it does without a connection.
+TEST_F(ConcurrencyTest, HeldCommandsCompleteWhenTheLinkGoes) {
+    ConnectStream();
+    link->BeginConnect();
+    std::thread([&] { link->Submit(Command(Id::StartCapture)); }).join();
+    link.reset();
+    auto done = completions.Next();
+    ASSERT_TRUE(done);
+    EXPECT_EQ(done->status, kSuccess);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothKinds, ConcurrencyTest, ::testing::Values(false, true),

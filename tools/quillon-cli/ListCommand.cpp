@@ -62,14 +62,9 @@ int RunList(const std::vector<std::string>& args) {
     trace::CVantorDoc doc(context, false);
     if (!trace::TraceDataFile::Read(doc, options.Positional()[0], messages))
         return 1;
-    // A million lines go out as they are, without a format to parse for each.
-    trace::StateListing::Write(
-        doc,
-        [](const std::string& line) {
-            std::fwrite(line.data(), 1, line.size(), stdout);
-            std::fputc('\n', stdout);
-        },
-        from, to);
+    // A million lines go out joined in large chunks, without a format to parse or a call for each.
+    trace::StateListing::WriteChunks(
+        doc, [](std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }, from, to);
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 

@@ -1,5 +1,7 @@
 // quillon-cli: the command-line companion of Quillon! for scripted work without windows.
 
+#include "AnomalyCommand.h"
+#include "BackplaneCommand.h"
 #include "CaptureCommand.h"
 #include "CompareCommand.h"
 #include "ComplianceCommand.h"
@@ -77,7 +79,14 @@ void Usage() {
         "      --out writes a Read's data. Exits 1 when any transfer did not pass.\n"
         "  target --port PORT --file FILE.tgt [--fill VALUE|--from FILE.dat] [--read-to FILE.dat]\n"
         "      open the target window of the file (enabled), then fill its target memory range with the\n"
-        "      hexadecimal VALUE or a data file, or read the range back into a data file.\n");
+        "      hexadecimal VALUE or a data file, or read the range back into a data file.\n"
+        "  anomaly --port PORT [--checks 1,2,...|--all] [--seconds N]\n"
+        "      run anomaly detection for N seconds (default 10) with the checks named enabled (default\n"
+        "      all) and print each violation as it is found; exit 1 when any was found.\n"
+        "  backplane --port PORT [--signals NAME,...|--all] [--sensitivity normal|high|low]\n"
+        "      test the named backplane signals (default all) and print the result lines; exit 1 on\n"
+        "      any fault. On the port SIM, for both: --model, --violations LIST, --violation-rate N,\n"
+        "      --shorts A=B,... and --open NAME,... set up the simulated board (see quillon-sim --help).\n");
 }
 
 } // namespace
@@ -115,6 +124,10 @@ int main(int argc, char** argv) {
         return cli::RunMaster(args);
     if (command == "target")
         return cli::RunTarget(args);
+    if (command == "anomaly")
+        return cli::RunAnomaly(args);
+    if (command == "backplane")
+        return cli::RunBackplane(args);
     if (command == "--help" || command == "-h" || command == "help") {
         Usage();
         return 0;

@@ -3,10 +3,12 @@
 // terminated, or its parent exits.
 
 #include "RegionOption.h"
+#include "checks/BackplaneSignalList.h"
 #include "sim/PtyBoardServer.h"
 #include "sim/SimBoard.h"
 #include "sim/SimBoardConfig.h"
 #include "sim/SimDeviceFile.h"
+#include "sim/SimFaultOptions.h"
 #include "sim/StandardBoard.h"
 
 #include <cerrno>
@@ -55,7 +57,14 @@ void Usage() {
                  "  --log-functions   print each function the host runs, with the host bytes taken so\n"
                  "                    far, on standard error (to place --silent-at and --hang-up-at)\n"
                  "  --devices FILE    the PCI functions on the bus, as lspci -x prints them (default: a\n"
-                 "                    host bridge, network, memory and storage controllers, bridges)\n");
+                 "                    host bridge, network, memory and storage controllers, bridges)\n"
+                 "  --violations LIST plant protocol violations of these checks (numbers of the board's\n"
+                 "                    anomaly checklist, for instance 1,9,35) in the bus traffic\n"
+                 "  --violation-rate N  planted violations a second (default 1)\n"
+                 "  --shorts LIST     backplane lines wired together, by the board's signal names:\n"
+                 "                    FRAME=TRDY,AD0=AD1; NAME=NAME@high (normal, low) is a marginal short\n"
+                 "                    seen only from that sensitivity up\n"
+                 "  --open LIST       backplane lines the board cannot drive, for instance REQ64\n");
 }
 
 bool ParseInt(const char* text, long low, long high, int& value) {
@@ -77,6 +86,7 @@ int main(int argc, char** argv) {
     sim::PtyBoardServer::LineFault fault = sim::PtyBoardServer::LineFault::None;
     bool pace = false, dropByte = false, wrongAck = false, logFunctions = false;
     std::vector<sim::SimWindowDevice::Setup> regions;
+    sim::SimFaultOptions checkFaults;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         auto value = [&](long low, long high, int& out) {
@@ -107,6 +117,14 @@ int main(int argc, char** argv) {
             value(0, 2147483647, faultAt);
             fault = option == "--silent-at" ? sim::PtyBoardServer::LineFault::Silent
                                             : sim::PtyBoardServer::LineFault::HangUp;
+        } else if ((option == "--violations" || option == "--violation-rate" || option == "--shorts" ||
+                    option == "--open") &&
+                   i + 1 < argc) {
+            std::string& text = option == "--violations"       ? checkFaults.violations
+                                : option == "--violation-rate" ? checkFaults.rate
+                                : option == "--shorts"         ? checkFaults.shorts
+                                                               : checkFaults.open;
+            text = argv[++i];
         } else if (option == "--log-functions") {
             logFunctions = true;
         } else if (option == "--region" && i + 1 < argc) {
@@ -157,6 +175,14 @@ int main(int argc, char** argv) {
     sim::EquipStandardBoard(*board);
     for (const auto& region : regions)
         board->Bus().AddDevice(std::make_unique<sim::SimWindowDevice>(region));
+    std::string faultError;
+    const checks::BackplaneSignalList& signalList =
+        checks::BackplaneSignalList::For(board->BusSetting().caps);
+    const auto bitOf = [&signalList](const std::string& name) { return signalList.TestBitOf(name); };
+    if (!sim::ApplyFaultOptions(*board, checkFaults, bitOf, faultError)) {
+        std::fprintf(stderr, "quillon-sim: %s\n", faultError.c_str());
+        return 2;
+    }
 
     // Ends with the process that started it, so a test or script that dies leaves nothing behind.
     const pid_t parent = getppid();

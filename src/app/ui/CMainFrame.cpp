@@ -42,7 +42,12 @@ namespace app::ui {
 using shell::ui::ShowHelp;
 namespace help = shell::ui::help;
 
-CMainFrame::CMainFrame(MainFrameServices s, QWidget* parent) : QMainWindow(parent), services(std::move(s)) {
+CMainFrame::CMainFrame(MainFrameServices s, QWidget* parent)
+    : QMainWindow(parent), services(std::move(s)),
+      connecting(services.link, services.profile, services.waiter, [this](std::function<void()> work) {
+          // Queued with this frame as the context: dropped if the frame has gone.
+          QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
+      }) {
     setWindowTitle(kApplicationTitle);
     setWindowIcon(shell::ui::ProgramIcon());
     mdi = new QMdiArea(this);
@@ -110,6 +115,10 @@ void CMainFrame::AddCommands() {
 }
 
 bool CMainFrame::NewItemAllowed(shell::CommandId id) const {
+    // A new window takes the board's model and bus as they are when it is made: none before they are
+    // known.
+    if (IsConnecting())
+        return false;
     NewItemInputs in;
     in.board = services.link.Capabilities();
     in.masterLock = services.link.GetMasterLock();
@@ -297,6 +306,32 @@ void CMainFrame::RunConnectSequence() {
     UpdateCommandStates();
 }
 
+void CMainFrame::StartConnectSequence(std::function<void()> whenDone) {
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    // Also in the prompt pane, which shows again when the pointer's status tips clear the message.
+    const QString text = QString::fromUtf8("Connecting\u2026");
+    statusBar()->showMessage(text);
+    panes[0]->setText(text);
+    UpdateCommandStates();
+    BackgroundConnect::Steps steps;
+    steps.identified = [this] { ShowKnownIdentity(); };
+    // The status bar's read of the bus configuration, as RefreshStatusBar makes it, stays part of the
+    // sequence's wire traffic; the panes show what it read.
+    steps.linkWorkAtEnd = [this] { services.link.ReadBusConfig(); };
+    steps.finished = [this, text, whenDone = std::move(whenDone)] {
+        ShowKnownIdentity();
+        services.rebuildCatalogs();
+        QApplication::restoreOverrideCursor();
+        statusBar()->clearMessage();
+        if (panes[0]->text() == text)
+            panes[0]->clear();
+        UpdateCommandStates();
+        if (whenDone)
+            whenDone();
+    };
+    connecting.Start(std::move(steps));
+}
+
 void CMainFrame::UpdateCommandStates() {
     commandShell->UpdateCommands();
 }
@@ -434,33 +469,40 @@ void CMainFrame::RebuildWindowList() {
 }
 
 void CMainFrame::KeepAliveTick() {
-    if (keepAlive.Tick())
+    // The connect sequence's own traffic keeps the board awake.
+    if (keepAlive.Tick() && !IsConnecting())
         services.link.SendKeepAlive();
 }
 
 void CMainFrame::ShowBoardSetup() {
+    // The utilities work on the board as the connect sequence leaves it.
+    WaitForConnect();
     CSetupDialog dialog(services.link, services.profile, services.messages, this);
     if (dialog.exec() == QDialog::Accepted)
-        RunConnectSequence();
+        StartConnectSequence();
 }
 
 void CMainFrame::ShowBoardInfo() {
+    WaitForConnect();
     CBoardInfoDialog dialog(services.link, this);
     dialog.exec();
 }
 
 void CMainFrame::ShowDownloadFirmware() {
+    WaitForConnect();
     CDownloadFirmwareDialog dialog(services.link, services.profile, services.ui, services.messages, this);
     dialog.exec();
 }
 
 void CMainFrame::ShowSerialTest() {
+    WaitForConnect();
     LinkSerialTestChannel channel(services.link);
     CSerialTestDialog dialog(channel, this);
     dialog.exec();
 }
 
 void CMainFrame::ShowBusConfiguration() {
+    WaitForConnect();
     CBusConfigDialog dialog(services.link, services.profile, this);
     if (dialog.exec() == QDialog::Accepted) {
         RefreshStatusBar();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/BackgroundConnect.h"
 #include "app/KeepAliveTicker.h"
 #include "platform/DataFolders.h"
 #include "shell/CommandId.h"
@@ -63,6 +64,13 @@ public:
 
     // Opens the interface named in the settings and brings the board up, with the wait cursor.
     void RunConnectSequence();
+    // The same on a thread of its own: the windows stay usable, the status bar says "Connecting…"
+    // and the link holds what the windows send to the board until the board is up; `whenDone` runs
+    // on this thread at the end.
+    void StartConnectSequence(std::function<void()> whenDone = {});
+    bool IsConnecting() const { return connecting.Running(); }
+    // Returns once the connect sequence started last has ended (at once when none runs).
+    void WaitForConnect() { connecting.Wait(); }
     void RefreshStatusBar();
     // The panes whose values the link holds without asking the board (the model, and the bus fields
     // last read), painted at once: what a message about the connection is shown over.
@@ -122,6 +130,8 @@ private:
     QList<QAction*> windowListActions;
     std::array<QLabel*, 5> panes{};
     QTimer keepAliveTimer;
+    // Last, so that its thread has ended before anything it reports to goes.
+    BackgroundConnect connecting;
 };
 
 } // namespace app::ui

@@ -2,6 +2,8 @@
 
 #include "app/ui/CMainFrame.h"
 #include "app/ui/DialogTitleRoom.h"
+#include "checks/BackplaneSignalList.h"
+#include "checks/ui/ChecksWindows.h"
 #include "config/ui/ConfigWindows.h"
 #include "exerciser/ui/ExerciserWindows.h"
 #include "performance/ui/PerformanceWindows.h"
@@ -10,6 +12,8 @@
 #include "shell/DocumentTypes.h"
 #include "shell/ui/HelpPages.h"
 #include "shell/ui/Shell.h"
+#include "sim/SimBoard.h"
+#include "sim/SimFaultOptions.h"
 #include "stimulus/ui/StimulusWindows.h"
 #include "trace/ui/CChildFrame.h"
 #include "trace/ui/TraceWindows.h"
@@ -17,7 +21,9 @@
 #include <QApplication>
 #include <QEvent>
 
+#include <cstdio>
 #include <filesystem>
+#include <utility>
 
 #if __has_include("link/SystemPortFactory.h")
 #include "link/SystemPortFactory.h"
@@ -66,6 +72,15 @@ CQuillonApp::CQuillonApp(const CommandLine& commandLine, std::string dir)
     for (const std::string& file : commandLine.files)
         startFiles.push_back((std::filesystem::path(dir) / file).lexically_normal().string());
     link.SetPortFactory(&ports);
+    // The simulated board's planted violations and backplane faults, named by its own signal list.
+    const sim::SimFaultOptions faults{commandLine.simViolations, commandLine.simViolationRate,
+                                      commandLine.simShorts, commandLine.simOpen};
+    const checks::BackplaneSignalList& signalList =
+        checks::BackplaneSignalList::For(ports.Board().BusSetting().caps);
+    std::string faultError;
+    if (!sim::ApplyFaultOptions(
+            ports.Board(), faults, [&](const std::string& n) { return signalList.TestBitOf(n); }, faultError))
+        std::fprintf(stderr, "quillon: %s\n", faultError.c_str());
     // In demo mode a new bus configuration changes the bus kind without a board to report it.
     link.SetDemoBusConfigListener([this] { ui.Post([this] { RebuildCatalogs(); }); });
 }
@@ -81,6 +96,7 @@ CQuillonApp::~CQuillonApp() {
     configWindows.reset();
     stimulusWindows.reset();
     exerciserWindows.reset();
+    checksWindows.reset();
     frame.reset();
     link.Close();
 }
@@ -88,6 +104,8 @@ CQuillonApp::~CQuillonApp() {
 void CQuillonApp::OpenAtStart(const std::string& path) {
     // A trace setup file is no document of its own: it becomes the setup of a new live trace window.
     if (std::filesystem::path(path).extension() == ".tsp") {
+        // A live window is made for the board as it answered.
+        frame->WaitForConnect();
         trace::ui::CChildFrame* window = traceWindows->New(trace::TraceViewKind::State);
         if (window)
             window->Document().ChooseSetupFile(path, std::filesystem::path(path).filename().string(),
@@ -95,6 +113,13 @@ void CQuillonApp::OpenAtStart(const std::string& path) {
         return;
     }
     frame->Shell().Windows().OpenPath(path);
+}
+
+void CQuillonApp::WhenConnected(std::function<void()> work) {
+    if (connectedMs >= 0)
+        work();
+    else
+        whenConnected = std::move(work);
 }
 
 double CQuillonApp::Since() const {
@@ -133,14 +158,20 @@ bool CQuillonApp::Start() {
     exerciserWindows = std::make_unique<exerciser::ui::ExerciserWindows>(
         exerciser::ui::ExerciserWindowServices{link, profile, messages, ui}, frame->Shell(),
         shell::kMasterDoc, shell::kTargetDoc);
+    checksWindows = std::make_unique<checks::ui::ChecksWindows>(
+        checks::ui::ChecksWindowServices{link, messages}, frame->Shell(), shell::kAnomalyDetectionDoc,
+        shell::kBackplaneTestDoc);
 
     paintWatch = std::make_unique<PaintWatch>([this] { firstPaintMs = Since(); });
     frame->installEventFilter(paintWatch.get());
     frame->show();
-    // Paint the window before the connect sequence holds the thread.
     QApplication::processEvents();
-    frame->RunConnectSequence();
-    connectedMs = Since();
+    // The board comes up behind the windows: the files named at start open meanwhile.
+    frame->StartConnectSequence([this] {
+        connectedMs = Since();
+        if (whenConnected)
+            std::exchange(whenConnected, nullptr)();
+    });
     for (const std::string& file : startFiles)
         OpenAtStart(file);
     if (!startFiles.empty()) {

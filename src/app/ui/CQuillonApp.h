@@ -13,6 +13,7 @@
 #include "sim/SimPortFactory.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,9 @@ class StimulusWindows;
 }
 namespace exerciser::ui {
 class ExerciserWindows;
+}
+namespace checks::ui {
+class ChecksWindows;
 }
 
 namespace app::ui {
@@ -70,6 +74,8 @@ public:
     double ConnectedMs() const { return connectedMs; }
     // ... and to the windows of the files named at start painted; -1 without files.
     double OpenedMs() const { return openedMs; }
+    // Runs `work` once the connect sequence begun by Start has ended (at once if it has).
+    void WhenConnected(std::function<void()> work);
 
 private:
     void RebuildCatalogs();
@@ -92,6 +98,7 @@ private:
     std::unique_ptr<performance::ui::PerformanceWindows> performanceWindows;
     std::unique_ptr<stimulus::ui::StimulusWindows> stimulusWindows;
     std::unique_ptr<exerciser::ui::ExerciserWindows> exerciserWindows;
+    std::unique_ptr<checks::ui::ChecksWindows> checksWindows;
     std::unique_ptr<CMainFrame> frame;
     std::unique_ptr<QObject> paintWatch;
     std::unique_ptr<QObject> dialogTitleRoom;
@@ -99,6 +106,7 @@ private:
     double firstPaintMs = -1;
     double connectedMs = -1;
     double openedMs = -1;
+    std::function<void()> whenConnected;
     // The files named on the command line, opened once the program has started.
     std::vector<std::string> startFiles;
 };

@@ -58,10 +58,12 @@ int main(int argc, char** argv) {
 
     // For the start-up benchmark: report the times and, when asked, end once connected.
     if (std::getenv("QUILLON_STARTUP_TIMES")) {
-        std::fprintf(stderr, "first-paint-ms %.1f\nconnected-ms %.1f\nopened-ms %.1f\n",
-                     program.FirstPaintMs(), program.ConnectedMs(), program.OpenedMs());
-        if (std::string(std::getenv("QUILLON_STARTUP_TIMES")) == "exit")
-            QTimer::singleShot(0, &qt, &QApplication::quit);
+        program.WhenConnected([&] {
+            std::fprintf(stderr, "first-paint-ms %.1f\nconnected-ms %.1f\nopened-ms %.1f\n",
+                         program.FirstPaintMs(), program.ConnectedMs(), program.OpenedMs());
+            if (std::string(std::getenv("QUILLON_STARTUP_TIMES")) == "exit")
+                QTimer::singleShot(0, &qt, &QApplication::quit);
+        });
     }
     return qt.exec();
 }

@@ -15,6 +15,7 @@ QtProfile::QtProfile(const std::string& applicationName)
                QString::fromStdString(applicationName)) {}
 
 int QtProfile::GetInt(const std::string& section, const std::string& key, int defaultValue) const {
+    std::lock_guard guard(lock);
     const QVariant v = settings.value(KeyOf(section, key));
     bool ok = false;
     const int value = v.toInt(&ok);
@@ -23,15 +24,18 @@ int QtProfile::GetInt(const std::string& section, const std::string& key, int de
 
 std::string QtProfile::GetString(const std::string& section, const std::string& key,
                                  const std::string& defaultValue) const {
+    std::lock_guard guard(lock);
     const QVariant v = settings.value(KeyOf(section, key));
     return v.isValid() ? v.toString().toStdString() : defaultValue;
 }
 
 void QtProfile::SetInt(const std::string& section, const std::string& key, int value) {
+    std::lock_guard guard(lock);
     settings.setValue(KeyOf(section, key), value);
 }
 
 void QtProfile::SetString(const std::string& section, const std::string& key, const std::string& value) {
+    std::lock_guard guard(lock);
     settings.setValue(KeyOf(section, key), QString::fromStdString(value));
 }
 

@@ -4,6 +4,8 @@
 
 #include <QSettings>
 
+#include <mutex>
+
 namespace platform {
 
 // The settings store over QSettings: organisation "Haldenware", application "Quillon!" or
@@ -18,10 +20,18 @@ public:
     void SetInt(const std::string& section, const std::string& key, int value) override;
     void SetString(const std::string& section, const std::string& key, const std::string& value) override;
 
-    QString FileName() const { return settings.fileName(); }
-    void Sync() { settings.sync(); }
+    QString FileName() const {
+        std::lock_guard guard(lock);
+        return settings.fileName();
+    }
+    void Sync() {
+        std::lock_guard guard(lock);
+        settings.sync();
+    }
 
 private:
+    // The connect sequence reads the settings on its own thread while the windows use them.
+    mutable std::mutex lock;
     mutable QSettings settings;
 };
 
