@@ -1,8 +1,8 @@
 // A 64 KB master read (2048 transfers of 32 bytes: control, address, go, status poll and data read
 // each) through the link to the simulated board: in-process, and over a real pseudo-terminal paced at
 // 57600 bit/s, where the figure is the measured time over the wire time of every byte the protocol
-// moved in both directions (10 bit times a byte). 1.0 is a perfect line; the run's own steps add what
-// lies above it.
+// moved in both directions (10 bit times a byte). 1.0 is a perfect line; above it lie the run's own
+// steps and the pseudo-terminal's own hops through the kernel, which `pty_floor` measures apart.
 
 #include "exerciser/ClockTimer.h"
 #include "exerciser/MasterBlocks.h"
@@ -25,9 +25,15 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
+#include <fcntl.h>
 #include <memory>
 #include <mutex>
+#include <poll.h>
 #include <span>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -64,6 +70,56 @@ struct MasterRig {
     }
 };
 
+// Seconds of one bare exchange over a pseudo-terminal (a 2-byte frame out, a 1-byte answer back, no
+// pacing, no link): what the system itself costs each of the run's exchanges beyond the wire time.
+// A real serial line has no such hop through the kernel's terminal layer on the board's side.
+double PtyRoundTripSeconds() {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
+        return 0;
+    char name[128] = {};
+    const int slave = ptsname_r(master, name, sizeof name) == 0 ? ::open(name, O_RDWR | O_NOCTTY) : -1;
+    if (slave < 0) {
+        ::close(master);
+        return 0;
+    }
+    termios raw{};
+    tcgetattr(slave, &raw);
+    cfmakeraw(&raw);
+    tcsetattr(slave, TCSANOW, &raw);
+    constexpr int kExchanges = 2000;
+    std::thread echo([master] {
+        // A frame at a time, each answered at once, as many as the host sends.
+        std::uint8_t frame[2];
+        for (int i = 0; i < kExchanges; ++i) {
+            std::size_t got = 0;
+            while (got < sizeof frame) {
+                const ssize_t n = ::read(master, frame + got, sizeof frame - got);
+                if (n <= 0)
+                    return;
+                got += static_cast<std::size_t>(n);
+            }
+            if (::write(master, "*", 1) != 1)
+                return;
+        }
+    });
+    const std::uint8_t frame[2] = {0x0A, 0x00};
+    const auto start = std::chrono::steady_clock::now();
+    int done = 0;
+    for (; done < kExchanges; ++done) {
+        std::uint8_t answer = 0;
+        pollfd ready{slave, POLLIN, 0};
+        if (::write(slave, frame, sizeof frame) != 2 || poll(&ready, 1, 1000) <= 0 ||
+            ::read(slave, &answer, 1) != 1)
+            break;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ::close(slave);
+    echo.join();
+    ::close(master);
+    return done == kExchanges ? seconds / kExchanges : 0;
+}
+
 void BM_MasterRead64KInProcess(benchmark::State& state) {
     MasterRig rig;
     auto board = std::make_shared<sim::SimBoard>();
@@ -96,6 +152,8 @@ void BM_MasterRead64KPaced57600(benchmark::State& state) {
         return;
     }
     rig.link.Attach(std::make_unique<analyzer::SerialTransport>(std::move(port), rig.messages), kRate);
+    const double roundTrip = PtyRoundTripSeconds();
+    const std::uint64_t startBatches = server.BatchesFromHost();
     const std::uint64_t startBytes = server.BytesFromHost() + server.BytesToHost();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
@@ -112,6 +170,12 @@ void BM_MasterRead64KPaced57600(benchmark::State& state) {
         wireBytes / static_cast<double>(state.iterations() * kBytes / 32);
     // Measured time over the wire time of the bytes exchanged: the target is at most 1.1.
     state.counters["ratio"] = measured / wire;
+    // What the same exchanges would take with nothing but the wire and the pseudo-terminal's own hops:
+    // the floor of `ratio` on this machine.
+    const double exchanges = static_cast<double>(server.BatchesFromHost() - startBatches);
+    state.counters["exchanges_per_transfer"] =
+        exchanges / static_cast<double>(state.iterations() * kBytes / 32);
+    state.counters["pty_floor"] = 1.0 + exchanges * roundTrip / wire;
 }
 BENCHMARK(BM_MasterRead64KPaced57600)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
@@ -155,6 +219,8 @@ void BM_MasterCommandsPaced57600Baseline(benchmark::State& state) {
     };
     using Id = analyzer::LinkCommandId;
     constexpr int kTransfers = 256;
+    const double roundTrip = PtyRoundTripSeconds();
+    const std::uint64_t startBatches = server.BatchesFromHost();
     const std::uint64_t startBytes = server.BytesFromHost() + server.BytesToHost();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
@@ -170,6 +236,8 @@ void BM_MasterCommandsPaced57600Baseline(benchmark::State& state) {
     state.counters["wire_bytes_per_transfer"] =
         wireBytes / static_cast<double>(state.iterations() * kTransfers);
     state.counters["ratio"] = measured / (wireBytes * 10.0 / kRate);
+    const double exchanges = static_cast<double>(server.BatchesFromHost() - startBatches);
+    state.counters["pty_floor"] = 1.0 + exchanges * roundTrip / (wireBytes * 10.0 / kRate);
 }
 BENCHMARK(BM_MasterCommandsPaced57600Baseline)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 

@@ -249,8 +249,47 @@ void BM_DryRun4M(benchmark::State& state) {
     Report(state, seconds, kSamples);
 }
 
+// The same over 4M samples with E1 an address range (AD above the doorbell's stream start, below the
+// doorbell) through the board's comparators: each sample also compares AD as a number.
+void BM_DryRunRange4M(benchmark::State& state) {
+    constexpr int kSamples = 4000000;
+    const std::vector<std::uint8_t> records = Traffic(kSamples);
+    signals::SignalCatalogs catalogs;
+    catalogs.BuildCatalogs(kBoard);
+    trace::TraceSetup setup;
+    setup.Reset(catalogs, kBoard);
+    for (auto& signal : setup.Events()) {
+        const int k = signal->bitIndex < 0 ? 0 : signal->bitIndex;
+        if (signal->baseName == "C/BE" && k < 4) {
+            signal->SetDataBit(0, ((0x7 >> k) & 1) != 0);
+            signal->SetMaskBit(0, true);
+        } else if (signal->baseName == "AD" && k < 32) {
+            signal->SetDataBit(0, ((sim::SimPciTraffic::kDoorbellAddress >> k) & 1) != 0);
+            signal->SetMaskBit(0, true);
+        } else if (signal->dataIndex == 110 || signal->dataIndex == 111) {
+            signal->SetDataBit(0, signal->dataIndex == 111); // "<"
+            signal->SetMaskBit(0, true);
+        }
+    }
+    setup.Level(0).ifCondition = trace::ParseExpression("E1");
+    setup.Level(0).occurs = 1000;
+    double seconds = 0;
+    std::int32_t trigger = -1;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const trace::TraceDryRun run = trace::TraceDryRun::Run(setup, records.data(), kSamples, 8);
+        seconds = Seconds(start);
+        trigger = run.trigger;
+        benchmark::DoNotOptimize(run.trigger);
+        state.SetIterationTime(seconds);
+    }
+    state.counters["trigger"] = trigger;
+    Report(state, seconds, kSamples);
+}
+
 } // namespace
 
 BENCHMARK(BM_TransactionsOf4M)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Compare1MWith10Differences)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DryRun4M)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DryRunRange4M)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

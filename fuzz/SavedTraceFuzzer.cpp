@@ -92,7 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (program != nullptr) {
         sequencer::Sequencer run(sequencer::SequencerProgram::FromBlocks(
                                      program, program + sequencer::SequencerProgram::kEventBlockBytes),
-                                 board.IsKestrel() ? 4 : 8);
+                                 board.IsKestrel() ? 4 : 8,
+                                 sequencer::ComparatorsOf(signals::BusKindOf(board)));
         for (std::size_t i = 0; i < records; ++i) {
             run.Next(data + i * records::kSampleBytes);
             if (run.Level() < 0 || run.Level() > 7)

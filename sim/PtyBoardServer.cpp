@@ -14,6 +14,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace sim {
@@ -152,6 +153,9 @@ bool PtyBoardServer::SleepUntil(std::int64_t dueNs) {
 }
 
 void PtyBoardServer::Run() {
+    // The line's pacing sleeps to byte times (174 us at 57600 bit/s); the default timer slack of 50 us
+    // would add to every one of them, so the thread asks for the timer's own precision.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     std::uint8_t buffer[4096];
     while (!stopping) {
         pollfd fds[2] = {{master, POLLIN, 0}, {wakeRead, POLLIN, 0}};
@@ -172,6 +176,7 @@ void PtyBoardServer::Run() {
         }
         std::size_t heard = static_cast<std::size_t>(n);
         const std::uint64_t before = fromHost.fetch_add(static_cast<std::uint64_t>(n));
+        ++batches;
         // Past the fault's byte a silent board hears nothing more: every later batch is cut to nothing.
         if (fault != LineFault::None && before + heard > faultAt) {
             heard = faultAt > before ? static_cast<std::size_t>(faultAt - before) : 0;
@@ -188,13 +193,13 @@ void PtyBoardServer::Run() {
 
 bool PtyBoardServer::Hear(std::uint8_t* bytes, std::size_t n) {
     const std::uint32_t rate = LineRate();
+    std::int64_t arrival = 0;
     if (pace && rate) {
-        // The bytes reach the board once their last stop bit has passed.
-        const std::int64_t arrival =
-            std::max(NowNs(), inFreeNs) + static_cast<std::int64_t>(n) * ByteTimeNs(rate);
+        // The bytes are in once their last stop bit has passed. The board takes no time of its own, so
+        // it works on them at once; its answer is held back to that moment instead (Deliver), and a
+        // wake-up of this thread in between adds nothing to the exchange.
+        arrival = std::max(NowNs(), inFreeNs) + static_cast<std::int64_t>(n) * ByteTimeNs(rate);
         inFreeNs = arrival;
-        if (!SleepUntil(arrival))
-            return false;
     }
     // Bytes sent at another rate than the board's are noise to it.
     if (rate != board->Rate())
@@ -206,11 +211,11 @@ bool PtyBoardServer::Hear(std::uint8_t* bytes, std::size_t n) {
         for (; functionsSeen < functions.size(); ++functionsSeen)
             functionLog(fromHost.load(), functions[functionsSeen]);
     }
-    Deliver(replies.bytes);
+    Deliver(replies.bytes, arrival);
     return true;
 }
 
-void PtyBoardServer::Deliver(std::vector<std::uint8_t>& reply) {
+void PtyBoardServer::Deliver(std::vector<std::uint8_t>& reply, std::int64_t heardNs) {
     if (reply.empty())
         return;
     {
@@ -226,7 +231,9 @@ void PtyBoardServer::Deliver(std::vector<std::uint8_t>& reply) {
         return;
     }
     const std::int64_t byteNs = ByteTimeNs(rate);
-    const std::int64_t start = std::max(NowNs(), outFreeNs);
+    // The board answers as soon as the host's last byte is in: the answer's first start bit follows
+    // that byte's stop bit, not the moment this thread woke up after it.
+    const std::int64_t start = std::max(heardNs, outFreeNs);
     outFreeNs = start + static_cast<std::int64_t>(reply.size()) * byteNs;
     std::size_t sent = 0;
     while (sent < reply.size()) {

@@ -61,13 +61,17 @@ public:
     // Bytes taken from the line and put on it, for measurements.
     std::uint64_t BytesFromHost() const { return fromHost.load(); }
     std::uint64_t BytesToHost() const { return toHost.load(); }
+    // The reads that took the host's bytes: one per exchange when the host waits for every answer.
+    std::uint64_t BatchesFromHost() const { return batches.load(); }
 
 private:
     void Run();
     // The first `count` bytes of a batch from the host, as the board hears them.
     bool Hear(std::uint8_t* bytes, std::size_t count);
     void HangUp();
-    void Deliver(std::vector<std::uint8_t>& reply);
+    // Puts the board's answer on the line; with pacing it starts once the host's bytes, all in at
+    // `heardNs`, have been heard.
+    void Deliver(std::vector<std::uint8_t>& reply, std::int64_t heardNs);
     bool WriteAll(const std::uint8_t* data, std::size_t count);
     // Waits until the monotonic time `dueNs`; false when stopping.
     bool SleepUntil(std::int64_t dueNs);
@@ -90,6 +94,7 @@ private:
     bool faulted = false;
     std::atomic<std::uint64_t> fromHost{0};
     std::atomic<std::uint64_t> toHost{0};
+    std::atomic<std::uint64_t> batches{0};
     // With pacing: when each direction of the wire is free again.
     std::int64_t inFreeNs = 0;
     std::int64_t outFreeNs = 0;

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace sim {
 
@@ -124,6 +125,12 @@ void SimBoard::TakeByte(std::uint8_t byte, ReplySink& out) {
 }
 
 void SimBoard::Frame(std::uint8_t op, std::uint8_t operand, ReplySink& out) {
+    // A command that starts with its address counts its silence below; any other starts here.
+    if (std::exchange(silenceAtNextFrame, false) && static_cast<FrameOpcode>(op) != FrameOpcode::AddressLow &&
+        silentCommands > 0) {
+        silent = true;
+        --silentCommands;
+    }
     switch (static_cast<FrameOpcode>(op)) {
     case FrameOpcode::AddressLow:
         // Every command starts with the address-low frame.
@@ -277,6 +284,12 @@ void SimBoard::SendWrongAcknowledgement() {
 void SimBoard::StaySilentFor(int commands) {
     std::lock_guard guard(lock);
     silentCommands = commands;
+}
+
+void SimBoard::StaySilentFromNextFrame(int commands) {
+    std::lock_guard guard(lock);
+    silentCommands = commands;
+    silenceAtNextFrame = true;
 }
 
 std::vector<std::uint8_t> SimBoard::ReceivedBytes() const {

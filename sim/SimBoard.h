@@ -90,6 +90,9 @@ public:
     void DropNextReplyByte();
     void SendWrongAcknowledgement();
     void StaySilentFor(int commands);
+    // As StaySilentFor, but counting from the next frame, so that a command of one frame (a go, a stop)
+    // can be the first one without an answer.
+    void StaySilentFromNextFrame(int commands);
 
     // What the host sent and what the board did, for tests.
     std::vector<std::uint8_t> ReceivedBytes() const;
@@ -137,6 +140,7 @@ private:
     bool wrongAck = false;
     int silentCommands = 0;
     bool silent = false;
+    bool silenceAtNextFrame = false;
 
     std::vector<std::uint8_t> received;
     std::vector<analyzer::BoardFunction> functionsRun;

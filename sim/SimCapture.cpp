@@ -2,6 +2,7 @@
 
 #include "link/BoardModel.h"
 #include "records/SampleRecord.h"
+#include "signals/BusKind.h"
 #include "sim/SimBoard.h"
 
 #include <algorithm>
@@ -94,7 +95,8 @@ void SimCapture::Start() {
     const ParamMemory& memory = board.Memory();
     setup = SimTraceSetup::Read(memory);
     const SimBusSetting setting = board.BusSetting();
-    sequencer = std::make_unique<SimSequencer>(setup, setting.caps.IsKestrel() ? 4 : 8);
+    sequencer = std::make_unique<SimSequencer>(setup, setting.caps.IsKestrel() ? 4 : 8,
+                                               ::sequencer::ComparatorsOf(signals::BusKindOf(setting.caps)));
     board.Bus().RestartTraffic();
     powerZoom = !setting.caps.IsMerlinClass() && setting.modelId != analyzer::kKestrel;
 

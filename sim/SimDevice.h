@@ -5,7 +5,9 @@
 
 namespace sim {
 
-enum class SimSpace : std::uint8_t { Memory, Io, Config };
+// SplitCompletion is the PCI-X transaction that returns a split request's data to its requester: its
+// address names the requester, not a location (see RequesterAddress).
+enum class SimSpace : std::uint8_t { Memory, Io, Config, SplitCompletion };
 
 // How the device that claimed a cycle ended it: with all its data, with a retry before any data moved
 // (the master tries again), or with a disconnect after `SimCycle::moved` bytes (the master goes on with
@@ -29,6 +31,12 @@ struct SimCycle {
     static std::uint64_t ConfigAddress(int bus, int device, int function, int offset) {
         return static_cast<std::uint64_t>((bus & 0xFF) << 16 | (device & 0x1F) << 11 | (function & 7) << 8 |
                                           (offset & 0xFF));
+    }
+    // A split completion's address: the requester's tag bits 28..24, bus 23..16, device 15..11,
+    // function 10..8, and the low seven bits of the address its request started at.
+    static std::uint64_t RequesterAddress(int tag, int bus, int device, int function, int lowAddress) {
+        return static_cast<std::uint64_t>((tag & 0x1F) << 24) | ConfigAddress(bus, device, function, 0) |
+               static_cast<std::uint64_t>(lowAddress & 0x7F);
     }
 };
 

@@ -127,7 +127,7 @@ std::uint8_t SimMaster::Transfer() {
         readBack(&data);
         break;
     case kSplit:
-        outcome.noDevice = !RequesterPresent();
+        outcome.noDevice = !Complete(address, data);
         break;
     default:
         return kFail;
@@ -226,20 +226,31 @@ void SimMaster::Show(const SimCycle& cycle, SimResponse response) {
     case signals::BusKind::Kestrel:
         board.Bus().Inject(kestrelClocks.Of(cycle, response, memory.At(kSetup + 46)));
         break;
-    default: // the Kite's, Shrike's and VSB buses carry no master cycles yet
+    case signals::BusKind::Vsb:
+        board.Bus().Inject(vsbClocks.Of(cycle, response));
+        break;
+    default:
+        // The Kite and the Shrike have no master, and what they capture are the user pins of a
+        // connector, which a VME master cycle does not drive.
         break;
     }
 }
 
-bool SimMaster::RequesterPresent() {
+// The completion goes to the requester the attributes name, as one transaction of all its bytes; the
+// requester takes them, and nothing answers when no function of that number is on the bus.
+bool SimMaster::Complete(std::uint64_t address, const std::vector<std::uint8_t>& data) {
     const ParamMemory& memory = board.Memory();
     SimCycle cycle;
-    cycle.space = SimSpace::Config;
-    cycle.address = SimCycle::ConfigAddress(memory.At(kAttributes + 1), memory.At(kAttributes + 2),
-                                            memory.At(kAttributes + 3), 0);
-    cycle.data.assign(2, 0);
+    cycle.space = SimSpace::SplitCompletion;
+    cycle.address = SimCycle::RequesterAddress(memory.At(kAttributes), memory.At(kAttributes + 1),
+                                               memory.At(kAttributes + 2), memory.At(kAttributes + 3),
+                                               static_cast<int>(address & 0x7F));
+    cycle.write = true;
+    cycle.data = data;
     ++cycles;
-    return board.Bus().Cycle(cycle) == SimResponse::Completed;
+    const SimResponse response = board.Bus().Cycle(cycle);
+    Show(cycle, response);
+    return response == SimResponse::Completed;
 }
 
 void SimMaster::SetTransferMs(int ms) {

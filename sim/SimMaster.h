@@ -4,6 +4,7 @@
 #include "sim/SimFunction.h"
 #include "sim/SimPciMasterClocks.h"
 #include "sim/SimVmeMasterClocks.h"
+#include "sim/SimVsbMasterClocks.h"
 
 #include <array>
 #include <cstdint>
@@ -18,11 +19,13 @@ class SimBoard;
 // PCI-X attributes at 924) as cycles on the shared bus, single data phases of the data size or one
 // burst, and judges it the way the status byte at 801 reports it: pass, no device select when nothing
 // claims a cycle, no target acknowledge when a target keeps retrying, no bus grant when no bus request
-// level is set on a VME board, and a data compare error for Verify, Test and Compare. Read data are
+// level is set on a VME board, and a data compare error for Verify, Test and Compare. A split completion
+// (PCI-X) carries the transfer's data to the requester of the attributes at 924. Read data are
 // left at 816. The data of a write come from the value (repeated), the file block the host sent, or
-// the board's target memory from its start. On a PCI or VME bus (the Kestrel's included) every cycle
-// also goes into the bus traffic, so that a capture running at the same time records it. A transfer takes no
-// time on the board's clock unless a test says otherwise, so the first poll after go finds its status final.
+// the board's target memory from its start. On a PCI, VME or VSB bus (the Kestrel's included) every
+// cycle also goes into the bus traffic, so that a capture running at the same time records it. A transfer
+// takes no time on the board's clock unless a test says otherwise, so the first poll after go finds its
+// status final.
 class SimMaster : public SimFunction {
 public:
     static constexpr std::uint32_t kControl = 800;
@@ -60,15 +63,16 @@ private:
     std::uint8_t Transfer();
     std::vector<std::uint8_t> WriteData(std::uint64_t address, std::uint32_t length) const;
     Outcome Move(SimSpace space, std::uint64_t address, bool write, std::vector<std::uint8_t>& data);
-    bool RequesterPresent();
+    bool Complete(std::uint64_t address, const std::vector<std::uint8_t>& data);
 
-    // Puts the cycle on the bus's traffic too, where a capture sees it (PCI, PCI-X, VME, Kestrel).
+    // Puts the cycle on the bus's traffic too, where a capture sees it (PCI, PCI-X, VME, Kestrel, VSB).
     void Show(const SimCycle& cycle, SimResponse response);
 
     SimBoard& board;
     SimPciMasterClocks pciClocks;
     SimVmeMasterClocks vmeClocks{signals::BusKind::Vme};
     SimVmeMasterClocks kestrelClocks{signals::BusKind::Kestrel};
+    SimVsbMasterClocks vsbClocks;
     std::array<std::uint8_t, 32> hostData{};
     std::uint64_t runStart = 0;
     std::int64_t doneAtMs = 0;

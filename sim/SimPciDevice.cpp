@@ -173,6 +173,17 @@ bool SimPciDevice::Answer(SimCycle& cycle) {
             ConfigRead(offset, cycle.data.data(), cycle.data.size());
         return true;
     }
+    if (cycle.space == SimSpace::SplitCompletion) {
+        // The requester takes the completion as data written to it; the tag and the low address do not
+        // choose the function.
+        if (!cycle.write ||
+            (cycle.address >> 8 & 0xFFFF) != (SimCycle::ConfigAddress(bus, device, function, 0) >> 8))
+            return false;
+        if (completions.size() == kCompletionsKept)
+            completions.erase(completions.begin());
+        completions.push_back({static_cast<int>(cycle.address >> 24 & 0x1F), cycle.data});
+        return true;
+    }
     Bar* bar = Window(cycle);
     if (!bar)
         return false;

@@ -70,6 +70,13 @@ public:
         SimPciFault fault = SimPciFault::None;
     };
 
+    // A split completion the function took as the requester it names: its tag and its data.
+    struct Completion {
+        int tag = 0;
+        std::vector<std::uint8_t> data;
+    };
+    static constexpr std::size_t kCompletionsKept = 64;
+
     explicit SimPciDevice(const Setup& setup);
     explicit SimPciDevice(const Image& image);
 
@@ -82,6 +89,8 @@ public:
     int Bus() const { return bus; }
     int Device() const { return device; }
     int Function() const { return function; }
+    // The split completions it took, oldest first; the latest kCompletionsKept only.
+    const std::vector<Completion>& Completions() const { return completions; }
 
 private:
     struct Bar {
@@ -122,6 +131,7 @@ private:
     std::array<std::uint8_t, kConfigBytes> clearOnOne{};
     std::vector<Bar> bars;
     std::uint32_t romSize = 0;
+    std::vector<Completion> completions;
 };
 
 } // namespace sim

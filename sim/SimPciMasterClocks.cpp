@@ -9,7 +9,7 @@ namespace sim {
 namespace {
 
 constexpr std::uint8_t kIoRead = 0x2, kIoWrite = 0x3, kMemRead = 0x6, kMemWrite = 0x7, kCfgRead = 0xA,
-                       kCfgWrite = 0xB;
+                       kCfgWrite = 0xB, kSplitCompletion = 0xC;
 // Clocks a master waits for DEVSEL before it ends the cycle with a master abort.
 constexpr int kDevselTimeout = 5;
 
@@ -19,6 +19,8 @@ std::uint8_t CommandOf(const SimCycle& cycle) {
         return cycle.write ? kIoWrite : kIoRead;
     case SimSpace::Config:
         return cycle.write ? kCfgWrite : kCfgRead;
+    case SimSpace::SplitCompletion:
+        return kSplitCompletion;
     default:
         return cycle.write ? kMemWrite : kMemRead;
     }

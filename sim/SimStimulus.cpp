@@ -1,5 +1,6 @@
 #include "sim/SimStimulus.h"
 
+#include "signals/BusKind.h"
 #include "sim/SimBoard.h"
 
 #include <algorithm>
@@ -94,7 +95,11 @@ void SimStimulus::Advance() {
 
 void SimStimulus::Start() {
     program = SimStimulusProgram::Read(board.Memory());
-    eventCount = board.BusSetting().caps.IsKestrel() ? 4 : 8;
+    const SimBusSetting setting = board.BusSetting();
+    eventCount = setting.caps.IsKestrel() ? 4 : 8;
+    const auto comparators = sequencer::ComparatorsOf(signals::BusKindOf(setting.caps));
+    for (std::size_t e = 0; e < events.size(); ++e)
+        events[e] = sequencer::EventMatcher(program.events[e], comparators);
     board.Bus().Release();
     running = true;
     othersRan = false;
@@ -138,13 +143,7 @@ bool SimStimulus::EventHolds(int condition, const std::uint8_t* record) const {
         return true;
     if (condition < 1 || condition > eventCount)
         return false;
-    const auto& pattern = program.events[static_cast<std::size_t>(condition - 1)];
-    for (int k = 0; k < 15; ++k) {
-        const std::uint8_t care = pattern[static_cast<std::size_t>(2 * k + 1)];
-        if ((record[k] & care) != (pattern[static_cast<std::size_t>(2 * k)] & care))
-            return false;
-    }
-    return true;
+    return events[static_cast<std::size_t>(condition - 1)].Matches(record);
 }
 
 void SimStimulus::Clock(const std::uint8_t* record) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records/SampleRecord.h"
+#include "sequencer/EventMatcher.h"
 #include "sim/SimFunction.h"
 
 #include <array>
@@ -87,6 +88,7 @@ private:
     int tap = 0;
     SimStimulusProgram program;
     int eventCount = 8;
+    std::array<sequencer::EventMatcher, 8> events; // the program's event patterns, with the comparators
     bool running = false;
     bool selfRunning = false; // the bus is being run by the stimulus itself
     bool othersRan = false;   // something else ran the bus since the last catch-up

@@ -4,16 +4,11 @@
 
 namespace sequencer {
 
-Sequencer::Sequencer(const SequencerProgram& setup, int eventCount)
+Sequencer::Sequencer(const SequencerProgram& setup, int eventCount,
+                     const std::vector<Comparator>& comparators)
     : eventCount(std::clamp(eventCount, 0, 8)) {
-    for (int e = 0; e < this->eventCount; ++e) {
-        for (int k = 0; k < 15; ++k) {
-            const std::uint8_t care = setup.events[e][2 * k + 1];
-            if (care)
-                events[e].push_back({static_cast<std::uint8_t>(k), care,
-                                     static_cast<std::uint8_t>(setup.events[e][2 * k] & care)});
-        }
-    }
+    for (int e = 0; e < this->eventCount; ++e)
+        events[e] = EventMatcher(setup.events[e], comparators);
     for (int i = 0; i < 8; ++i) {
         const LevelEntry& l = setup.levels[i];
         levels[i] = {Condition(l.ifCondition),
@@ -28,17 +23,9 @@ Sequencer::Sequencer(const SequencerProgram& setup, int eventCount)
 
 std::uint8_t Sequencer::Events(const std::uint8_t* record) const {
     std::uint8_t bits = 0;
-    for (int e = 0; e < eventCount; ++e) {
-        bool match = true;
-        for (const CareByte& c : events[e]) {
-            if ((record[c.index] & c.care) != c.value) {
-                match = false;
-                break;
-            }
-        }
-        if (match)
+    for (int e = 0; e < eventCount; ++e)
+        if (events[e].Matches(record))
             bits |= static_cast<std::uint8_t>(1u << e);
-    }
     return bits;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sequencer/Condition.h"
+#include "sequencer/EventMatcher.h"
 #include "sequencer/SequencerProgram.h"
 
 #include <array>
@@ -17,7 +18,10 @@ namespace sequencer {
 // over the bus as it captures; the program runs it over a saved trace to show where a setup fires.
 class Sequencer {
 public:
-    Sequencer(const SequencerProgram& program, int eventCount);
+    // `comparators` are the board's range comparators (ComparatorsOf its bus kind); without them every
+    // cared-for bit of an event pattern is compared as it stands.
+    Sequencer(const SequencerProgram& program, int eventCount,
+              const std::vector<Comparator>& comparators = {});
 
     struct Result {
         bool store;
@@ -31,9 +35,6 @@ public:
     std::uint8_t Events(const std::uint8_t* record) const;
 
 private:
-    struct CareByte {
-        std::uint8_t index, care, value;
-    };
     struct Entry {
         Condition ifCondition;
         Condition storeCondition;
@@ -42,7 +43,7 @@ private:
         bool thenTrigger, elseTrigger;
     };
 
-    std::array<std::vector<CareByte>, 8> events;
+    std::array<EventMatcher, 8> events;
     int eventCount;
     std::array<Entry, 8> levels;
     int level = 0;

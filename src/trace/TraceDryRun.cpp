@@ -3,6 +3,7 @@
 #include "platform/Format.h"
 #include "records/SampleRecord.h"
 #include "sequencer/Sequencer.h"
+#include "signals/BusKind.h"
 #include "trace/CVantorDoc.h"
 #include "trace/TraceBlocks.h"
 #include "trace/TraceSetup.h"
@@ -12,12 +13,12 @@
 namespace trace {
 
 TraceDryRun TraceDryRun::Run(const TraceSetup& setup, const std::uint8_t* records, std::uint32_t count,
-                             int eventCount) {
+                             int eventCount, signals::BusKind kind) {
     // The very blocks the analyzer would be sent, so the dry run and the board read the same program.
     const std::vector<std::uint8_t> events = TraceBlocks::EventBlock(setup.Events(), eventCount);
     const std::vector<std::uint8_t> levels = TraceBlocks::LevelBlock(setup);
     sequencer::Sequencer run(sequencer::SequencerProgram::FromBlocks(events.data(), levels.data()),
-                             eventCount);
+                             eventCount, sequencer::ComparatorsOf(kind));
 
     TraceDryRun result;
     result.entries.push_back({0, 0});
@@ -56,7 +57,8 @@ TraceDryRun TraceDryRun::Run(const TraceSetup& setup, const std::uint8_t* record
 TraceDryRun TraceDryRun::Of(const CVantorDoc& doc, const TraceSetup& setup) {
     const int eventCount = doc.Context().board.IsKestrel() ? 4 : 8;
     const std::uint32_t count = doc.SampleCount() > 0 ? static_cast<std::uint32_t>(doc.SampleCount()) : 0;
-    return Run(setup, count > 0 ? doc.Sample(0) : nullptr, count, eventCount);
+    return Run(setup, count > 0 ? doc.Sample(0) : nullptr, count, eventCount,
+               signals::BusKindOf(doc.Context().board));
 }
 
 std::vector<std::string> TraceDryRun::Summary(std::int32_t firstSampleNumber) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "signals/BusKind.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,9 +32,10 @@ struct TraceDryRun {
     std::vector<bool> stored;  // per sample: a Store condition keeps it
     std::uint32_t storedCount = 0;
 
-    // `count` records of 18 bytes; `eventCount` is the board's number of events (8, or 4 on Kestrel).
+    // `count` records of 18 bytes; `eventCount` is the board's number of events (8, or 4 on Kestrel) and
+    // `kind` its bus kind, which places the range comparators.
     static TraceDryRun Run(const TraceSetup& setup, const std::uint8_t* records, std::uint32_t count,
-                           int eventCount);
+                           int eventCount, signals::BusKind kind = signals::BusKind::Pci);
     // The setup over the document's samples, with the events of the document's board.
     static TraceDryRun Of(const CVantorDoc& doc, const TraceSetup& setup);
 

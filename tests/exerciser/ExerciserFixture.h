@@ -123,7 +123,11 @@ protected:
             queue.RunPending();
             if (done())
                 return true;
+            // A completion the link posted after the RunPending above is taken before time moves on:
+            // the link is idle once it has posted, not once the run has seen it.
             if (link->IsIdle() && timer.Running()) {
+                if (queue.RunPending() > 0)
+                    continue;
                 fakeClock.AdvanceMs(timer.MsUntilDue());
                 timer.FireIfDue();
                 continue;

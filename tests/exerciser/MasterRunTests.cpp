@@ -5,9 +5,11 @@
 
 #include "exerciser/DataFile.h"
 #include "exerciser/MasterBlocks.h"
+#include "sim/SimPciDevice.h"
 #include "sim/SimPciMasterClocks.h"
 #include "sim/SimTarget.h"
 #include "sim/SimVmeMasterClocks.h"
+#include "sim/SimVsbMasterClocks.h"
 #include "sim/SimWindowDevice.h"
 
 #include <fstream>
@@ -461,6 +463,60 @@ TEST_F(VmeMasterRunTest, TheCyclesGoOutOnTheVmeTrafficWithTheirModifier) {
 
 namespace {
 
+class VsbMasterRunTest : public MasterRunTest {
+protected:
+    sim::SimBoardConfig Config() override { return sim::SimBoardConfig::ForModel("Skua"); }
+};
+
+TEST_F(VsbMasterRunTest, TheCyclesGoOutOnTheVsbTraffic) {
+    const analyzer::BoardCapabilities vsb{13, false, 9, 32};
+    ASSERT_TRUE(board->BusSetting().caps.IsVsb());
+    struct Case {
+        const char* name;
+        MasterOperation op;
+        std::uint64_t address;
+        int space; // Sys, I/O, Alt
+        sim::SimSpace simSpace;
+        sim::SimResponse response;
+    };
+    const Case cases[] = {
+        {"system write", MasterOperation::Write, kMemory + 0x20, 0, sim::SimSpace::Memory,
+         sim::SimResponse::Completed},
+        {"read where nothing answers", MasterOperation::Read, 0x70000000, 0, sim::SimSpace::Memory,
+         sim::SimResponse::MasterAbort},
+        {"I/O write", MasterOperation::Write, 0x1000, 1, sim::SimSpace::Io, sim::SimResponse::Completed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            auto guard = board->Lock();
+            board->Bus().RestartTraffic();
+        }
+        MasterCommand command = Op(c.op, c.address, c.address + 3);
+        command.addressSpace = c.space;
+        command.dataValue = 0xA1B2C3D4;
+        ASSERT_TRUE(RunMaster(command, vsb));
+        sim::SimCycle cycle;
+        cycle.space = c.simSpace;
+        cycle.address = c.address;
+        cycle.write = c.op == MasterOperation::Write;
+        cycle.data = cycle.write ? Bytes{0xD4, 0xC3, 0xB2, 0xA1} : Bytes(4, 0xFF);
+        const auto expected = sim::SimVsbMasterClocks().Of(cycle, c.response);
+        auto guard = board->Lock();
+        std::vector<sim::SimBus::Record> seen;
+        for (int i = 0; i < 20000; ++i) {
+            sim::SimBus::Record record{};
+            board->Bus().NextClock(record.data());
+            seen.push_back(record);
+        }
+        // From the address strobe through the end of the one beat.
+        const auto found = std::search(
+            seen.begin(), seen.end(), std::next(expected.begin()), std::prev(expected.end()),
+            [](const sim::SimBus::Record& a, const sim::SimBus::Clock& b) { return a == b.record; });
+        EXPECT_NE(found, seen.end());
+    }
+}
+
 class PciXMasterRunTest : public MasterRunTest {
 protected:
     sim::SimBoardConfig Config() override {
@@ -499,6 +555,59 @@ TEST_F(PciXMasterRunTest, TheCyclesCarryTheRequesterInTheirAttributePhase) {
         std::search(seen.begin(), seen.end(), std::next(expected.begin()), std::next(expected.begin(), 3),
                     [](const sim::SimBus::Record& a, const sim::SimBus::Clock& b) { return a == b.record; });
     EXPECT_NE(first, seen.end());
+}
+
+TEST_F(PciXMasterRunTest, SplitCompletionsCarryTheirDataToTheRequester) {
+    sim::SimPciDevice::Setup setup;
+    setup.bus = 2, setup.device = 7, setup.function = 1;
+    auto& requester = board->Bus().AddDevice(std::make_unique<sim::SimPciDevice>(setup));
+    {
+        auto guard = board->Lock();
+        sim::SimBus::Record record{};
+        board->Bus().NextClock(record.data());
+    }
+    // 40 bytes from an unaligned start: a completion of 32 bytes, then one of 8.
+    MasterCommand command = Op(MasterOperation::SplitCompletion, kMemory + 5, kMemory + 5 + 39);
+    command.dataValue = 0x1122334455667788;
+    command.tag = 9, command.busNumber = 2, command.deviceNumber = 7, command.functionNumber = 1;
+    ASSERT_TRUE(RunMaster(command, kPciX));
+    EXPECT_EQ(Master().Results(), (std::vector<std::string>{"Pass", "Pass"}));
+    Bytes pattern;
+    for (int i = 0; i < 32; ++i)
+        pattern.push_back(static_cast<std::uint8_t>(0x1122334455667788ull >> (8 * (i % 8))));
+    ASSERT_EQ(requester.Completions().size(), 2u);
+    EXPECT_EQ(requester.Completions()[0].tag, 9);
+    EXPECT_EQ(requester.Completions()[0].data, pattern);
+    EXPECT_EQ(requester.Completions()[1].data, Bytes(pattern.begin(), pattern.begin() + 8));
+
+    // On the bus: the address phase names the requester with the split completion command, the
+    // attribute phase the byte count, then the data.
+    sim::SimCycle cycle;
+    cycle.space = sim::SimSpace::SplitCompletion;
+    cycle.address = sim::SimCycle::RequesterAddress(9, 2, 7, 1, static_cast<int>((kMemory + 5) & 0x7F));
+    cycle.write = true;
+    cycle.data = pattern;
+    const auto expected = sim::SimPciMasterClocks().Of(cycle, sim::SimResponse::Completed,
+                                                       sim::SimPciMasterClocks::Requester{9, 2, 7, 1});
+    {
+        auto guard = board->Lock();
+        std::vector<sim::SimBus::Record> seen;
+        for (int i = 0; i < 20000; ++i) {
+            sim::SimBus::Record record{};
+            board->Bus().NextClock(record.data());
+            seen.push_back(record);
+        }
+        const auto found = std::search(
+            seen.begin(), seen.end(), std::next(expected.begin()), std::next(expected.begin(), 6),
+            [](const sim::SimBus::Record& a, const sim::SimBus::Clock& b) { return a == b.record; });
+        EXPECT_NE(found, seen.end());
+    }
+
+    // Another function of the same device is not the requester: nothing takes the completion.
+    command.functionNumber = 2;
+    ASSERT_TRUE(RunMaster(command, kPciX));
+    EXPECT_EQ(Master().Results().front(), "No Device Select");
+    EXPECT_EQ(requester.Completions().size(), 2u);
 }
 
 } // namespace

@@ -22,6 +22,7 @@ struct SilenceAt {
     std::uint32_t count;
     bool beforeRead = false;
     int nth = 1;
+    bool fromNextFrame = false; // the silence starts at the next frame even if it is a whole command
 };
 
 class RunFailureTest : public exertest::ExerciserFixture {
@@ -36,8 +37,12 @@ protected:
     void FallSilentAt(const SilenceAt& at) {
         auto seen = std::make_shared<int>(0);
         auto check = [this, at, seen](std::uint32_t address, std::uint32_t count) {
-            if (address == at.address && count == at.count && ++*seen == at.nth)
-                board->StaySilentFor(1000);
+            if (address == at.address && count == at.count && ++*seen == at.nth) {
+                if (at.fromNextFrame)
+                    board->StaySilentFromNextFrame(1000);
+                else
+                    board->StaySilentFor(1000);
+            }
         };
         CallbackFunction::Callbacks callbacks;
         callbacks.regions = {{at.address, at.count}};
@@ -55,6 +60,8 @@ protected:
             if (!running() && link->IsIdle() && !timer.Running())
                 return queue.RunPending(), true;
             if (timer.Running() && link->IsIdle()) {
+                if (queue.RunPending() > 0)
+                    continue; // a completion posted since the RunPending above goes first
                 fakeClock.AdvanceMs(timer.MsUntilDue());
                 timer.FireIfDue();
             } else if (!queue.WaitForWork(20)) {
@@ -89,6 +96,21 @@ TEST_F(RunFailureTest, MasterRowsShowTheirMessageAndEndOrGoOn) {
         {"setup", {}, kPci, false, {"Error sending master setup to analyzer."}, false},
         {"attributes", {802, 48}, kPciX, false, {"Error sending master attributes to analyzer."}, false},
         {"first control", {802, 48}, kPci, false, {"Error sending master control to analyzer."}, false},
+        // The first go follows the first control; the first status read follows the go, which has no
+        // address frames of its own, so the silence that starts with the next address reaches it.
+        {"first go",
+         {800, 1, false, 1, true},
+         kPci,
+         false,
+         {"Error sending exerciser go command to analyzer.",
+          "Error sending exerciser stop command to analyzer."},
+         true},
+        {"status read",
+         {800, 1},
+         kPci,
+         false,
+         {"Error reading master status from analyzer.", "Error sending exerciser stop command to analyzer."},
+         true},
         {"address",
          {800, 1, false, 2},
          kPci,

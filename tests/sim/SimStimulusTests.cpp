@@ -16,7 +16,7 @@ namespace {
 
 using analyzer::BoardFunction;
 
-// Event slots of the tests: sample bit 110 lies in the time stamp field, which the bus leaves 0, so an
+// Event slots of the tests: sample bit 112 lies in the time stamp field, which the bus leaves 0, so an
 // event that wants it 0 holds on every clock and one that wants it 1 never does.
 constexpr int kAlways = 1;
 constexpr int kNever = 2;
@@ -33,8 +33,8 @@ protected:
         board = std::make_unique<sim::SimBoard>(config, &clock);
         stimulus = &board->Add<sim::SimStimulus>();
         std::array<std::uint8_t, 30> always{}, never{};
-        always[2 * 13 + 1] = 0x40; // bit 110 cared for, wanted 0
-        never[2 * 13] = never[2 * 13 + 1] = 0x40;
+        always[2 * 14 + 1] = 0x01; // bit 112 cared for, wanted 0
+        never[2 * 14] = never[2 * 14 + 1] = 0x01;
         for (int e = 0; e < 8; ++e)
             WriteEvent(e, e == kNever - 1 ? never : always);
         // S1 drives AD[7:0] (sample bits 0..7) to 0x5A.

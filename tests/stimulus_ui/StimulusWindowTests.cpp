@@ -17,7 +17,9 @@
 #include "trace/ui/CTraceWizardDialog.h"
 
 #include <QAbstractButton>
+#include <QMdiArea>
 #include <QMenu>
+#include <QScrollArea>
 #include <QTest>
 
 namespace {
@@ -101,6 +103,25 @@ TEST_F(StimulusWindowTest, FileNewShowsTheResetProgram) {
         }
     EXPECT_EQ(child->StatePicture()->toolTip(), "Idle");
     EXPECT_TRUE(child->StartButton()->isEnabled());
+}
+
+// In a main window of its first size the new window lies inside the document area, its close button in
+// sight; the rows and grids scroll inside it.
+TEST_F(StimulusWindowTest, TheFirstSizeFitsTheMainWindowsDocumentArea) {
+    frame->setGeometry(0, 0, 900, 600);
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    CStimulusChild* child = NewWindow();
+    ASSERT_NE(child, nullptr);
+    QApplication::processEvents();
+    const QWidget* area = child->mdiArea()->viewport();
+    EXPECT_TRUE(area->rect().contains(child->geometry()))
+        << child->geometry().x() << "," << child->geometry().y() << " " << child->width() << "x"
+        << child->height() << " in " << area->width() << "x" << area->height();
+    EXPECT_GT(child->width(), area->width() / 2);
+    auto* scroll = child->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_GT(scroll->widget()->minimumSizeHint().height(), scroll->viewport()->height());
 }
 
 TEST_F(StimulusWindowTest, LevelButtonsEditTheLevel) {

@@ -172,6 +172,10 @@ bool CQuillonApp::Start() {
         if (whenConnected)
             std::exchange(whenConnected, nullptr)();
     });
+    // A file opened before the board answered decodes with the catalogs of the bus configured so far,
+    // and the lists it lacks are built from them; the board's answer builds them again.
+    if (!startFiles.empty())
+        RebuildCatalogs();
     for (const std::string& file : startFiles)
         OpenAtStart(file);
     if (!startFiles.empty()) {

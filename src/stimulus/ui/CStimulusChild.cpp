@@ -11,9 +11,14 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace stimulus::ui {
 
 namespace {
+
+// Room for the fifteen rows' columns and most of both pattern grids.
+const QSize kFirstSize(900, 700);
 
 // The state picture: a lamp, grey while idle and green while the program runs.
 QPixmap StatePixmap(bool running) {
@@ -65,7 +70,7 @@ CStimulusChild::CStimulusChild(CStimulusDoc& document, const StimulusWindowServi
     scroll->setWidgetResizable(true);
     layout->addWidget(scroll, 1);
     setWidget(body);
-    resize(900, 700);
+    resize(kFirstSize);
 
     timer.setInterval(StimulusRun::kPollMs);
     connect(&timer, &QTimer::timeout, this, &CStimulusChild::PollStatus);
@@ -76,6 +81,14 @@ CStimulusChild::CStimulusChild(CStimulusDoc& document, const StimulusWindowServi
     run.SetStateListener([this](bool running) { ShowState(running); });
     ShowState(false);
     shell::ui::InstallHelpKey(this, "stimulus-window.html");
+}
+
+void CStimulusChild::FitInto(const QWidget& area) {
+    if (!area.isVisible())
+        return;
+    constexpr int kSmallest = 200;
+    resize(std::max(kSmallest, std::min(kFirstSize.width(), area.width())),
+           std::max(kSmallest, std::min(kFirstSize.height(), area.height())));
 }
 
 CStimulusChild::~CStimulusChild() {

@@ -36,6 +36,9 @@ public:
     void StopStimulus();
     // One tick of the status timer.
     void PollStatus();
+    // The first size: the window's own, at most what `area` (the main window's document area) shows, so
+    // that its edges and title bar buttons stay in sight; the program's rows scroll inside.
+    void FitInto(const QWidget& area);
 
     // The file dialogs of Open and Save run through this, so that tests can answer; empty = cancelled.
     std::function<std::string(bool save)> askPath;

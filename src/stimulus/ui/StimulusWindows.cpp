@@ -6,6 +6,8 @@
 #include "stimulus/CStimulusDoc.h"
 #include "stimulus/ui/CStimulusChild.h"
 
+#include <QMdiArea>
+
 namespace stimulus::ui {
 
 StimulusWindows::StimulusWindows(const StimulusWindowServices& base, shell::ui::Shell& shell, int type)
@@ -20,7 +22,9 @@ StimulusWindows::StimulusWindows(const StimulusWindowServices& base, shell::ui::
         return CStimulusDoc::Read(path, services.catalogs, services.link.Capabilities(), services.messages);
     };
     kind.frame = [this](CStimulusDoc& doc, int) -> platform::ui::DocumentFrame* {
-        return new CStimulusChild(doc, services);
+        auto* child = new CStimulusChild(doc, services);
+        child->FitInto(*windows.Area().viewport());
+        return child;
     };
     windows.RegisterType(stimulusType, std::move(kind));
 }
