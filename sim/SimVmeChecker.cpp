@@ -1,5 +1,7 @@
 #include "sim/SimVmeChecker.h"
 
+#include <algorithm>
+
 namespace sim {
 
 namespace {
@@ -9,6 +11,9 @@ enum Check : int {
     kReservedModifier = 2,
     kDtackAndBerr = 11,
     kStrobeBeforeAcknowledge = 14,
+    kStrobeBeforeAcknowledgeReleased = 18,
+    kStrobeBeforeAddressStrobe = 19,
+    kAcknowledgeReleasedEarly = 34,
 };
 
 constexpr std::uint32_t kPlantAddress = 0x08002000;
@@ -67,8 +72,22 @@ void SimVmeChecker::Look(const std::uint8_t* record, std::vector<int>& found) {
         found.push_back(kReservedModifier);
     if (!c.dtack && !c.berr && (p.dtack || p.berr))
         found.push_back(kDtackAndBerr);
-    if (p.ds != 3 && c.ds == 3 && p.dtack && p.berr)
+    const bool strobesFall = p.ds == 3 && c.ds != 3;
+    if (strobesFall) {
+        acknowledged = false;
+        if (!c.dtack || !c.berr)
+            found.push_back(kStrobeBeforeAcknowledgeReleased);
+        if (c.as)
+            found.push_back(kStrobeBeforeAddressStrobe);
+    }
+    if (p.ds != 3 && c.ds == 3 && !acknowledged && p.dtack && p.berr)
         found.push_back(kStrobeBeforeAcknowledge);
+    // Clock by clock, an acknowledge released after the strobes went high is in time, even on the clock
+    // they fall again for the next beat.
+    if (p.ds != 3 && c.ds != 3 && ((!p.dtack && c.dtack) || (!p.berr && c.berr)))
+        found.push_back(kAcknowledgeReleasedEarly);
+    if (c.ds != 3 && (!c.dtack || !c.berr) && !strobesFall)
+        acknowledged = true;
     last = c;
 }
 
@@ -99,17 +118,24 @@ SimBus::Clock SimVmeChecker::Write(const Lines& l, bool transfer) const {
 }
 
 std::vector<int> SimVmeChecker::Plantable() const {
-    return {kReservedModifier, kDtackAndBerr, kStrobeBeforeAcknowledge};
+    return {kReservedModifier,          kDtackAndBerr,
+            kStrobeBeforeAcknowledge,   kStrobeBeforeAcknowledgeReleased,
+            kStrobeBeforeAddressStrobe, kAcknowledgeReleasedEarly};
 }
 
 std::vector<SimBus::Clock> SimVmeChecker::Violation(int check) const {
-    if (check != kReservedModifier && check != kDtackAndBerr && check != kStrobeBeforeAcknowledge)
+    const std::vector<int> plantable = Plantable();
+    if (std::find(plantable.begin(), plantable.end(), check) == plantable.end())
         return {};
     // A single read: bus ownership, the address, the strobes, the acknowledge, the release.
     Lines l;
     std::vector<SimBus::Clock> cycle{Write(l, false)};
     l.bbsy = false;
     cycle.push_back(Write(l, false));
+    if (check == kStrobeBeforeAddressStrobe) {
+        l.ds = 0;
+        cycle.push_back(Write(l, false));
+    }
     l.as = false;
     l.address = kPlantAddress;
     if (check == kReservedModifier)
@@ -120,6 +146,17 @@ std::vector<SimBus::Clock> SimVmeChecker::Violation(int check) const {
     if (check != kStrobeBeforeAcknowledge) {
         l.dtack = false;
         l.berr = check != kDtackAndBerr;
+        cycle.push_back(Write(l, true));
+    }
+    if (check == kAcknowledgeReleasedEarly) {
+        l.dtack = true;
+        cycle.push_back(Write(l, false));
+    }
+    if (check == kStrobeBeforeAcknowledgeReleased) {
+        // The strobes go high and come back for a second word while DTACK still holds the first.
+        l.ds = 3;
+        cycle.push_back(Write(l, false));
+        l.ds = 0;
         cycle.push_back(Write(l, true));
     }
     l.ds = 3;

@@ -6,8 +6,9 @@
 
 namespace sim {
 
-// The VME rules that bus clocks show: reserved address modifiers, a data strobe released before the
-// acknowledge, and DTACK and BERR asserted together.
+// The VME rules that bus clocks show: reserved address modifiers, data strobes asserted before the
+// address strobe or while the last acknowledge is still low, released before the acknowledge, an
+// acknowledge released before the strobes, and DTACK and BERR asserted together.
 class SimVmeChecker : public SimProtocolChecker {
 public:
     explicit SimVmeChecker(signals::BusKind kind);
@@ -33,6 +34,7 @@ private:
         fail, acfail, clk;
     Lines last;
     bool synced = false;
+    bool acknowledged = false; // the slave answered the data strobes asserted now
 };
 
 } // namespace sim

@@ -222,7 +222,9 @@ TEST_F(AnomalyRunTest, EveryPlantableCheckIsFoundAloneInTraffic) {
         std::vector<int> checks;
     };
     // Target retries and disconnects occur in the traffic itself; a target abort does not.
-    const Case cases[] = {{"Osprey", {1, 7, 9, 10, 12, 16, 17, 35, 114}}, {"Harrier", {2, 11, 14}}};
+    const Case cases[] = {
+        {"Osprey", {1, 3, 6, 7, 9, 10, 11, 12, 13, 16, 17, 19, 25, 26, 32, 35, 36, 37, 39, 40, 114}},
+        {"Harrier", {2, 11, 14, 18, 19, 34}}};
     for (const Case& c : cases) {
         Connect(c.model);
         const AnomalyChecklist& list =
@@ -239,6 +241,12 @@ TEST_F(AnomalyRunTest, EveryPlantableCheckIsFoundAloneInTraffic) {
             run.Stop();
             EXPECT_GT(detection->Planted(check), 0) << c.model << " " << check;
             EXPECT_EQ(found, std::vector<int>(3, check)) << c.model << " " << check;
+
+            // With its own check disabled the planted cycle breaks nothing else.
+            doc.ReadBackBoxes(AllBut(list, {112, 113, check}));
+            run.Start();
+            EXPECT_TRUE(RunFor(run, 2).empty()) << c.model << " " << check;
+            run.Stop();
         }
         link->Close();
         MakeLink(realClock, waiter);
@@ -246,21 +254,52 @@ TEST_F(AnomalyRunTest, EveryPlantableCheckIsFoundAloneInTraffic) {
 }
 
 TEST_F(AnomalyRunTest, CleanTrafficBreaksNoRuleAndWarnsOfItsOwnRetries) {
-    Connect();
-    CAnomalyDetectionDoc doc(AnomalyChecklist::Pci());
-    checks::AnomalyDetectionRun run(*link, messages, doc);
-    run.Start();
-    const std::vector<int> found = RunFor(run, 6);
-    run.Stop();
-    // Six seconds of traffic: no violation, only the target retries and disconnects it has.
-    EXPECT_EQ(std::set<int>(found.begin(), found.end()), (std::set<int>{112, 113}));
+    // Steady traffic, and varied traffic with its slow masters and slaves and other masters. A PCI board
+    // sees the grant of one slot only, so the other masters' transactions show as FRAME before GNT.
+    struct Case {
+        const char* model;
+        int variation;
+        std::set<int> unwatched;
+        std::set<int> warnings; // what the traffic gives by itself: PCI target retries and disconnects
+        bool wide = false;      // 64-bit memory transfers with PAR64
+    };
+    const Case cases[] = {
+        {"Osprey", 0, {}, {112, 113}},     {"Osprey", 0, {}, {112, 113}, true},
+        {"Osprey", 100, {12}, {112, 113}}, {"Harrier", 0, {}, {}},
+        {"Harrier", 100, {}, {}},
+    };
+    for (const Case& c : cases) {
+        Connect(c.model);
+        board->Bus().SetVariation(c.variation);
+        if (c.wide) {
+            sim::TrafficOptions options = board->BusSetting().Traffic();
+            options.wide = true;
+            board->Bus().Configure(options);
+            board->Bus().RestartTraffic();
+        }
+        const AnomalyChecklist& list =
+            c.model == std::string("Harrier") ? AnomalyChecklist::Vme() : AnomalyChecklist::Pci();
+        CAnomalyDetectionDoc doc(list);
+        doc.ReadBackBoxes(AllBut(list, c.unwatched));
+        checks::AnomalyDetectionRun run(*link, messages, doc);
+        run.Start();
+        const std::vector<int> found = RunFor(run, 6);
+        run.Stop();
+        // Six seconds of traffic: no violation, only the warnings it has.
+        EXPECT_EQ(std::set<int>(found.begin(), found.end()), c.warnings) << c.model << " " << c.variation;
 
-    // With the warnings disabled a clean bus reports nothing at all.
-    doc.ReadBackBoxes(AllBut(doc.List(), {112, 113, 114}));
-    run.Start();
-    EXPECT_TRUE(RunFor(run, 6).empty());
-    run.Stop();
-    EXPECT_TRUE(doc.Violations().empty());
+        // With the warnings disabled a clean bus reports nothing at all.
+        std::set<int> quiet = c.unwatched;
+        if (!c.warnings.empty())
+            quiet.insert({112, 113, 114});
+        doc.ReadBackBoxes(AllBut(list, quiet));
+        run.Start();
+        EXPECT_TRUE(RunFor(run, 6).empty()) << c.model << " " << c.variation;
+        run.Stop();
+        EXPECT_TRUE(doc.Violations().empty()) << c.model << " " << c.variation;
+        link->Close();
+        MakeLink(realClock, waiter);
+    }
 }
 
 TEST_F(AnomalyRunTest, ABoardPlantsOnlyWhatItsBusCanShow) {
