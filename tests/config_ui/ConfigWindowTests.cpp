@@ -62,6 +62,10 @@ protected:
                       fs::copy_options::overwrite_existing);
         profile.SetString(platform::keys::kSetup, platform::keys::kComPort, port);
         ports = std::make_unique<sim::SimPortFactory>(sim::SimBoardConfig::ForModel("Osprey"));
+        // Each test is judged at once, so that RunToEnd's polls see every result however fast they go.
+        auto* judge = ports->Board().Find<sim::SimCompliance>();
+        ASSERT_NE(judge, nullptr);
+        judge->SetTestMs(0);
         link = std::make_unique<analyzer::AnalyzerLink>(profile, messages, clock, waiter);
         link->SetPortFactory(ports.get());
         shell::RegisterDocumentTypes(templates);

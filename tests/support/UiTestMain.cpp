@@ -1,9 +1,9 @@
-// The window tests run on the offscreen platform with the settings in a folder of their own.
+// The main of the window tests: the offscreen platform unless a display is asked for, the settings in a
+// folder of their own, and help pages recorded instead of shown.
 
 #include "shell/ui/HelpPages.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QSettings>
 #include <QTemporaryDir>
 
