@@ -61,6 +61,9 @@ int AnomalyDetectionRun::Tick() {
         std::uint8_t result = 0;
         if (!commands.Read(kResultAddress, {&result, 1})) {
             messages.Show("Error reading anomaly results data from analyzer.");
+            // Nothing more can come from a vanished board: the run ends after the message.
+            if (commands.Link().LineGone())
+                running = false;
             return 0;
         }
         found = result;

@@ -101,6 +101,9 @@ public:
     // Shows why (DemoModeMessage) and runs without a board from now on.
     void EnterDemoMode(const std::string& reason = {});
     bool IsConnected() const { return connected.load(); }
+    // True once a read of a serial line has failed (the device vanished, the line hung up): no reply
+    // can come any more until the link is opened again.
+    bool LineGone() const { return lineGone.load(); }
     bool IsDemoMode() const { return demoMode.load(); }
     std::string GetPortName() const;
     std::uint32_t GetConfiguredBaud() const { return configuredBaud.load(); }

@@ -40,6 +40,7 @@ PerformanceRun::~PerformanceRun() {
 
 void PerformanceRun::Start() {
     Stop();
+    lineLost = false;
     doc.Results().ClearResults();
     // The readings about to arrive are the document's until they are saved: closing asks first.
     doc.SetModified(true);
@@ -96,6 +97,8 @@ void PerformanceRun::Send(LinkCommandId id, bool wait) {
 }
 
 void PerformanceRun::Tick() {
+    if (lineLost)
+        return;
     // The tick waits for its read on the completion itself rather than by polling, so that a reading a
     // millisecond keeps its pace.
     struct Read {
@@ -116,6 +119,9 @@ void PerformanceRun::Tick() {
     link.Submit(std::move(command));
     read->done.Wait();
     if (read->status != analyzer::kSuccess) {
+        // A vanished board is told once; the ticks after it read nothing more.
+        if (link.LineGone() && lineLost.exchange(true))
+            return;
         messages.Show("Error reading performance data from analyzer.");
         return;
     }

@@ -45,6 +45,8 @@ public:
     // StopMeasurement, when running: stops the timer (a tick under way ends first) and sends the stop.
     void Stop();
     bool Running() const { return running.load(); }
+    // The board's line went away during the run: its failure was shown once and nothing more is read.
+    bool LineLost() const { return lineLost.load(); }
 
     // One tick of the timer: reads one reading and appends it. Public so that a test can tick by hand.
     void Tick();
@@ -72,6 +74,7 @@ private:
     CPerformanceDoc& doc;
     platform::PeriodicTimer timer;
     std::atomic<bool> running{false};
+    std::atomic<bool> lineLost{false};
     PerformanceResults::Reading buffer{};
     std::uint32_t randomState = 1;
 };

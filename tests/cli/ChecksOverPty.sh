@@ -83,4 +83,24 @@ grep -qF 'no signal "NOPE"' "$work/cli.err" || fail "cli: $(cat "$work/cli.err")
 "$cli" anomaly --port SIM --checks 1,200 --seconds 1 >/dev/null 2>&1
 [ $? -eq 2 ] || fail "cli took check 200"
 
+
+# The board goes away during a long detection: the run ends at once with the read's message and fails.
+start_sim --log-functions
+"$cli" anomaly --port "$port" --all --seconds 600 >"$work/gone.out" 2>"$work/gone.err" &
+pid=$!
+# Until the detection has started on the board (function 18), and a few result reads after it.
+for _ in $(seq 600); do grep -q 'function 18 ' "$work/sim.err" && break; sleep 0.05; done
+sleep 0.5
+stop_sim
+status=0
+for _ in $(seq 600); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+if kill -0 "$pid" 2>/dev/null; then
+    kill "$pid"
+    fail "board gone: the detection did not end"
+fi
+wait "$pid" || status=$?
+[ "$status" -ne 0 ] || fail "board gone: exit 0"
+grep -q 'Error reading anomaly results data from analyzer.' "$work/gone.err" ||
+    fail "board gone: $(cat "$work/gone.err")"
+
 [ "$failures" -eq 0 ]

@@ -81,4 +81,21 @@ if "$cli" perf --port SIM --kind latency --setup "$work/none.psu" --count 1 2>"$
 fi
 grep -q 'Error loading performance setup' "$work/bad.err" || fail "missing setup: $(cat "$work/bad.err")"
 
+# The board goes away during an unbounded run: the run ends with the read's message, once, and fails.
+start_sim
+"$cli" perf --port "$port" --kind utilization --interval 20 >"$work/gone.txt" 2>"$work/gone.err" &
+pid=$!
+for _ in $(seq 200); do [ "$(wc -l <"$work/gone.txt")" -ge 3 ] && break; sleep 0.05; done
+stop_sim
+status=0
+for _ in $(seq 600); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+if kill -0 "$pid" 2>/dev/null; then
+    kill "$pid"
+    fail "board gone: the run did not end"
+fi
+wait "$pid" || status=$?
+[ "$status" -ne 0 ] || fail "board gone: exit 0"
+[ "$(grep -c 'Error reading performance data from analyzer.' "$work/gone.err")" -eq 1 ] ||
+    fail "board gone: $(cat "$work/gone.err")"
+
 [ "$failures" -eq 0 ]

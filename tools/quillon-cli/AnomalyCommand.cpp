@@ -82,15 +82,17 @@ int RunAnomaly(const std::vector<std::string>& args) {
     doc.AddView(printer);
     checks::AnomalyDetectionRun run(connection.Link(), connection.Messages(), doc);
     run.Start();
-    for (int s = 0; s < seconds; ++s) {
+    for (int s = 0; s < seconds && run.Running(); ++s) {
         connection.Clock().SleepMs(checks::AnomalyDetectionRun::kResultsPeriodMs);
         // The board keeps what it found since the last look: take all of it.
         while (run.Tick() != 0) {
         }
     }
+    // A run that ended by itself lost its board.
+    const bool lost = !run.Running();
     run.Stop();
     connection.Link().Close();
-    return doc.Violations().empty() ? 0 : 1;
+    return lost || !doc.Violations().empty() ? 1 : 0;
 }
 
 } // namespace cli

@@ -149,11 +149,11 @@ int RunPerf(const std::vector<std::string>& args) {
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
     run.Start();
-    while (!interrupted && run.Running() && (count == 0 || printed < count))
+    while (!interrupted && run.Running() && !run.LineLost() && (count == 0 || printed < count))
         clock.SleepMs(5);
     run.Stop();
     link.Close();
-    return 0;
+    return run.LineLost() ? 1 : 0;
 }
 
 } // namespace cli
